@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace haulway {
+
+// What the command line asks of one run of the game.
+struct AppOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::optional<uint32_t> seed;
+    std::string scene = "Menu";
+    std::string script;  // "-" for standard input
+};
+
+}  // namespace haulway

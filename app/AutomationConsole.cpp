@@ -1,0 +1,224 @@
+#include "app/AutomationConsole.h"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "engine/core/Engine.h"
+
+namespace haulway {
+
+using hw::Json;
+
+AutomationConsole::AutomationConsole(GameApp& app, std::ostream& out) : app_(app), out_(out) {}
+
+int AutomationConsole::run(std::istream& in) {
+    std::string line;
+    while (!ended_ && std::getline(in, line)) {
+        if (!execute(line)) break;
+    }
+    return failed_ ? 3 : 0;
+}
+
+std::vector<std::string> AutomationConsole::Tokenize(const std::string& line) {
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i >= line.size()) break;
+        std::string token;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                token += line[i++];
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                token += line[i++];
+        }
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+void AutomationConsole::reply(const Json& j) {
+    out_ << j.dump() << std::endl;
+}
+
+void AutomationConsole::fail(const std::string& message) {
+    failed_ = true;
+    reply(Json{{"error", message}});
+}
+
+void AutomationConsole::advance(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) {
+        if (app_.budgetSpent()) {
+            ended_ = true;
+            return;
+        }
+        app_.stepFrame();
+    }
+}
+
+namespace {
+
+// Splits "Component.field.path" at the first dot.
+bool splitMember(const std::string& s, std::string& component, std::string& member) {
+    size_t dot = s.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= s.size()) return false;
+    component = s.substr(0, dot);
+    member = s.substr(dot + 1);
+    return true;
+}
+
+std::string restAfterTokens(const std::string& line, int count) {
+    // The text after `count` whitespace-separated tokens (quoted tokens count as one).
+    size_t i = 0;
+    for (int t = 0; t < count; ++t) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"')
+                i += (line[i] == '\\') ? 2 : 1;
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+        }
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+        ++i;
+    return i < line.size() ? line.substr(i) : std::string();
+}
+
+}  // namespace
+
+hw::Inspector::Target AutomationConsole::resolve(const std::string& path,
+                                                 const std::string& component) const {
+    auto& engine = app_.engine();
+    if (path == "-") return hw::Inspector::Of(engine).instance(component);
+    hw::GameObject* object = engine.find(path);
+    if (!object) return {};
+    for (auto& c : object->components())
+        if (!c->destroyed() && c->typeName() == component && c->exposed())
+            return {c.get(), c->exposed()};
+    return {};
+}
+
+bool AutomationConsole::execute(const std::string& rawLine) {
+    std::string line = rawLine;
+    if (auto hash = line.find('#'); hash != std::string::npos) {
+        // A '#' inside quotes is part of the text.
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                line.resize(i);
+                break;
+            }
+        }
+    }
+    auto tokens = Tokenize(line);
+    if (tokens.empty()) return true;
+    const std::string& command = tokens[0];
+    auto& engine = app_.engine();
+    try {
+        if (command == "frames" && tokens.size() == 2) {
+            int64_t n = std::stoll(tokens[1]);
+            if (n < 0) throw std::invalid_argument("negative frame count");
+            advance(n);
+            reply(Json{{"frame", engine.time().frameCount}});
+        } else if (command == "wait" && tokens.size() == 2) {
+            double s = std::stod(tokens[1]);
+            if (!(s >= 0)) throw std::invalid_argument("bad duration");
+            advance(static_cast<int64_t>(std::llround(s / GameApp::HeadlessFrame)));
+            reply(Json{{"frame", engine.time().frameCount}, {"time", engine.time().time}});
+        } else if (command == "scene" && tokens.size() == 2) {
+            if (!engine.hasScene(tokens[1])) {
+                fail("no scene named '" + tokens[1] + "'");
+            } else {
+                engine.loadScene(tokens[1]);
+                advance(1);
+                reply(Json{{"scene", engine.sceneName()}});
+            }
+        } else if (command == "dump" && tokens.size() == 1) {
+            reply(dump());
+        } else if (command == "tree" && tokens.size() == 1) {
+            reply(tree());
+        } else if ((command == "get" && tokens.size() == 3) ||
+                   (command == "set" && tokens.size() >= 4) ||
+                   (command == "call" && tokens.size() >= 3)) {
+            std::string component, member;
+            if (!splitMember(tokens[2], component, member)) {
+                fail("expected COMPONENT.NAME, got '" + tokens[2] + "'");
+                return !ended_;
+            }
+            auto target = resolve(tokens[1], component);
+            if (!target) {
+                fail("no " + component + " at '" + tokens[1] + "'");
+                return !ended_;
+            }
+            if (command == "get") {
+                reply(Json{{"value", target.type->get(target.object, member)}});
+            } else if (command == "set") {
+                std::string text = restAfterTokens(line, 3);
+                Json value = Json::parse(text, nullptr, false);
+                if (value.is_discarded()) value = text;
+                target.type->set(target.object, member, value);
+                reply(Json{{"value", target.type->get(target.object, member)}});
+            } else {
+                std::vector<std::string> args(tokens.begin() + 3, tokens.end());
+                reply(Json{{"result", target.type->call(target.object, member, args)}});
+            }
+        } else if (command == "quit" && tokens.size() == 1) {
+            reply(Json{{"quit", true}});
+            ended_ = true;
+        } else {
+            fail("unknown command: " + line);
+        }
+    } catch (const std::exception& e) {
+        fail(command + ": " + e.what());
+    }
+    return !ended_;
+}
+
+Json AutomationConsole::dump() const {
+    auto& engine = app_.engine();
+    Json j{{"frame", engine.time().frameCount},
+           {"time", engine.time().time},
+           {"unscaledTime", engine.time().unscaledTime},
+           {"timeScale", engine.time().timeScale},
+           {"scene", engine.sceneName()}};
+    for (auto& [name, section] : hw::Inspector::Of(engine).dumpSections())
+        j[name] = section();
+    return j;
+}
+
+Json AutomationConsole::tree() const {
+    Json objects = Json::array();
+    for (auto& o : app_.engine().objects()) {
+        if (!o || o->destroyed()) continue;
+        Json entry{{"path", o->path()},
+                   {"tag", o->tag()},
+                   {"active", o->activeSelf()},
+                   {"activeInHierarchy", o->activeInHierarchy()},
+                   {"scene", o->scene()}};
+        Json components = Json::array();
+        for (auto& c : o->components()) {
+            if (c->destroyed()) continue;
+            components.push_back(std::string(c->typeName()));
+            if (const auto* e = c->exposed())
+                if (e->field("text")) entry["text"] = e->field("text")->get(c.get());
+        }
+        entry["components"] = components;
+        objects.push_back(entry);
+    }
+    return Json{{"objects", objects}};
+}
+
+}  // namespace haulway

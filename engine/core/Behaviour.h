@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace hw {
+
+class Collider;
+struct Collision;
+
+// A component with per-frame calls, routines and named timers.
+class Behaviour : public Component {
+  public:
+    Behaviour();
+    ~Behaviour() override;
+
+    // Runs the routine's first step now, then resumes it on later frames.
+    // Does nothing (with a warning) while the object is inactive.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Calls `action` after `first` seconds of game time, then every `every` seconds,
+    // addressed by `name`; a period of 0 or less calls it once.
+    void InvokeRepeating(const std::string& name, float first, float every,
+                         std::function<void()> action);
+    void Invoke(const std::string& name, float delay, std::function<void()> action);
+    // Same, calling the exposed operation `name` of this behaviour.
+    void InvokeRepeating(const std::string& name, float first, float every);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+
+  private:
+    friend class Engine;
+    bool started_ = false;
+    int order_ = -1;  // index in the engine's update list
+};
+
+}  // namespace hw

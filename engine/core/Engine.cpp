@@ -1,0 +1,368 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace hw {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Application exit: every object is disabled and destroyed, so data masters save.
+    std::vector<GameObject*> all;
+    for (auto* r : roots())
+        all.push_back(r);
+    for (auto* r : all)
+        if (!r->destroyed()) destroyImmediate(*r);
+    routines_.reap();
+    timers_.reap();
+    objects_.clear();
+    componentGraveyard_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Engine* Engine::current() {
+    return g_current;
+}
+
+// Objects -------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.scene_ = sceneName_;
+    if (parent) {
+        o.transform_.setParent(parent, false);
+        o.scene_ = parent->gameObject().scene_;
+    }
+    o.propagateActive(parent ? parent->gameObject().activeInHierarchy() : true);
+    return o;
+}
+
+GameObject& Engine::instantiate(const Template& recipe, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    beginBatch();
+    GameObject& root = createObject(recipe.name, parent);
+    if (recipe.build) recipe.build(root);
+    root.transform().setPositionAndRotation(position, rotation);
+    endBatch();
+    return root;
+}
+
+GameObject& Engine::instantiate(const Template& recipe, Transform* parent) {
+    beginBatch();
+    GameObject& root = createObject(recipe.name, parent);
+    if (recipe.build) recipe.build(root);
+    endBatch();
+    return root;
+}
+
+void Engine::endBatch() {
+    if (--batchDepth_ > 0) return;
+    batchDepth_ = 0;
+    // Activation may queue more components (objects created in Awake); take them in turn.
+    for (size_t i = 0; i < pendingActivation_.size(); ++i) {
+        Component* c = pendingActivation_[i];
+        if (c) componentBecameActive(*c);
+    }
+    pendingActivation_.clear();
+}
+
+void Engine::registerComponent(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->order_ = static_cast<int>(behaviours_.size());
+        behaviours_.push_back(b);
+    }
+    if (c.gameObject().activeInHierarchy()) componentBecameActive(c);
+}
+
+void Engine::componentBecameActive(Component& c) {
+    if (batchDepth_ > 0) {
+        pendingActivation_.push_back(&c);
+        return;
+    }
+    if (c.destroyed() || !c.gameObject().activeInHierarchy()) return;
+    Handle<Component> keep(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (!keep) return;
+    }
+    if (c.enabled_ && !c.live_ && c.gameObject().activeInHierarchy()) goLive(c);
+}
+
+void Engine::goLive(Component& c) {
+    c.live_ = true;
+    c.OnEnable();
+}
+
+void Engine::goDead(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.OnDisable();
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed() || object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed() || component.destroyQueued_) return;
+    component.destroyQueued_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void Engine::destroyImmediate(GameObject& object) {
+    if (object.destroyed()) return;
+    // Disable the whole tree first, then destroy it, so OnDestroy sees no live siblings.
+    Handle<GameObject> keep(&object);
+    if (object.activeInHierarchy_) {
+        object.activeSelf_ = false;
+        object.propagateActive(false);
+        if (!keep) return;
+    }
+    destroyTree(object);
+    if (Transform* parent = object.transform_.parent()) parent->detachChild(&object.transform_);
+    object.transform_.parent_ = nullptr;
+}
+
+void Engine::destroyTree(GameObject& object) {
+    if (object.destroyed()) return;
+    auto children = object.transform_.children();
+    for (Transform* child : children)
+        destroyTree(child->gameObject());
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyed()) continue;
+        goDead(c);
+        if (c.awoken_) c.OnDestroy();
+        c.lifetime_.end();
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            routines_.stopAll(*b);
+            timers_.cancelAll(*b);
+            if (b->order_ >= 0) behaviours_[b->order_] = nullptr;
+            b->order_ = -1;
+        }
+    }
+    object.lifetime_.end();
+    object.transform_.children_.clear();
+    for (auto* child : children)
+        child->parent_ = nullptr;
+    needsCompaction_ = true;
+}
+
+void Engine::destroyImmediate(Component& component) {
+    if (component.destroyed()) return;
+    destroyComponentNow(component);
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    goDead(c);
+    if (c.awoken_) c.OnDestroy();
+    c.lifetime_.end();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        routines_.stopAll(*b);
+        timers_.cancelAll(*b);
+        if (b->order_ >= 0) behaviours_[b->order_] = nullptr;
+        b->order_ = -1;
+    }
+    auto& list = c.gameObject().components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o && !o->destroyed() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
+            out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (!o || o->destroyed() || o->transform().parent() || o->name() != first) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (GameObject* found = o->findChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->destroyed() && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+// Scenes --------------------------------------------------------------------
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
+
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, b] : scenes_)
+        out.push_back(name);
+    return out;
+}
+
+void Engine::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded: it is not registered");
+        return;
+    }
+    pendingScene_ = name;
+    sceneLoadPending_ = true;
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    if (!hasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded: it is not registered");
+        return;
+    }
+    performSceneLoad(name);
+}
+
+void Engine::performSceneLoad(const std::string& name) {
+    std::vector<Handle<GameObject>> doomed;
+    for (GameObject* r : roots())
+        if (!r->surviveLoads_) doomed.emplace_back(r);
+    // Every object of the old scene is disabled before any is destroyed.
+    for (auto& h : doomed)
+        if (h && h->activeInHierarchy_) {
+            h->activeSelf_ = false;
+            h->propagateActive(false);
+        }
+    for (auto& h : doomed)
+        if (h) destroyImmediate(*h);
+    runDeferredDestroys();
+    sceneName_ = name;
+    beginBatch();
+    scenes_[name](*this);
+    endBatch();
+}
+
+// Frames --------------------------------------------------------------------
+
+void Engine::runDeferredDestroys() {
+    // Destroys may queue more destroys; drain until none are left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : objects)
+            if (h) destroyImmediate(*h);
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& h : components)
+            if (h) destroyImmediate(*h);
+    }
+}
+
+void Engine::compact() {
+    routines_.reap();
+    timers_.reap();
+    componentGraveyard_.clear();
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const auto& o) { return !o || o->destroyed(); }),
+                   objects_.end());
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->order_ = static_cast<int>(i);
+}
+
+void Engine::step(double realSeconds) {
+    time_.advance(realSeconds);
+    for (auto& s : systems_)
+        s->beginFrame();
+
+    // Fixed steps of scaled time: a time scale of 0 stops physics too.
+    fixedAccumulator_ += time_.deltaTime;
+    while (fixedAccumulator_ >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->isActiveAndEnabled() && b->started_) b->FixedUpdate();
+        }
+        for (auto& s : systems_)
+            s->fixedStep(time_.fixedDeltaTime);
+    }
+
+    // Start before the first Update of every behaviour that is live now.
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+    routines_.tick();
+    timers_.tick();
+    n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    runDeferredDestroys();
+    if (sceneLoadPending_) {
+        sceneLoadPending_ = false;
+        performSceneLoad(pendingScene_);
+    }
+    compact();
+    for (auto& s : systems_)
+        s->endFrame();
+    auto callbacks = frameEnd_;
+    for (auto& [id, cb] : callbacks)
+        cb();
+}
+
+void Engine::stepFrames(int count, double frameSeconds) {
+    for (int i = 0; i < count; ++i)
+        step(frameSeconds);
+}
+
+int Engine::addFrameEndCallback(std::function<void()> callback) {
+    int id = nextCallbackId_++;
+    frameEnd_[id] = std::move(callback);
+    return id;
+}
+
+void Engine::removeFrameEndCallback(int id) {
+    frameEnd_.erase(id);
+}
+
+}  // namespace hw

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimerScheduler.h"
+
+namespace hw {
+
+class Behaviour;
+
+// The engine context: owns every game object, the clock, the random generator,
+// the routines and timers, the scene registry and the subsystems, and steps
+// frames in the engine's fixed order. More than one may exist in a process;
+// the most recently created one that still lives is the current one.
+class Engine {
+  public:
+    using SceneBuilder = std::function<void(Engine&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    TimerScheduler& timers() { return timers_; }
+
+    // Objects ---------------------------------------------------------------
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Builds a fresh copy of `recipe`; Awake and OnEnable of the whole tree run
+    // after it is complete and placed.
+    GameObject& instantiate(const Template& recipe, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject& instantiate(const Template& recipe, Transform* parent = nullptr);
+    void destroy(GameObject& object);  // at the end of the frame
+    void destroy(Component& component);
+    void destroyImmediate(GameObject& object);
+    void destroyImmediate(Component& component);
+
+    // Active objects only.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // By path of names from a scene root ("Canvas/Menu/Play"); inactive objects too.
+    GameObject* find(std::string_view path) const;
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (o && !o->destroyed() && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o && !o->destroyed() && (includeInactive || o->activeInHierarchy()))
+                for (T* t : o->getComponents<T>())
+                    out.push_back(t);
+        return out;
+    }
+
+    // Every live object, in creation order (entries may be null).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> roots() const;
+
+    // Lifecycle batches: while one is open, Awake and OnEnable of newly active
+    // components wait until the outermost batch closes.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+
+    // Scenes ----------------------------------------------------------------
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    // Loads at the end of the current frame.
+    void loadScene(const std::string& name);
+    // Loads at once; for start-up and tests, never from inside a frame.
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    std::vector<std::string> sceneNames() const;
+
+    // Systems ---------------------------------------------------------------
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Frames ----------------------------------------------------------------
+    // One whole frame of `realSeconds`, in the engine's frame order.
+    void step(double realSeconds);
+    void stepFrames(int count, double frameSeconds = 1.0 / 60.0);
+    // Callbacks run after everything else of a frame (drawing, the console).
+    int addFrameEndCallback(std::function<void()> callback);
+    void removeFrameEndCallback(int id);
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+
+    void registerComponent(Component& c);
+    void componentBecameActive(Component& c);
+    void goLive(Component& c);
+    void goDead(Component& c);
+    void destroyTree(GameObject& object);
+    void destroyComponentNow(Component& c);
+    void runDeferredDestroys();
+    void performSceneLoad(const std::string& name);
+    void compact();
+
+    Time time_;
+    Random random_;
+    RoutineScheduler routines_{time_};
+    TimerScheduler timers_{time_};
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // update order = creation order
+    std::vector<Component*> pendingActivation_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    int batchDepth_ = 0;
+    double fixedAccumulator_ = 0.0;
+    bool needsCompaction_ = false;
+
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool sceneLoadPending_ = false;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::map<int, std::function<void()>> frameEnd_;
+    int nextCallbackId_ = 1;
+
+    Engine* previous_;
+};
+
+}  // namespace hw

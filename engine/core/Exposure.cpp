@@ -1,0 +1,115 @@
+#include "engine/core/Exposure.h"
+
+#include <cctype>
+
+namespace hw {
+namespace {
+
+// One step of a path: a field name followed by any number of [index] parts.
+struct PathStep {
+    std::string name;
+    std::vector<size_t> indices;
+};
+
+std::vector<PathStep> parsePath(std::string_view path) {
+    std::vector<PathStep> steps;
+    size_t i = 0;
+    while (i < path.size()) {
+        PathStep step;
+        while (i < path.size() && path[i] != '.' && path[i] != '[')
+            step.name += path[i++];
+        while (i < path.size() && path[i] == '[') {
+            size_t close = path.find(']', i);
+            if (close == std::string_view::npos) throw ExposureError("unclosed [ in path");
+            std::string number(path.substr(i + 1, close - i - 1));
+            if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit))
+                throw ExposureError("bad index [" + number + "]");
+            step.indices.push_back(std::stoul(number));
+            i = close + 1;
+        }
+        if (step.name.empty()) throw ExposureError("empty name in path");
+        steps.push_back(std::move(step));
+        if (i < path.size() && path[i] == '.') ++i;
+    }
+    if (steps.empty()) throw ExposureError("empty path");
+    return steps;
+}
+
+Json* descend(Json& node, const PathStep& step, bool isFirst) {
+    Json* at = &node;
+    if (!isFirst) {
+        if (!at->is_object() || !at->contains(step.name))
+            throw ExposureError("no field '" + step.name + "'");
+        at = &(*at)[step.name];
+    }
+    for (size_t index : step.indices) {
+        if (!at->is_array() || index >= at->size())
+            throw ExposureError("index " + std::to_string(index) + " out of range in '" +
+                                step.name + "'");
+        at = &(*at)[index];
+    }
+    return at;
+}
+
+}  // namespace
+
+const ExposedType::Field* ExposedType::field(std::string_view name) const {
+    for (auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const ExposedType::Operation* ExposedType::operation(std::string_view name) const {
+    for (auto& o : operations_)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+Json ExposedType::toJson(const void* object) const {
+    Json j = Json::object();
+    for (auto& f : fields_)
+        j[f.name] = f.get(object);
+    return j;
+}
+
+void ExposedType::fromJson(void* object, const Json& value) const {
+    if (!value.is_object()) throw ExposureError("expected an object for " + typeName_);
+    for (auto& f : fields_) {
+        if (!f.set) continue;
+        auto it = value.find(f.name);
+        if (it != value.end()) f.set(object, *it);
+    }
+}
+
+Json ExposedType::get(const void* object, std::string_view path) const {
+    auto steps = parsePath(path);
+    const Field* f = field(steps[0].name);
+    if (!f) throw ExposureError(typeName_ + " has no field '" + steps[0].name + "'");
+    Json whole = f->get(object);
+    Json* at = &whole;
+    for (size_t i = 0; i < steps.size(); ++i)
+        at = descend(*at, steps[i], i == 0);
+    return *at;
+}
+
+void ExposedType::set(void* object, std::string_view path, const Json& value) const {
+    auto steps = parsePath(path);
+    const Field* f = field(steps[0].name);
+    if (!f) throw ExposureError(typeName_ + " has no field '" + steps[0].name + "'");
+    if (!f->set) throw ExposureError(typeName_ + "." + steps[0].name + " is read-only");
+    Json whole = f->get(object);
+    Json* at = &whole;
+    for (size_t i = 0; i < steps.size(); ++i)
+        at = descend(*at, steps[i], i == 0);
+    *at = value;
+    f->set(object, whole);
+}
+
+Json ExposedType::call(void* object, std::string_view name,
+                       const std::vector<std::string>& args) const {
+    const Operation* op = operation(name);
+    if (!op) throw ExposureError(typeName_ + " has no operation '" + std::string(name) + "'");
+    return op->call(object, args);
+}
+
+}  // namespace hw

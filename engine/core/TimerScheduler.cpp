@@ -1,0 +1,57 @@
+#include "engine/core/TimerScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Time.h"
+
+namespace hw {
+
+void TimerScheduler::add(const Behaviour& host, std::string name, float first, float every,
+                         std::function<void()> action) {
+    entries_.push_back(Entry{&host, host.lifetime().observe(), std::move(name),
+                             time_.time + std::max(first, 0.f), every, std::move(action)});
+}
+
+void TimerScheduler::cancel(const Behaviour& host, const std::string& name) {
+    for (auto& e : entries_)
+        if (e.host == &host && e.name == name) e.cancelled = true;
+}
+
+void TimerScheduler::cancelAll(const Behaviour& host) {
+    for (auto& e : entries_)
+        if (e.host == &host) e.cancelled = true;
+}
+
+bool TimerScheduler::active(const Behaviour& host, const std::string& name) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.host == &host && e.name == name && !e.cancelled && !e.hostAlive.expired();
+    });
+}
+
+void TimerScheduler::tick() {
+    // Timers added by an action wait for the next frame.
+    size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // An action may add timers, so look the entry up again after each call.
+        while (!entries_[i].cancelled && !entries_[i].hostAlive.expired() &&
+               time_.time >= entries_[i].due) {
+            auto action = entries_[i].action;
+            if (entries_[i].every > 0.f) {
+                entries_[i].due += entries_[i].every;
+            } else {
+                entries_[i].cancelled = true;
+            }
+            if (action) action();
+        }
+    }
+}
+
+void TimerScheduler::reap() {
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return e.cancelled || e.hostAlive.expired(); }),
+        entries_.end());
+}
+
+}  // namespace hw

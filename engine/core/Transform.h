@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace hw {
+
+class GameObject;
+
+// Position, rotation and scale of a game object relative to its parent.
+class Transform {
+  public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* root();
+
+    // Re-parents; with `worldPositionStays` the world placement is kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::Euler(e)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void setPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void setEulerAngles(const Vec3& e) { setRotation(math::Euler(e)); }
+
+    Vec3 forward() const { return rotation() * math::Forward; }
+    Vec3 right() const { return rotation() * math::Right; }
+    Vec3 up() const { return rotation() * math::Up; }
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 transformPoint(const Vec3& p) const;
+    Vec3 inverseTransformPoint(const Vec3& p) const;
+    Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    void translate(const Vec3& worldOffset) { setPosition(position() + worldOffset); }
+    // Turns by Euler angles about the object's own axes.
+    void rotate(const Vec3& eulerDegrees) {
+        setLocalRotation(localRotation_ * math::Euler(eulerDegrees));
+    }
+    // Turns the object about `axis` through `point` by `degrees`, moving and rotating it.
+    void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void lookAt(const Vec3& target, const Vec3& up = math::Up);
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    void detachChild(Transform* child);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_ = math::Identity();
+    Vec3 localScale_{1.f};
+};
+
+}  // namespace hw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace hw {
+
+// Integer settings by key, kept in one file in the data folder. Every change is
+// written at once, atomically. A damaged file is logged and read as empty.
+class StoredSettings {
+  public:
+    explicit StoredSettings(std::filesystem::path file);
+
+    bool has(const std::string& key) const { return values_.count(key) > 0; }
+    int get(const std::string& key, int fallback = 0) const;
+    void set(const std::string& key, int value);
+    void remove(const std::string& key);
+    void clear();
+    const std::map<std::string, int>& values() const { return values_; }
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    void load();
+    void save() const;
+
+    std::filesystem::path file_;
+    std::map<std::string, int> values_;
+};
+
+}  // namespace hw

@@ -6,6 +6,7 @@
 #include "app/AutomationConsole.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/SceneCatalog.h"
 
 namespace haulway {
@@ -22,7 +23,6 @@ GameApp::GameApp(const AppOptions& options)
     : options_(options), engine_(std::make_unique<hw::Engine>()) {
     if (options_.seed) engine_->random().seed(*options_.seed);
     engine_->addSystem(std::make_unique<hw::Platform>(options_.dataDir));
-    RegisterGame(*engine_);
 }
 
 GameApp::~GameApp() = default;
@@ -39,8 +39,18 @@ void GameApp::stepFrame() {
 }
 
 int GameApp::run(std::istream* script, std::ostream& out) {
+    try {
+        return runScenes(script, out);
+    } catch (const ContentError& e) {
+        std::cerr << "haulway: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int GameApp::runScenes(std::istream* script, std::ostream& out) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    RegisterGame(*engine_);
     if (!engine_->hasScene(options_.scene)) {
         std::cerr << "haulway: no scene named '" << options_.scene << "'\n";
         return 2;

@@ -26,6 +26,8 @@ class GameApp {
     static constexpr double HeadlessFrame = 1.0 / 60.0;
 
   private:
+    int runScenes(std::istream* script, std::ostream& out);
+
     AppOptions options_;
     std::unique_ptr<hw::Engine> engine_;
 };

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/Source/DataControl/GameData/ContentContainer.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/Master/DataMaster.h"
+#include "game/Source/Utilities/DataSerializer.h"
+#include "game/Source/Utilities/Singleton.h"
+#include "game/scenes/SceneCatalog.h"
+#include "tests/support/TempFolder.h"
+
+using namespace haulway;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh program start on a device whose data folder is `folder`.
+class Device {
+  public:
+    explicit Device(const fs::path& folder) {
+        DataContainer::ReloadAsset();
+        ContentContainer::instance = nullptr;
+        engine.addSystem(std::make_unique<hw::Platform>(folder));
+        RegisterGame(engine);
+    }
+    hw::Engine engine;
+    hw::StoredSettings& settings() { return hw::Platform::Of(engine).settings(); }
+};
+
+class DataContainerTest : public ::testing::Test {
+  protected:
+    testing::TempFolder folder;
+    fs::path save() const { return folder / DataContainer::FileName; }
+};
+
+TEST_F(DataContainerTest, FirstStartCreatesTheFileWithTheBuiltTableThenLoadsIt) {
+    Device device(folder.path());
+    hw::LogCapture log;
+    device.engine.loadSceneNow("Game");
+    ASSERT_NE(DataContainer::instance, nullptr);
+    ASSERT_NE(ContentContainer::instance, nullptr);
+    EXPECT_EQ(log.count("[Create report]"), 1);
+    EXPECT_EQ(log.count("[Load report]"), 0);
+    EXPECT_TRUE(
+        log.contains("<color=red>[Create report] created <b>levels</b> resources</color>\npath: " +
+                     folder.path().string() + "/GameData.dat"));
+    EXPECT_TRUE(fs::exists(save()));
+
+    auto read = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(save().string());
+    const auto& built = DataContainer::Asset().trucksData;
+    ASSERT_EQ(read.trucksData.size(), built.size());
+    ASSERT_GE(read.trucksData.size(), 5u);
+    for (size_t i = 0; i < built.size(); ++i) {
+        EXPECT_EQ(read.trucksData[i].name, built[i].name);
+        EXPECT_EQ(read.trucksData[i].isUnlocked, i == 0);
+        EXPECT_EQ(read.trucksData[i].upgData.engine, 1);
+    }
+    EXPECT_EQ(read.userCash, 900);
+
+    // The next scene: the old one saves once, the new one loads the same values.
+    DataContainer::instance->userCash = 1234;
+    log.clear();
+    device.engine.loadScene("Menu");
+    device.engine.step(1.0 / 60);
+    EXPECT_EQ(log.count("[Save report]"), 1);
+    EXPECT_EQ(log.count("[Load report]"), 1);
+    EXPECT_EQ(log.count("[Create report]"), 0);
+    EXPECT_EQ(DataContainer::instance->userCash, 1234);
+}
+
+TEST_F(DataContainerTest, LoadingReplacesTheTruckTableAndJobsAsAWhole) {
+    {
+        Device device(folder.path());
+        device.engine.loadSceneNow("Game");
+        device.settings().set("FirstRun", 0);
+        DataContainer::instance->trucksData.resize(2);
+        DataContainer::instance->trucksData[1].name = "SAVED";
+        DataContainer::instance->missions[2].reward = 777;
+    }                              // application exit saves
+    Device device(folder.path());  // fresh program: built table again in memory
+    ASSERT_EQ(DataContainer::Asset().trucksData.size(), 5u);
+    device.engine.loadSceneNow("Game");
+    ASSERT_EQ(DataContainer::instance->trucksData.size(), 2u);
+    EXPECT_EQ(DataContainer::instance->trucksData[1].name, "SAVED");
+    EXPECT_EQ(DataContainer::instance->missions[2].reward, 777);
+}
+
+TEST_F(DataContainerTest, ResetTouchesOnlyCashTrucksAndLoadGame) {
+    DataContainer c;
+    c.userCash = 5;
+    c.lastTruck = 2;
+    c.loadGame = true;
+    c.trucksData.resize(3);
+    for (auto& t : c.trucksData) {
+        t.isUnlocked = true;
+        t.upgData = {4, 5, 6};
+    }
+    c.location = DataContainer::Location::MILAN;
+    c.controlType = DataContainer::ControlTypes::GYRO;
+    c.lastPos = {1, 2, 3};
+    c.tsd.index = 7;
+    c.day = false;
+    c.dayTimer = 42.f;
+    c.fuel = 33.f;
+    c.health = 44.f;
+    c.currentMission = 2;
+    c.missions[1].reward = 99;
+
+    c.resetAllToInitialValues();
+
+    EXPECT_EQ(c.userCash, 900);
+    EXPECT_EQ(c.lastTruck, 0);
+    EXPECT_FALSE(c.loadGame);
+    for (size_t i = 0; i < c.trucksData.size(); ++i) {
+        EXPECT_EQ(c.trucksData[i].isUnlocked, i == 0);
+        EXPECT_EQ(c.trucksData[i].upgData.engine, 1);
+        EXPECT_EQ(c.trucksData[i].upgData.fuel, 1);
+        EXPECT_EQ(c.trucksData[i].upgData.capacity, 1);
+    }
+    EXPECT_EQ(c.location, DataContainer::Location::MILAN);
+    EXPECT_EQ(c.controlType, DataContainer::ControlTypes::GYRO);
+    EXPECT_EQ(c.lastPos, hw::Vec3(1, 2, 3));
+    EXPECT_EQ(c.tsd.index, 7);
+    EXPECT_FALSE(c.day);
+    EXPECT_EQ(c.dayTimer, 42.f);
+    EXPECT_EQ(c.fuel, 33.f);
+    EXPECT_EQ(c.health, 44.f);
+    EXPECT_EQ(c.currentMission, 2);
+    EXPECT_EQ(c.missions[1].reward, 99);
+}
+
+TEST_F(DataContainerTest, ChargesAreNotBounded) {
+    DataContainer c;
+    c.userCash = 100;
+    c.GetCash(-200);
+    EXPECT_EQ(c.userCash, -100);
+    c.GetCash(2'000'000);
+    EXPECT_EQ(c.userCash, 1'999'900);
+}
+
+TEST_F(DataContainerTest, ResetAtSceneStartOnlyWhileFirstRunIsAbsent) {
+    Device device(folder.path());
+    auto& asset = DataContainer::Asset();
+    asset.userCash = 5;
+    device.settings().set("FirstRun", 0);
+    DataContainer::instance = nullptr;
+    asset.initializeContainer();
+    EXPECT_EQ(asset.userCash, 5);
+    device.settings().remove("FirstRun");
+    asset.initializeContainer();
+    EXPECT_EQ(asset.userCash, 900);
+    EXPECT_EQ(DataContainer::instance, &asset);
+}
+
+// Writes `bytes` as the save file.
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(DataContainerTest, UnusableFilesTakeTheCreatePathAndAreKept) {
+    auto valid = [] {
+        DataContainer::ReloadAsset();
+        return DataContainer::Asset().snapshot();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    std::vector<Case> cases = {
+        {"empty file", [](const fs::path& p) { writeFile(p, ""); }},
+        {"text file", [](const fs::path& p) { writeFile(p, "not a save file at all"); }},
+        {"short lastPos",
+         [&](const fs::path& p) {
+             auto d = valid();
+             d.lastPos = {1.f, 2.f};
+             DataSerializer::WriteToBinaryFile(p.string(), d);
+         }},
+        {"short lastRot",
+         [&](const fs::path& p) {
+             auto d = valid();
+             d.lastRot = {0.f, 0.f, 1.f};
+             DataSerializer::WriteToBinaryFile(p.string(), d);
+         }},
+        {"no trucks",
+         [&](const fs::path& p) {
+             auto d = valid();
+             d.trucksData.clear();
+             DataSerializer::WriteToBinaryFile(p.string(), d);
+         }},
+        {"truck index past the table",
+         [&](const fs::path& p) {
+             auto d = valid();
+             d.lastTruck = static_cast<int>(d.trucksData.size());
+             DataSerializer::WriteToBinaryFile(p.string(), d);
+         }},
+        {"city out of range",
+         [&](const fs::path& p) {
+             auto d = valid();
+             d.location = static_cast<DataContainer::Location>(42);
+             DataSerializer::WriteToBinaryFile(p.string(), d);
+         }},
+        {"short tile position",
+         [&](const fs::path& p) {
+             auto d = valid();
+             d.tsd.pos = {1.f};
+             DataSerializer::WriteToBinaryFile(p.string(), d);
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(save());
+        fs::remove(folder / "GameData.dat.bad");
+        Device device(folder.path());
+        c.make(save());
+        std::string bad;
+        ASSERT_TRUE(hw::ReadWholeFile(save(), bad));
+        DataContainer::Asset().userCash = 321;  // in memory, kept by the create path
+
+        hw::LogCapture log;
+        DataContainer::Asset().loadContainer();
+        EXPECT_EQ(log.count("[Create report]"), 1);
+        EXPECT_EQ(log.count("[Load report]"), 0);
+        EXPECT_EQ(DataContainer::Asset().userCash, 321);
+        std::string kept;
+        ASSERT_TRUE(hw::ReadWholeFile(folder / "GameData.dat.bad", kept));
+        EXPECT_EQ(kept, bad);
+        auto fresh =
+            DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(save().string());
+        EXPECT_EQ(fresh.userCash, 321);
+    }
+}
+
+TEST_F(DataContainerTest, AFailedWriteLogsAnErrorAndLeavesThePreviousFile) {
+    Device device(folder.path());
+    device.engine.loadSceneNow("Game");
+    std::string before;
+    ASSERT_TRUE(hw::ReadWholeFile(save(), before));
+    // Writing into a folder that is gone fails whatever the user's rights.
+    fs::path blocked = folder / "blocked";
+    fs::create_directories(blocked / DataContainer::FileName / "inside");
+    hw::Engine other;
+    other.addSystem(std::make_unique<hw::Platform>(blocked));
+    hw::LogCapture log;
+    DataContainer::Asset().saveContainer();
+    EXPECT_EQ(log.count("[Save report] saved"), 0);
+    EXPECT_EQ(log.count("not saved"), 1);
+    EXPECT_TRUE(fs::is_directory(blocked / DataContainer::FileName / "inside"));
+    std::string after;
+    ASSERT_TRUE(hw::ReadWholeFile(save(), after));
+    EXPECT_EQ(after, before);
+}
+
+// Counts the container calls of a data master.
+class CountingContainer : public BaseDataContainer {
+  public:
+    int init = 0, update = 0, save = 0, load = 0;
+    std::vector<std::string>* order = nullptr;
+    std::string name;
+    void initializeContainer() override {
+        ++init;
+        note("init");
+    }
+    void updateEditor() override { ++update; }
+    void saveContainer() override {
+        ++save;
+        note("save");
+    }
+    void loadContainer() override {
+        ++load;
+        note("load");
+    }
+    void note(const std::string& what) {
+        if (order) order->push_back(name + ":" + what);
+    }
+};
+
+TEST(DataMasterTest, DrivesItsContainersThroughTheObjectsMoments) {
+    hw::Engine engine;
+    std::vector<std::string> order;
+    CountingContainer a, b;
+    a.order = b.order = &order;
+    a.name = "a";
+    b.name = "b";
+    auto& o = engine.createObject("DataMaster");
+    o.addComponent<DataMaster>(std::vector<BaseDataContainer*>{&a, &b});
+    EXPECT_EQ(order, (std::vector<std::string>{"a:init", "b:init", "a:load", "b:load"}));
+    engine.stepFrames(3);
+    EXPECT_EQ(a.update, 3);
+    EXPECT_EQ(b.update, 3);
+    o.setActive(false);
+    EXPECT_EQ(a.save, 1);
+    EXPECT_EQ(b.save, 1);
+    EXPECT_EQ(order.back(), "b:save");
+}
+
+TEST(DataMasterTest, AnEmptyListLogsAnErrorAndTheSceneGoesOn) {
+    hw::Engine engine;
+    hw::LogCapture log;
+    engine.createObject("DataMaster").addComponent<DataMaster>();
+    EXPECT_TRUE(log.contains("Data containers array is null"));
+    EXPECT_EQ(log.lines().back().level, hw::LogLevel::Error);
+    engine.stepFrames(2);
+}
+
+class Manager : public Singleton<Manager> {
+  public:
+    static const hw::ExposedType& Exposed() {
+        static const auto t = hw::Exposure<Manager>("Manager");
+        return t;
+    }
+};
+
+TEST(SingletonTest, ASecondObjectDestroysItselfAtTheEndOfTheFrame) {
+    hw::Engine engine;
+    auto& first = engine.createObject("First").addComponent<Manager>();
+    auto& secondObject = engine.createObject("Second");
+    secondObject.addComponent<Manager>();
+    hw::Handle<hw::GameObject> second(&secondObject);
+    EXPECT_EQ(Manager::instance.get(), &first);
+    EXPECT_TRUE(second);
+    engine.step(1.0 / 60);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Manager::instance.get(), &first);
+    engine.destroyImmediate(first.gameObject());
+    EXPECT_FALSE(Manager::instance);
+}
+
+TEST(SingletonTest, InstanceCreatesAnObjectNamedAfterTheClass) {
+    hw::Engine engine;
+    Manager& m = Manager::Instance();
+    EXPECT_EQ(m.gameObject().name(), "Manager");
+    EXPECT_EQ(&Manager::Instance(), &m);
+    EXPECT_EQ(engine.findObjectOfType<Manager>(), &m);
+}
+
+}  // namespace

@@ -38,6 +38,9 @@ class Engine {
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
     TimerScheduler& timers() { return timers_; }
+    // Rises with every change of any transform of this engine (see Transform::stamp).
+    uint64_t transformStamp() const { return transformStamp_; }
+    uint64_t nextTransformStamp() { return ++transformStamp_; }
 
     // Objects ---------------------------------------------------------------
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -137,13 +140,14 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // update order = creation order
-    std::vector<Component*> pendingActivation_;
+    std::vector<Handle<Component>> pendingActivation_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     int batchDepth_ = 0;
     double fixedAccumulator_ = 0.0;
     bool needsCompaction_ = false;
+    uint64_t transformStamp_ = 0;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;
@@ -153,8 +157,6 @@ class Engine {
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<int, std::function<void()>> frameEnd_;
     int nextCallbackId_ = 1;
-
-    Engine* previous_;
 };
 
 }  // namespace hw

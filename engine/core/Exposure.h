@@ -27,12 +27,17 @@ class ExposureError : public std::runtime_error {
 // The table of fields and operations a behaviour or record exposes to the
 // automation console, dumps and tests. Each class declares it once, beside its
 // declaration; nothing is exposed by hand anywhere else.
+class Component;
+
 class ExposedType {
   public:
     struct Field {
         std::string name;
         std::function<Json(const void*)> get;
         std::function<void(void*, const Json&)> set;  // empty: read-only
+        // The table of the record this field holds (or holds in its arrays), if any;
+        // lets a path set refuse read-only fields deep inside records.
+        const ExposedType* (*nested)() = nullptr;
     };
     struct Operation {
         std::string name;
@@ -56,7 +61,15 @@ class ExposedType {
     void set(void* object, std::string_view path, const Json& value) const;
     Json call(void* object, std::string_view name, const std::vector<std::string>& args) const;
 
+    // The object to hand to get/set/call for a component described by this table.
+    // It differs from the component's own address when the class that declares the
+    // table lists another base (an interface) before its component base.
+    void* target(Component* component) const {
+        return toTarget_ ? toTarget_(component) : static_cast<void*>(component);
+    }
+
   protected:
+    void* (*toTarget_)(Component*) = nullptr;
     std::string typeName_;
     std::vector<Field> fields_;
     std::vector<Operation> operations_;
@@ -68,7 +81,6 @@ concept HasExposure = requires {
 };
 
 class GameObject;
-class Component;
 // Handles read as the path of the object they refer to.
 std::string ExposedPath(const GameObject* object);
 std::string ExposedPath(const Component* component);
@@ -124,6 +136,16 @@ struct ExposedValue<Vec3> {
     static void fromJson(Vec3& v, const Json& j) {
         if (!j.is_array() || j.size() != 3) throw ExposureError("expected [x, y, z]");
         for (int i = 0; i < 3; ++i)
+            ExposedValue<float>::fromJson(v[i], j[i]);
+    }
+};
+
+template <>
+struct ExposedValue<Vec4> {
+    static Json toJson(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static void fromJson(Vec4& v, const Json& j) {
+        if (!j.is_array() || j.size() != 4) throw ExposureError("expected [x, y, z, w]");
+        for (int i = 0; i < 4; ++i)
             ExposedValue<float>::fromJson(v[i], j[i]);
     }
 };
@@ -191,9 +213,25 @@ struct ExposedValue<std::optional<M>> {
     }
 };
 
+// The exposure table of a record type, looking through arrays and optionals.
+template <class M>
+struct ExposedRecordOf {
+    static constexpr const ExposedType* (*table)() = nullptr;
+};
+template <class M>
+requires HasExposure<M>
+struct ExposedRecordOf<M> {
+    static const ExposedType* get() { return &M::Exposed(); }
+    static constexpr const ExposedType* (*table)() = &get;
+};
+template <class E>
+struct ExposedRecordOf<std::vector<E>> : ExposedRecordOf<E> {};
+template <class E>
+struct ExposedRecordOf<std::optional<E>> : ExposedRecordOf<E> {};
+
 // Reads an operation argument from its console text: JSON when it parses, else the plain text.
 template <class A>
-A ParseExposedArgument(const std::string& text) {
+std::decay_t<A> ParseExposedArgument(const std::string& text) {
     std::decay_t<A> value{};
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) j = text;
@@ -207,14 +245,19 @@ A ParseExposedArgument(const std::string& text) {
 template <class T>
 class Exposure : public ExposedType {
   public:
-    explicit Exposure(std::string typeName) : ExposedType(std::move(typeName)) {}
+    explicit Exposure(std::string typeName) : ExposedType(std::move(typeName)) {
+        // Only classes that derive from Component (which is then complete) need it.
+        if constexpr (requires(T * t) { static_cast<Component*>(t); })
+            toTarget_ = [](Component* c) -> void* { return static_cast<T*>(c); };
+    }
 
     template <class M>
     Exposure&& field(std::string name, M T::*member) && {
         fields_.push_back(Field{
             std::move(name),
             [member](const void* o) { return ToExposedJson(static_cast<const T*>(o)->*member); },
-            [member](void* o, const Json& j) { FromExposedJson(static_cast<T*>(o)->*member, j); }});
+            [member](void* o, const Json& j) { FromExposedJson(static_cast<T*>(o)->*member, j); },
+            ExposedRecordOf<M>::table});
         return std::move(*this);
     }
 
@@ -223,7 +266,8 @@ class Exposure : public ExposedType {
         fields_.push_back(Field{
             std::move(name),
             [member](const void* o) { return ToExposedJson(static_cast<const T*>(o)->*member); },
-            {}});
+            {},
+            ExposedRecordOf<M>::table});
         return std::move(*this);
     }
 

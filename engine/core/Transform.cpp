@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
 namespace hw {
 
 Transform* Transform::root() {
@@ -19,10 +22,34 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         if (p == this) return;  // would make a cycle
     Vec3 worldPos = position();
     Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
     if (parent_) parent_->detachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    if (worldPositionStays) setPositionAndRotation(worldPos, worldRot);
+    if (worldPositionStays) {
+        setPositionAndRotation(worldPos, worldRot);
+        Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.f);
+        auto safe = [](float s) { return s == 0.f ? 1.f : s; };
+        localScale_ =
+            worldScale / Vec3(safe(parentScale.x), safe(parentScale.y), safe(parentScale.z));
+    }
+    touch();
+    owner_->propagateActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::touch() {
+    stamp_ = owner_->engine().nextTransformStamp();
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        if (p->stamp_ > s) s = p->stamp_;
+    return s;
 }
 
 void Transform::detachChild(Transform* child) {
@@ -41,11 +68,13 @@ Quat Transform::rotation() const {
 
 void Transform::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touch();
 }
 
 void Transform::setRotation(const Quat& q) {
     Quat n = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    touch();
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {

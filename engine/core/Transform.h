@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,15 +21,28 @@ class Transform {
     const std::vector<Transform*>& children() const { return children_; }
     Transform* root();
 
-    // Re-parents; with `worldPositionStays` the world placement is kept.
+    // Re-parents; with `worldPositionStays` the world position, rotation and size are
+    // kept. The object then follows the new parent's activation.
     void setParent(Transform* parent, bool worldPositionStays = true);
 
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        touch();
+    }
+    // The world size: the product of the scales up the chain (exact for uniform
+    // scales and for rotations about the scaled axes, which is what the game uses).
+    Vec3 lossyScale() const;
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::Euler(e)); }
 
@@ -60,10 +74,17 @@ class Transform {
     void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void lookAt(const Vec3& target, const Vec3& up = math::Up);
 
+    // Change stamps let observers (the physics world) find moved objects without
+    // recomputing every pose: a stamp rises whenever this transform or, for
+    // worldStamp, any of its parents changes.
+    uint64_t stamp() const { return stamp_; }
+    uint64_t worldStamp() const;
+
   private:
     friend class GameObject;
     friend class Engine;
     void detachChild(Transform* child);
+    void touch();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -71,6 +92,7 @@ class Transform {
     Vec3 localPosition_{0.f};
     Quat localRotation_ = math::Identity();
     Vec3 localScale_{1.f};
+    uint64_t stamp_ = 0;
 };
 
 }  // namespace hw

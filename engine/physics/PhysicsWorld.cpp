@@ -1,0 +1,816 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+
+namespace hw {
+namespace {
+
+// Which kind of entry a Bullet object's user pointer holds.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+// Collision groups: static and kinematic objects never collide with each other,
+// triggers take part in no pairs at all (their overlaps are tested by hand).
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int kMaskSolid = btBroadphaseProxy::AllFilter ^ kGroupTrigger;
+constexpr int kMaskFixed = kMaskSolid ^ kGroupStatic ^ kGroupKinematic;
+
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The product of the local scales up the hierarchy; rotated non-uniform scales
+// are not representable by a box and are taken axis by axis.
+Vec3 WorldScale(const Transform& t) {
+    Vec3 s{1.f};
+    for (const Transform* p = &t; p; p = p->parent())
+        s *= glm::abs(p->localScale());
+    return s;
+}
+
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct BodyEntry;
+
+    struct ColliderEntry {
+        Collider* collider = nullptr;
+        BodyEntry* body = nullptr;
+        ColliderShape::Kind kind = ColliderShape::Kind::Box;
+        Vec3 halfExtents{0.f};  // scaled
+        float radius = 0.f;     // scaled
+        std::unique_ptr<btCollisionShape> shape;
+        // Static colliders and triggers have an object of their own; a rigid body's
+        // solid colliders are children of its compound shape instead.
+        std::unique_ptr<btCollisionObject> object;
+        int child = -1;
+        uint64_t synced = 0;
+    };
+
+    struct BodyEntry {
+        Rigidbody* body = nullptr;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btSphereShape> placeholder;  // stands in while there are no children
+        std::unique_ptr<btRigidBody> rb;
+        std::vector<ColliderEntry*> children;  // by compound child index
+        std::vector<ColliderEntry*> carried;   // triggers that move with the body
+        uint64_t synced = 0;
+    };
+
+    using Pair = std::pair<const Collider*, const Collider*>;
+
+    Engine& engine;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
+    std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+    std::set<Pair> triggerPairs;
+    std::set<Pair> contactPairs;
+    uint64_t lastSync = 0;
+
+    explicit Impl(Engine& e) : engine(e) {
+        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // Static objects are moved by hand only; their boxes are refreshed then.
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        for (auto& [c, e] : colliders)
+            if (e->object) world.removeCollisionObject(e->object.get());
+        for (auto& [b, e] : bodies)
+            world.removeRigidBody(e->rb.get());
+    }
+
+    static Pair MakePair(const Collider* a, const Collider* b) {
+        return a < b ? Pair{a, b} : Pair{b, a};
+    }
+
+    // The nearest live body in the simulation on the collider's object or a parent.
+    BodyEntry* findBody(const Collider& c) {
+        for (const Transform* t = &c.transform(); t; t = t->parent())
+            if (Rigidbody* r = t->gameObject().getComponent<Rigidbody>())
+                if (r->isActiveAndEnabled()) {
+                    auto it = bodies.find(r);
+                    if (it != bodies.end()) return it->second.get();
+                }
+        return nullptr;
+    }
+
+    // Shapes -----------------------------------------------------------------
+
+    void buildShape(ColliderEntry& e) {
+        ColliderShape s = e.collider->shape();
+        Vec3 scale = WorldScale(e.collider->transform());
+        e.kind = s.kind;
+        if (s.kind == ColliderShape::Kind::Box) {
+            e.halfExtents = glm::max(s.halfExtents * scale, Vec3(1e-4f));
+            auto box = std::make_unique<btBoxShape>(ToBt(e.halfExtents));
+            // The default margin would round thin boxes off.
+            float smallest = std::min({e.halfExtents.x, e.halfExtents.y, e.halfExtents.z});
+            if (smallest < 0.04f) box->setMargin(smallest * 0.5f);
+            e.shape = std::move(box);
+        } else {
+            e.radius = std::max(s.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+            e.shape = std::make_unique<btSphereShape>(e.radius);
+        }
+    }
+
+    // The collider's shape pose in world space (its centre offset included).
+    static btTransform ColliderPose(const Collider& c) {
+        const Transform& t = c.transform();
+        return btTransform(ToBt(t.rotation()), ToBt(t.transformPoint(c.center())));
+    }
+
+    btTransform shapePose(const ColliderEntry& e) const {
+        if (e.object) return e.object->getWorldTransform();
+        return e.body->rb->getWorldTransform() * e.body->compound->getChildTransform(e.child);
+    }
+
+    // Whether a world point lies inside the collider.
+    bool contains(const ColliderEntry& e, const Vec3& worldPoint) const {
+        btVector3 local = shapePose(e).invXform(ToBt(worldPoint));
+        const float eps = 1e-5f;
+        if (e.kind == ColliderShape::Kind::Sphere) return local.length() <= e.radius + eps;
+        return std::abs(local.x()) <= e.halfExtents.x + eps &&
+               std::abs(local.y()) <= e.halfExtents.y + eps &&
+               std::abs(local.z()) <= e.halfExtents.z + eps;
+    }
+
+    // Colliders --------------------------------------------------------------
+
+    void addCollider(Collider& c) {
+        if (colliders.count(&c)) return;
+        auto owned = std::make_unique<ColliderEntry>();
+        ColliderEntry& e = *owned;
+        e.collider = &c;
+        e.body = findBody(c);
+        buildShape(e);
+        e.synced = engine.transformStamp();
+        colliders.emplace(&c, std::move(owned));
+        if (c.isTrigger() || !e.body) {
+            addOwnObject(e);
+            if (e.body) e.body->carried.push_back(&e);
+        } else {
+            e.body->children.push_back(&e);
+            rebuildBody(*e.body);
+        }
+    }
+
+    void addOwnObject(ColliderEntry& e) {
+        e.object = std::make_unique<btCollisionObject>();
+        e.object->setCollisionShape(e.shape.get());
+        e.object->setWorldTransform(ColliderPose(*e.collider));
+        e.object->setUserPointer(&e);
+        e.object->setUserIndex(kColliderObject);
+        if (e.collider->isTrigger()) {
+            e.object->setCollisionFlags(e.object->getCollisionFlags() |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            world.addCollisionObject(e.object.get(), kGroupTrigger, 0);
+        } else {
+            world.addCollisionObject(e.object.get(), kGroupStatic, kMaskFixed);
+        }
+        // Asleep, the simulation leaves the object's box alone; sync() moves it.
+        e.object->forceActivationState(ISLAND_SLEEPING);
+    }
+
+    // Removes the collider; with `forgetPairs` it also leaves its trigger and
+    // contact pairs without reporting a leave.
+    void removeCollider(const Collider& c, bool forgetPairs) {
+        auto it = colliders.find(&c);
+        if (it == colliders.end()) return;
+        ColliderEntry& e = *it->second;
+        if (e.object) world.removeCollisionObject(e.object.get());
+        if (e.body) {
+            auto& carried = e.body->carried;
+            carried.erase(std::remove(carried.begin(), carried.end(), &e), carried.end());
+            auto& children = e.body->children;
+            auto child = std::find(children.begin(), children.end(), &e);
+            if (child != children.end()) {
+                children.erase(child);
+                rebuildBody(*e.body);
+            }
+        }
+        colliders.erase(it);
+        if (forgetPairs) forget(c);
+    }
+
+    void forget(const Collider& c) {
+        for (auto* pairs : {&triggerPairs, &contactPairs})
+            for (auto p = pairs->begin(); p != pairs->end();)
+                p = (p->first == &c || p->second == &c) ? pairs->erase(p) : std::next(p);
+    }
+
+    // Bodies -----------------------------------------------------------------
+
+    void addBody(Rigidbody& r) {
+        if (bodies.count(&r)) return;
+        auto owned = std::make_unique<BodyEntry>();
+        BodyEntry& b = *owned;
+        b.body = &r;
+        b.compound = std::make_unique<btCompoundShape>();
+        b.placeholder = std::make_unique<btSphereShape>(0.01f);
+        btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, b.placeholder.get());
+        b.rb = std::make_unique<btRigidBody>(info);
+        b.rb->setWorldTransform(PoseOf(r.transform()));
+        b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
+        b.rb->setUserPointer(&b);
+        b.rb->setUserIndex(kBodyObject);
+        b.synced = engine.transformStamp();
+        bodies.emplace(&r, std::move(owned));
+        rebuildBody(b);
+        b.rb->setLinearVelocity(ToBt(r.velocity_));
+        b.rb->setAngularVelocity(ToBt(r.angularVelocity_));
+        adoptColliders(r.gameObject());
+    }
+
+    // Colliders below a new or removed body change owner: register them again.
+    void adoptColliders(GameObject& root) {
+        std::vector<Collider*> below;
+        root.getComponentsInChildren<Collider>(below);
+        for (Collider* c : below)
+            if (colliders.count(c)) {
+                removeCollider(*c, false);
+                addCollider(*c);
+            }
+    }
+
+    void removeBody(Rigidbody& r) {
+        auto it = bodies.find(&r);
+        if (it == bodies.end()) return;
+        BodyEntry& b = *it->second;
+        r.velocity_ = ToVec(b.rb->getLinearVelocity());
+        r.angularVelocity_ = ToVec(b.rb->getAngularVelocity());
+        std::vector<Collider*> owned;
+        for (auto* e : b.children)
+            owned.push_back(e->collider);
+        for (auto* e : b.carried)
+            owned.push_back(e->collider);
+        for (Collider* c : owned)
+            removeCollider(*c, false);
+        world.removeRigidBody(b.rb.get());
+        bodies.erase(it);
+        for (Collider* c : owned)
+            addCollider(*c);
+    }
+
+    // Puts the body's children, mass and flags into Bullet again; with
+    // `refreshShapes` the children's shapes follow their objects' scales first.
+    void rebuildBody(BodyEntry& b, bool refreshShapes = false) {
+        const Rigidbody& r = *b.body;
+        btRigidBody& rb = *b.rb;
+        if (rb.isInWorld()) world.removeRigidBody(&rb);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        if (refreshShapes)
+            for (ColliderEntry* e : b.children)
+                if (rescaledShape(*e)) buildShape(*e);
+        btTransform bodyPose = PoseOf(r.transform());
+        btTransform inverse = bodyPose.inverse();
+        for (size_t i = 0; i < b.children.size(); ++i) {
+            ColliderEntry& e = *b.children[i];
+            e.child = static_cast<int>(i);
+            b.compound->addChildShape(inverse * ColliderPose(*e.collider), e.shape.get());
+        }
+        bool empty = b.children.empty();
+        rb.setCollisionShape(empty ? static_cast<btCollisionShape*>(b.placeholder.get())
+                                   : b.compound.get());
+
+        int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        btVector3 inertia(0, 0, 0);
+        float mass = 0.f;
+        if (r.isKinematic()) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        } else {
+            mass = r.mass();
+            rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        }
+        rb.setCollisionFlags(flags);
+        rb.setMassProps(mass, inertia);
+        rb.updateInertiaTensor();
+        int bodyFlags = rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+        rb.setFlags(r.useGravity() ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+
+        int group = r.isKinematic() ? kGroupKinematic : kGroupDynamic;
+        int mask = r.isKinematic() ? kMaskFixed : kMaskSolid;
+        if (empty || !r.detectCollisions()) mask = 0;
+        world.addRigidBody(&rb, group, mask);
+        if (!r.useGravity()) rb.setGravity(btVector3(0, 0, 0));
+        // Bodies never sleep: kinematic ones would stop following their transform
+        // and sleeping ones would leave trigger and contact reports stale.
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    }
+
+    BodyEntry* bodyOf(const Rigidbody& r) const {
+        auto it = bodies.find(&r);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+
+    // Moved objects ----------------------------------------------------------
+
+    // Brings Bullet up to date with every transform changed since the last call.
+    void sync() {
+        uint64_t now = engine.transformStamp();
+        if (now == lastSync) return;
+        std::vector<ColliderEntry*> rescaled;
+        for (auto& [c, e] : colliders) {
+            if (!e->object || e->collider->transform().worldStamp() <= e->synced) continue;
+            e->synced = now;
+            if (rescaledShape(*e)) {
+                rescaled.push_back(e.get());
+                continue;
+            }
+            e->object->setWorldTransform(ColliderPose(*e->collider));
+            world.updateSingleAabb(e->object.get());
+        }
+        for (ColliderEntry* e : rescaled)
+            reregister(*e->collider);
+        for (auto& [r, b] : bodies) {
+            const Transform& t = r->transform();
+            bool childMoved = false;
+            for (ColliderEntry* e : b->children)
+                childMoved = childMoved || StampBelow(e->collider->transform(), t) > b->synced;
+            bool moved = t.worldStamp() > b->synced;
+            b->synced = now;
+            if (moved && !childMoved)
+                for (ColliderEntry* e : b->children)
+                    childMoved = childMoved || rescaledShape(*e);
+            if (childMoved) {
+                rebuildBody(*b, true);
+            } else if (moved) {
+                b->rb->setWorldTransform(PoseOf(t));
+                if (!r->isKinematic()) b->rb->setInterpolationWorldTransform(PoseOf(t));
+                if (b->rb->isInWorld()) world.updateSingleAabb(b->rb.get());
+            }
+        }
+        lastSync = engine.transformStamp();
+    }
+
+    // The newest change of `t` and its parents below `stop`.
+    static uint64_t StampBelow(const Transform& t, const Transform& stop) {
+        uint64_t s = 0;
+        for (const Transform* p = &t; p && p != &stop; p = p->parent())
+            s = std::max(s, p->stamp());
+        return s;
+    }
+
+    // Whether the object's scale changed the shape's size.
+    static bool rescaledShape(const ColliderEntry& e) {
+        ColliderShape s = e.collider->shape();
+        Vec3 scale = WorldScale(e.collider->transform());
+        if (s.kind == ColliderShape::Kind::Box)
+            return glm::length(glm::max(s.halfExtents * scale, Vec3(1e-4f)) - e.halfExtents) >
+                   1e-6f;
+        float r = std::max(s.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+        return std::abs(r - e.radius) > 1e-6f;
+    }
+
+    void reregister(Collider& c) {
+        removeCollider(c, false);
+        addCollider(c);
+    }
+
+    // Dynamic bodies hand their new pose to their transforms.
+    void writeBack() {
+        for (auto& [r, b] : bodies) {
+            if (r->isKinematic()) continue;
+            const btTransform& pose = b->rb->getWorldTransform();
+            r->transform().setPositionAndRotation(ToVec(pose.getOrigin()),
+                                                  ToQuat(pose.getRotation()));
+            b->synced = engine.transformStamp();
+        }
+    }
+
+    // Queries ----------------------------------------------------------------
+
+    ColliderEntry* colliderAt(const btCollisionObject* o, int childIndex) const {
+        if (!o) return nullptr;
+        if (o->getUserIndex() == kColliderObject)
+            return static_cast<ColliderEntry*>(o->getUserPointer());
+        if (o->getUserIndex() != kBodyObject) return nullptr;
+        auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+        if (b->children.empty()) return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) childIndex = 0;
+        return b->children[childIndex];
+    }
+
+    struct RayCollector : btCollisionWorld::RayResultCallback {
+        struct Raw {
+            const btCollisionObject* object;
+            int child;
+            float fraction;
+            btVector3 normal;
+        };
+        std::vector<Raw> raws;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex() == kColliderObject)
+                return !static_cast<ColliderEntry*>(o->getUserPointer())->collider->isTrigger();
+            if (o->getUserIndex() == kBodyObject)
+                return !static_cast<BodyEntry*>(o->getUserPointer())->children.empty();
+            return false;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                   r.m_hitNormalLocal;
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            raws.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;  // keep looking: every hit is wanted
+        }
+    };
+
+    std::vector<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                 bool nearestOnly) {
+        std::vector<RaycastHit> hits;
+        float length = glm::length(direction);
+        if (!Finite(origin) || !Finite(direction) || !(length > 1e-6f)) {
+            Log::Warning(
+                "Ray cast ignored: the origin and the direction must be finite and the "
+                "direction not zero");
+            return hits;
+        }
+        if (!(maxDistance > 0.f)) return hits;  // NaN too
+        maxDistance = std::min(maxDistance, kMaxRayLength);
+        sync();
+        Vec3 dir = direction / length;
+        btVector3 from = ToBt(origin);
+        btVector3 to = ToBt(origin + dir * maxDistance);
+        RayCollector collector;
+        world.rayTest(from, to, collector);
+        for (const auto& raw : collector.raws) {
+            ColliderEntry* e = colliderAt(raw.object, raw.child);
+            // Bullet already skips a convex shape the ray starts in; the check keeps
+            // the rule for origins on a surface, where Bullet reports a hit at 0.
+            if (!e || contains(*e, origin)) continue;
+            RaycastHit hit;
+            hit.collider = Handle<Collider>(e->collider);
+            hit.gameObject = Handle<GameObject>(&e->collider->gameObject());
+            hit.distance = raw.fraction * maxDistance;
+            hit.point = origin + dir * hit.distance;
+            hit.normal = glm::normalize(ToVec(raw.normal));
+            hits.push_back(std::move(hit));
+        }
+        std::sort(hits.begin(), hits.end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        if (nearestOnly && hits.size() > 1) hits.resize(1);
+        return hits;
+    }
+
+    // Triggers ---------------------------------------------------------------
+
+    struct CandidateCollector : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+
+    // Records the shapes of the second object that really overlap the first.
+    struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* other;
+        std::vector<int> children;  // child indices of `other` that overlap (-1: whole)
+        explicit OverlapCollector(const btCollisionObject* o) : other(o) {}
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
+            if (cp.getDistance() > 0.f) return 0.f;
+            children.push_back(w0->getCollisionObject() == other ? index0 : index1);
+            (void)w1;
+            return 0.f;
+        }
+    };
+
+    static bool Blocked(const BodyEntry* b) { return b && !b->body->detectCollisions(); }
+
+    std::set<Pair> findTriggerPairs() {
+        std::set<Pair> now;
+        for (auto& [c, e] : colliders) {
+            if (!c->isTrigger() || !e->object || Blocked(e->body)) continue;
+            btVector3 mn, mx;
+            e->object->getCollisionShape()->getAabb(e->object->getWorldTransform(), mn, mx);
+            CandidateCollector candidates;
+            broadphase.aabbTest(mn, mx, candidates);
+            for (const btCollisionObject* o : candidates.found) {
+                if (o == e->object.get()) continue;
+                if (o->getUserIndex() == kColliderObject) {
+                    auto* other = static_cast<ColliderEntry*>(o->getUserPointer());
+                    if (!e->body && !other->body) continue;  // neither side moves
+                    if (Blocked(other->body) || (e->body && other->body == e->body)) continue;
+                    OverlapCollector overlap(o);
+                    world.contactPairTest(e->object.get(), const_cast<btCollisionObject*>(o),
+                                          overlap);
+                    if (!overlap.children.empty()) now.insert(MakePair(c, other->collider));
+                } else if (o->getUserIndex() == kBodyObject) {
+                    auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+                    if (b == e->body || b->children.empty() || Blocked(b)) continue;
+                    OverlapCollector overlap(o);
+                    world.contactPairTest(e->object.get(), const_cast<btCollisionObject*>(o),
+                                          overlap);
+                    for (int child : overlap.children)
+                        if (ColliderEntry* hit = colliderAt(o, child))
+                            now.insert(MakePair(c, hit->collider));
+                }
+            }
+        }
+        return now;
+    }
+
+    // Contacts ---------------------------------------------------------------
+
+    struct ContactStart {
+        Pair pair;
+        std::vector<btManifoldPoint> points;
+        const btCollisionObject* first;  // object of pair.first
+    };
+
+    std::vector<ContactStart> findContactStarts() {
+        std::map<Pair, ContactStart> now;
+        int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                ColliderEntry* a = colliderAt(m->getBody0(), p.m_index0);
+                ColliderEntry* b = colliderAt(m->getBody1(), p.m_index1);
+                if (!a || !b || a == b) continue;
+                Pair key = MakePair(a->collider, b->collider);
+                auto& start = now[key];
+                start.pair = key;
+                start.first = key.first == a->collider ? m->getBody0() : m->getBody1();
+                btManifoldPoint q = p;
+                if (start.first != m->getBody0()) {
+                    // Store every point as seen from pair.first (body 0 side).
+                    std::swap(q.m_positionWorldOnA, q.m_positionWorldOnB);
+                    q.m_normalWorldOnB = -q.m_normalWorldOnB;
+                }
+                start.points.push_back(q);
+            }
+        }
+        std::vector<ContactStart> starts;
+        std::set<Pair> current;
+        for (auto& [key, start] : now) {
+            current.insert(key);
+            if (!contactPairs.count(key)) starts.push_back(std::move(start));
+        }
+        contactPairs = std::move(current);
+        return starts;
+    }
+
+    // Delivery ---------------------------------------------------------------
+
+    // The behaviours that hear about a collider: its object's, then its body's object's.
+    static std::vector<Handle<Behaviour>> Listeners(Collider& c) {
+        std::vector<Handle<Behaviour>> out;
+        for (Behaviour* b : c.gameObject().getComponents<Behaviour>())
+            out.emplace_back(b);
+        if (Rigidbody* body = c.attachedRigidbody())
+            if (&body->gameObject() != &c.gameObject())
+                for (Behaviour* b : body->gameObject().getComponents<Behaviour>())
+                    out.emplace_back(b);
+        return out;
+    }
+
+    static void Tell(const Handle<Collider>& self, const Handle<Collider>& other, bool enter) {
+        if (!self || !other) return;
+        for (auto& listener : Listeners(*self)) {
+            if (!other) return;
+            if (!listener || !listener->isActiveAndEnabled()) continue;
+            if (enter) {
+                listener->OnTriggerEnter(*other);
+            } else {
+                listener->OnTriggerExit(*other);
+            }
+        }
+    }
+
+    Vec3 velocityOf(const Collider& c) const {
+        ColliderEntry* e = colliders.count(&c) ? colliders.at(&c).get() : nullptr;
+        if (!e || !e->body) return Vec3(0.f);
+        return ToVec(e->body->rb->getLinearVelocity());
+    }
+
+    Collision describe(const Collider& other, const std::vector<ContactPoint>& points,
+                       const Vec3& relative) const {
+        Collision c;
+        c.collider = Handle<Collider>(const_cast<Collider*>(&other));
+        c.gameObject = Handle<GameObject>(&other.gameObject());
+        c.rigidbody = Handle<Rigidbody>(other.attachedRigidbody());
+        c.contacts = points;
+        c.relativeVelocity = relative;
+        return c;
+    }
+
+    void step(float dt) {
+        sync();
+        world.stepSimulation(dt, 1, dt);
+        writeBack();
+        sync();
+
+        struct TriggerCall {
+            Handle<Collider> a, b;
+            bool enter;
+        };
+        std::vector<TriggerCall> triggerCalls;
+        std::set<Pair> current = findTriggerPairs();
+        for (const Pair& p : current)
+            if (!triggerPairs.count(p))
+                triggerCalls.push_back(
+                    {const_cast<Collider*>(p.first), const_cast<Collider*>(p.second), true});
+        for (const Pair& p : triggerPairs)
+            if (!current.count(p))
+                triggerCalls.push_back(
+                    {const_cast<Collider*>(p.first), const_cast<Collider*>(p.second), false});
+        triggerPairs = std::move(current);
+
+        struct CollisionCall {
+            Handle<Collider> self;
+            Collision collision;
+        };
+        std::vector<CollisionCall> collisionCalls;
+        for (const ContactStart& s : findContactStarts()) {
+            std::vector<ContactPoint> seenByFirst, seenBySecond;
+            for (const btManifoldPoint& p : s.points) {
+                Vec3 point = ToVec((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f);
+                Vec3 n = ToVec(p.m_normalWorldOnB);  // from the second towards the first
+                seenByFirst.push_back({point, n, p.getDistance()});
+                seenBySecond.push_back({point, -n, p.getDistance()});
+            }
+            Vec3 v1 = velocityOf(*s.pair.first), v2 = velocityOf(*s.pair.second);
+            collisionCalls.push_back({const_cast<Collider*>(s.pair.first),
+                                      describe(*s.pair.second, seenByFirst, v1 - v2)});
+            collisionCalls.push_back({const_cast<Collider*>(s.pair.second),
+                                      describe(*s.pair.first, seenBySecond, v2 - v1)});
+        }
+
+        // Calls may disable or destroy anything; handles tell what is still there.
+        for (auto& call : triggerCalls) {
+            Tell(call.a, call.b, call.enter);
+            Tell(call.b, call.a, call.enter);
+        }
+        for (auto& call : collisionCalls) {
+            if (!call.self || !call.collision.collider) continue;
+            for (auto& listener : Listeners(*call.self))
+                if (listener && listener->isActiveAndEnabled())
+                    listener->OnCollisionEnter(call.collision);
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (PhysicsWorld* w = engine.system<PhysicsWorld>()) return *w;
+    return engine.addSystem(std::make_unique<PhysicsWorld>(engine));
+}
+
+PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
+    return engine.system<PhysicsWorld>();
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (!(dt > 0.f)) return;
+    impl_->step(dt);
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return ToVec(impl_->world.getGravity());
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    if (!Finite(g)) {
+        Log::Warning("Gravity must be finite; keeping the old value");
+        return;
+    }
+    impl_->world.setGravity(ToBt(g));
+    for (auto& [r, b] : impl_->bodies)
+        if (r->useGravity()) b->rb->setGravity(ToBt(g));
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
+                                                float maxDistance) {
+    auto hits = impl_->cast(origin, direction, maxDistance, true);
+    if (hits.empty()) return std::nullopt;
+    return std::move(hits.front());
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance) {
+    return impl_->cast(origin, direction, maxDistance, false);
+}
+
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+
+size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    impl_->addCollider(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    impl_->removeCollider(c, true);
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    impl_->reregister(c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    impl_->addBody(b);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    impl_->removeBody(b);
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+    if (auto* e = impl_->bodyOf(b)) impl_->rebuildBody(*e);
+}
+
+std::optional<Vec3> PhysicsWorld::bodyVelocity(const Rigidbody& b) const {
+    if (auto* e = impl_->bodyOf(b)) return ToVec(e->rb->getLinearVelocity());
+    return std::nullopt;
+}
+
+std::optional<Vec3> PhysicsWorld::bodyAngularVelocity(const Rigidbody& b) const {
+    if (auto* e = impl_->bodyOf(b)) return ToVec(e->rb->getAngularVelocity());
+    return std::nullopt;
+}
+
+void PhysicsWorld::setBodyVelocity(Rigidbody& b, const Vec3& v) {
+    if (!Finite(v)) return;
+    if (auto* e = impl_->bodyOf(b)) e->rb->setLinearVelocity(ToBt(v));
+}
+
+void PhysicsWorld::setBodyAngularVelocity(Rigidbody& b, const Vec3& w) {
+    if (!Finite(w)) return;
+    if (auto* e = impl_->bodyOf(b)) e->rb->setAngularVelocity(ToBt(w));
+}
+
+void PhysicsWorld::addBodyForce(Rigidbody& b, const Vec3& force, ForceMode mode) {
+    auto* e = impl_->bodyOf(b);
+    if (!e || b.isKinematic() || !Finite(force)) return;
+    btRigidBody& rb = *e->rb;
+    switch (mode) {
+        case ForceMode::Force:
+            rb.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(ToBt(force * b.mass()));
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyCentralImpulse(ToBt(force * b.mass()));
+            break;
+    }
+}
+
+}  // namespace hw

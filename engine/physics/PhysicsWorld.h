@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace hw {
+
+class Collider;
+class Engine;
+
+// The engine's physics: one per engine, created on first use. Each fixed step
+// it advances the simulation by exactly one step, writes dynamic bodies back to
+// their transforms and then calls OnTriggerEnter / OnTriggerExit /
+// OnCollisionEnter on the behaviours of the objects involved. Objects moved by
+// hand are seen at once by queries.
+class PhysicsWorld : public EngineSystem {
+  public:
+    // Rays longer than this are cut to it.
+    static constexpr float kMaxRayLength = 100000.f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's world, created on first use.
+    static PhysicsWorld& Of(Engine& engine);
+    // The engine's world if it has one.
+    static PhysicsWorld* Find(const Engine& engine);
+
+    void fixedStep(float dt) override;
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    // The nearest collider along the ray, skipping trigger volumes and any collider
+    // that contains the origin.
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = kMaxRayLength);
+    // Every collider along the ray (same rules), nearest first.
+    std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
+                                       float maxDistance = kMaxRayLength);
+
+    size_t colliderCount() const;
+    size_t bodyCount() const;
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void bodyChanged(Rigidbody& b);
+    std::optional<Vec3> bodyVelocity(const Rigidbody& b) const;
+    std::optional<Vec3> bodyAngularVelocity(const Rigidbody& b) const;
+    void setBodyVelocity(Rigidbody& b, const Vec3& v);
+    void setBodyAngularVelocity(Rigidbody& b, const Vec3& w);
+    void addBodyForce(Rigidbody& b, const Vec3& force, ForceMode mode);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hw

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace haulway {
+
+// A node of the traffic graph. Unless `manual`, it finds its neighbours itself
+// when it starts, by ray casts along its own axes: slot 0 ahead, 1 behind,
+// 2 right, 3 left, and with `VertNode` 4 above and 5 below.
+class Waypoint : public hw::Behaviour {
+  public:
+    std::vector<hw::Handle<hw::GameObject>> possibleNodes;
+    float searchRange = 10.f;
+    bool manual = false;
+    bool actionNode = false;
+    bool VertNode = false;
+    bool trafficNode = false;
+    hw::Handle<hw::GameObject> trafficLight;
+    bool redLight = false;
+    bool noCollisions = true;
+
+    // Copies the governing light's state; runs on the timer set up at creation.
+    void TrafficLightCheck();
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    // Creation is split: what needs only this object happens at once, the
+    // linking waits for Start so that every waypoint of the scene has its
+    // collider in place before any ray is cast.
+    void Awake() override;
+    void Start() override;
+
+  private:
+    void Link();
+    void LinkSlot(const hw::Vec3& position, const hw::Vec3& direction, size_t slot);
+};
+
+}  // namespace haulway

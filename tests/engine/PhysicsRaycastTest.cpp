@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/PhysicsTestKit.h"
+
+using namespace hw;
+using namespace hw::testkit;
+
+namespace {
+
+class PhysicsRaycastTest : public ::testing::Test {
+  protected:
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+
+    std::vector<std::string> namesAlong(const Vec3& from, const Vec3& dir, float length) {
+        std::vector<std::string> names;
+        for (const auto& h : world.raycastAll(from, dir, length))
+            names.push_back(h.gameObject->name());
+        return names;
+    }
+};
+
+TEST_F(PhysicsRaycastTest, NearestHitAndAllHitsInOrderWithinMaxLength) {
+    // Created out of order so that sorting is what puts them in order.
+    Box(engine, "far", {0, 0, 15}, Vec3(1));
+    Box(engine, "near", {0, 0, 5}, Vec3(1));
+    Box(engine, "middle", {0, 0, 10}, Vec3(1));
+
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 2}, 100.f);  // direction need not be unit
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "near");
+    EXPECT_EQ(&hit->collider->gameObject(), hit->gameObject.get());
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.f, 1e-3f);
+
+    EXPECT_EQ(namesAlong({0, 0, 0}, {0, 0, 1}, 100.f),
+              (std::vector<std::string>{"near", "middle", "far"}));
+    EXPECT_EQ(namesAlong({0, 0, 0}, {0, 0, 1}, 12.f), (std::vector<std::string>{"near", "middle"}));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+    EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 4.6f));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, 100.f));
+}
+
+TEST_F(PhysicsRaycastTest, RayStartingInsideAColliderDoesNotHitIt) {
+    Box(engine, "start box", {0, 0, 0}, Vec3(2));
+    GameObject& ball = engine.createObject("start ball");
+    ball.transform().setPosition({0, 0, 20});
+    ball.addComponent<SphereCollider>().setRadius(1.f);
+    Box(engine, "beyond", {0, 0, 5}, Vec3(1));
+
+    auto fromBox = world.raycast({0.3f, 0.2f, 0.1f}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(fromBox);
+    EXPECT_EQ(fromBox->gameObject->name(), "beyond");
+    EXPECT_EQ(namesAlong({0.3f, 0.2f, 0.1f}, {0, 0, 1}, 100.f),
+              (std::vector<std::string>{"beyond", "start ball"}));
+
+    // From inside the sphere backwards: the box is found, the sphere is not.
+    EXPECT_EQ(namesAlong({0, 0, 20.5f}, {0, 0, -1}, 100.f),
+              (std::vector<std::string>{"beyond", "start box"}));
+}
+
+TEST_F(PhysicsRaycastTest, TriggerVolumesAreTransparent) {
+    Box(engine, "volume", {0, 0, 3}, Vec3(2), true);
+    Box(engine, "wall", {0, 0, 8}, Vec3(1));
+
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "wall");
+    EXPECT_EQ(namesAlong({0, 0, 0}, {0, 0, 1}, 100.f), (std::vector<std::string>{"wall"}));
+}
+
+TEST_F(PhysicsRaycastTest, MovedObjectsAreSeenAtOnceWithoutAStep) {
+    GameObject& piece = engine.createObject("piece");
+    GameObject& wall = Box(engine, "wall", {0, 0, 0}, Vec3(1), false, &piece.transform());
+    GameObject& post = Box(engine, "post", {0, 0, 0}, Vec3(1));
+
+    // A world piece parked at the origin and placed again: its child moves with it.
+    piece.transform().setPosition({0, 0, 30});
+    auto hit = world.raycast({0, 0, 20}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject.get(), &wall);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+
+    post.transform().setPosition({0, 0, 25});
+    hit = world.raycast({0, 0, 20}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject.get(), &post);
+
+    // Rotating and scaling count too: a box turned 90 degrees about y, 4 long in x.
+    post.transform().setLocalScale({4, 1, 1});
+    post.transform().setEulerAngles({0, 90, 0});
+    hit = world.raycast({0, 0, 20}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.f, 1e-3f);
+
+    // Deactivating the piece takes its collider out of the world.
+    piece.setActive(false);
+    post.setActive(false);
+    EXPECT_FALSE(world.raycast({0, 0, 20}, {0, 0, 1}, 100.f));
+    piece.setActive(true);
+    EXPECT_TRUE(world.raycast({0, 0, 20}, {0, 0, 1}, 100.f));
+}
+
+TEST_F(PhysicsRaycastTest, CentreOffsetAndSizeChangesApply) {
+    GameObject& o = Box(engine, "offset", {0, 0, 10}, Vec3(1));
+    auto& box = *o.getComponent<BoxCollider>();
+    box.setCenter({0, 0, -4});
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+    box.setSize({1, 1, 3});
+    hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+}
+
+TEST_F(PhysicsRaycastTest, HitsTheChildColliderOfABody) {
+    GameObject& truck = engine.createObject("truck");
+    truck.transform().setPosition({0, 0, 10});
+    truck.addComponent<Rigidbody>().setKinematic(true);
+    Box(engine, "cab", {0, 0, -1}, Vec3(1), false, &truck.transform());
+    Box(engine, "trailer", {0, 0, 3}, Vec3(1), false, &truck.transform());
+
+    EXPECT_EQ(namesAlong({0, 0, 0}, {0, 0, 1}, 100.f),
+              (std::vector<std::string>{"cab", "trailer"}));
+    // The body follows its transform for queries as well.
+    truck.transform().setPosition({0, 0, 20});
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 18.5f, 1e-3f);
+}
+
+TEST_F(PhysicsRaycastTest, BadRaysAreLoggedAndHitNothing) {
+    Box(engine, "wall", {0, 0, 5}, Vec3(1));
+    LogCapture log;
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 100.f));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, std::nanf(""), 1}, 100.f));
+    EXPECT_EQ(log.count("Ray cast ignored"), 2);
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, -1.f));
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, std::nanf("")));
+    EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity()));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "engine/serialization/NrbfGraph.h"
+
+#include <bit>
+#include <limits>
+
+#include "engine/serialization/NrbfError.h"
+
+namespace hw::nrbf {
+
+Primitive Primitive::Single(float v) {
+    return {PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)};
+}
+
+Primitive Primitive::Double(double v) {
+    return {PrimitiveType::Double, std::bit_cast<std::uint64_t>(v)};
+}
+
+bool Primitive::isIntegral() const {
+    switch (type) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::Char:
+        case PrimitiveType::Int16:
+        case PrimitiveType::Int32:
+        case PrimitiveType::Int64:
+        case PrimitiveType::SByte:
+        case PrimitiveType::UInt16:
+        case PrimitiveType::UInt32:
+            return true;
+        case PrimitiveType::UInt64:
+            return bits <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        default:
+            return false;
+    }
+}
+
+std::optional<std::int64_t> Primitive::integer() const {
+    if (!isIntegral()) return std::nullopt;
+    return static_cast<std::int64_t>(bits);
+}
+
+std::optional<double> Primitive::real() const {
+    if (type == PrimitiveType::Single)
+        return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (type == PrimitiveType::Double) return std::bit_cast<double>(bits);
+    return std::nullopt;
+}
+
+std::optional<float> Primitive::single() const {
+    if (type == PrimitiveType::Single)
+        return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (type == PrimitiveType::Double) return static_cast<float>(std::bit_cast<double>(bits));
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ClassLayout::memberIndex(std::string_view member) const {
+    for (std::size_t i = 0; i < memberNames.size(); ++i) {
+        std::string_view n = memberNames[i];
+        if (n == member) return i;
+        // C# auto-properties store their value in a field named "<name>k__BackingField".
+        constexpr std::string_view suffix = ">k__BackingField";
+        if (n.size() == member.size() + suffix.size() + 1 && n.front() == '<' &&
+            n.substr(1, member.size()) == member && n.ends_with(suffix))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t Graph::addLayout(ClassLayout layout) {
+    layouts_.push_back(std::move(layout));
+    return static_cast<std::uint32_t>(layouts_.size() - 1);
+}
+
+std::int32_t Graph::add(Object object) {
+    while (index_.contains(nextId_))
+        ++nextId_;
+    std::int32_t id = nextId_++;
+    insert(id, std::move(object));
+    return id;
+}
+
+bool Graph::insert(std::int32_t id, Object object) {
+    auto [it, fresh] = index_.try_emplace(id, nodes_.size());
+    if (!fresh) return false;
+    nodes_.push_back(Node{id, std::move(object)});
+    return true;
+}
+
+std::optional<std::size_t> Graph::indexOf(std::int32_t id) const {
+    auto it = index_.find(id);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+const Object* Graph::find(std::int32_t id) const {
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &nodes_[it->second].object;
+}
+
+Object* Graph::find(std::int32_t id) {
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &nodes_[it->second].object;
+}
+
+void Graph::reserve(std::size_t objects) {
+    nodes_.reserve(objects);
+    index_.reserve(objects);
+}
+
+Primitive Graph::addDecimal(std::string text) {
+    decimals_.push_back(std::move(text));
+    return {PrimitiveType::Decimal, decimals_.size() - 1};
+}
+
+const std::string& Graph::decimalText(const Primitive& p) const {
+    if (p.type != PrimitiveType::Decimal || p.bits >= decimals_.size())
+        throw NrbfError("not a decimal of this graph");
+    return decimals_[p.bits];
+}
+
+const ClassObject* Graph::findClass(std::int32_t id) const {
+    const Object* o = find(id);
+    return o ? std::get_if<ClassObject>(o) : nullptr;
+}
+
+const ArrayObject* Graph::findArray(std::int32_t id) const {
+    const Object* o = find(id);
+    return o ? std::get_if<ArrayObject>(o) : nullptr;
+}
+
+const StringObject* Graph::findString(std::int32_t id) const {
+    const Object* o = find(id);
+    return o ? std::get_if<StringObject>(o) : nullptr;
+}
+
+}  // namespace hw::nrbf

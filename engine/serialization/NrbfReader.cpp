@@ -1,0 +1,428 @@
+#include "engine/serialization/NrbfReader.h"
+
+#include <limits>
+
+#include "engine/serialization/NrbfError.h"
+
+namespace hw::nrbf {
+
+namespace {
+
+// Fixed sizes of the primitive types; 0 for the variable ones (Char, Decimal).
+std::size_t PrimitiveSize(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+std::uint64_t SignExtend(std::uint64_t v, std::size_t bytes) {
+    const unsigned shift = 64 - 8 * static_cast<unsigned>(bytes);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(v << shift) >> shift);
+}
+
+}  // namespace
+
+void NrbfReader::fail(const std::string& what) const {
+    throw NrbfError(what + " (at byte " + std::to_string(pos_) + ")");
+}
+
+void NrbfReader::need(std::size_t n) const {
+    if (n > left())
+        fail("stream ends early: " + std::to_string(n) + " byte(s) needed, " +
+             std::to_string(left()) + " left");
+}
+
+std::uint8_t NrbfReader::u8() {
+    need(1);
+    return bytes_[pos_++];
+}
+
+std::uint64_t NrbfReader::uintN(std::size_t n) {
+    need(n);
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
+    pos_ += n;
+    return v;
+}
+
+std::int32_t NrbfReader::i32() {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(uintN(4)));
+}
+
+std::string NrbfReader::lengthPrefixedString() {
+    // Seven bits per byte, low bits first, at most five bytes, at most 2^31 - 1.
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+        std::uint8_t b = u8();
+        if (i == 4 && b > 0x07) fail("string length does not fit in 31 bits");
+        length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+        if (!(b & 0x80)) break;
+    }
+    need(length);
+    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
+    return s;
+}
+
+std::int32_t NrbfReader::count(const char* what) {
+    std::int32_t n = i32();
+    if (n < 0) fail(std::string("negative ") + what);
+    return n;
+}
+
+void NrbfReader::takeElements(std::size_t n) {
+    if (n > elementsLeft_)
+        fail("array of " + std::to_string(n) + " elements exceeds the element budget");
+    elementsLeft_ -= n;
+}
+
+Graph NrbfReader::read(std::span<const std::uint8_t> bytes) {
+    bytes_ = bytes;
+    pos_ = 0;
+    elementsLeft_ = limits_.maxElements;
+    graph_ = Graph();
+    libraries_.clear();
+    references_.clear();
+
+    readHeader();
+    for (;;) {
+        const std::size_t at = pos_;
+        auto type = static_cast<RecordType>(u8());
+        if (type == RecordType::MessageEnd) break;
+        if (type == RecordType::BinaryLibrary) {
+            readLibrary();
+            continue;
+        }
+        switch (type) {
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
+                readObjectRecord(type, 1);
+                break;
+            default:
+                pos_ = at;
+                fail("record type " + std::to_string(static_cast<int>(type)) +
+                     " cannot stand at the top level");
+        }
+    }
+    for (std::int32_t id : references_)
+        if (!graph_.find(id))
+            fail("reference to object " + std::to_string(id) + ", which the stream never defines");
+    if (!graph_.find(graph_.root()))
+        fail("the root object " + std::to_string(graph_.root()) + " is not in the stream");
+    return std::move(graph_);
+}
+
+void NrbfReader::readHeader() {
+    if (u8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
+        fail("not a binary-formatter stream: no header record");
+    graph_.setRoot(i32());
+    i32();  // header id: not used by object graphs
+    std::int32_t major = i32();
+    std::int32_t minor = i32();
+    if (major != 1 || minor != 0)
+        fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+}
+
+void NrbfReader::readLibrary() {
+    std::int32_t id = i32();
+    std::string name = lengthPrefixedString();
+    if (!libraries_.try_emplace(id, std::move(name)).second)
+        fail("library id " + std::to_string(id) + " defined twice");
+}
+
+const std::string& NrbfReader::libraryName(std::int32_t id) const {
+    auto it = libraries_.find(id);
+    if (it == libraries_.end()) fail("unknown library id " + std::to_string(id));
+    return it->second;
+}
+
+std::size_t NrbfReader::registerObject(std::int32_t id, Object placeholder) {
+    if (!graph_.insert(id, std::move(placeholder)))
+        fail("object id " + std::to_string(id) + " defined twice");
+    return graph_.nodes().size() - 1;
+}
+
+Value NrbfReader::readValue(int depth) {
+    for (;;) {
+        const std::size_t at = pos_;
+        auto type = static_cast<RecordType>(u8());
+        switch (type) {
+            case RecordType::BinaryLibrary:
+                readLibrary();
+                continue;  // a library may precede the record that uses it
+            case RecordType::ObjectNull:
+                return Null{};
+            case RecordType::MemberReference: {
+                std::int32_t id = i32();
+                references_.push_back(id);
+                return ObjectRef{id};
+            }
+            case RecordType::MemberPrimitiveTyped:
+                return readPrimitive(primitiveCode());
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
+                return readObjectRecord(type, depth);
+            default:
+                pos_ = at;
+                fail("record type " + std::to_string(static_cast<int>(type)) +
+                     " cannot stand for a value");
+        }
+    }
+}
+
+Value NrbfReader::readObjectRecord(RecordType type, int depth) {
+    if (depth > limits_.maxDepth)
+        fail("records nested deeper than " + std::to_string(limits_.maxDepth));
+    switch (type) {
+        case RecordType::BinaryObjectString:
+            return readString();
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return readArray(type, depth);
+        default:
+            return readClass(type, depth);
+    }
+}
+
+Value NrbfReader::readString() {
+    std::int32_t id = i32();
+    std::string value = lengthPrefixedString();
+    registerObject(id, StringObject{std::move(value)});
+    return ObjectRef{id};
+}
+
+PrimitiveType NrbfReader::primitiveCode() {
+    std::uint8_t code = u8();
+    if (!IsValuePrimitive(code)) fail("invalid primitive type " + std::to_string(code));
+    return static_cast<PrimitiveType>(code);
+}
+
+MemberType NrbfReader::readMemberTypeInfo(BinaryType binary) {
+    MemberType t;
+    t.binary = binary;
+    switch (binary) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            t.primitive = primitiveCode();
+            break;
+        case BinaryType::SystemClass:
+            t.className = lengthPrefixedString();
+            break;
+        case BinaryType::Class:
+            t.className = lengthPrefixedString();
+            t.library = libraryName(i32());
+            break;
+        default:
+            break;
+    }
+    return t;
+}
+
+Value NrbfReader::readClass(RecordType type, int depth) {
+    std::int32_t id = i32();
+    std::uint32_t layoutIndex = 0;
+    if (type == RecordType::ClassWithId) {
+        std::int32_t metadataId = i32();
+        const ClassObject* metadata = graph_.findClass(metadataId);
+        if (!metadata)
+            fail("class metadata " + std::to_string(metadataId) + " is not defined before its use");
+        layoutIndex = metadata->layout;
+    } else {
+        ClassLayout layout;
+        layout.system = type == RecordType::SystemClassWithMembers ||
+                        type == RecordType::SystemClassWithMembersAndTypes;
+        layout.hasTypes = type == RecordType::SystemClassWithMembersAndTypes ||
+                          type == RecordType::ClassWithMembersAndTypes;
+        layout.name = lengthPrefixedString();
+        std::int32_t members = count("member count");
+        // Every member name takes at least one byte.
+        need(static_cast<std::size_t>(members));
+        layout.memberNames.reserve(static_cast<std::size_t>(members));
+        for (std::int32_t i = 0; i < members; ++i)
+            layout.memberNames.push_back(lengthPrefixedString());
+        if (layout.hasTypes) {
+            need(static_cast<std::size_t>(members));
+            std::vector<BinaryType> binaries(static_cast<std::size_t>(members));
+            for (auto& b : binaries) {
+                std::uint8_t code = u8();
+                if (code > 7) fail("invalid member type " + std::to_string(code));
+                b = static_cast<BinaryType>(code);
+            }
+            layout.memberTypes.reserve(binaries.size());
+            for (BinaryType b : binaries)
+                layout.memberTypes.push_back(readMemberTypeInfo(b));
+        }
+        if (!layout.system) layout.library = libraryName(i32());
+        layoutIndex = graph_.addLayout(std::move(layout));
+    }
+    const std::size_t node = registerObject(id, ClassObject{layoutIndex, {}});
+    // .NET gives value types (enumerations, structs) negative ids.
+    if (id < 0) graph_.layout(layoutIndex).valueType = true;
+
+    const ClassLayout& layout = graph_.layout(layoutIndex);
+    const std::size_t n = layout.memberNames.size();
+    // Each member value takes at least one byte.
+    need(n);
+    std::vector<Value> members;
+    members.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // The graph may grow while members are read; look the layout up afresh.
+        const ClassLayout& l = graph_.layout(layoutIndex);
+        if (l.hasTypes && l.memberTypes[i].binary == BinaryType::Primitive)
+            members.push_back(readPrimitive(l.memberTypes[i].primitive));
+        else
+            members.push_back(readValue(depth + 1));
+    }
+    std::get<ClassObject>(graph_.node(node).object).members = std::move(members);
+    return ObjectRef{id};
+}
+
+Value NrbfReader::readArray(RecordType type, int depth) {
+    std::int32_t id = i32();
+    ArrayObject array;
+    std::size_t total = 0;
+    if (type == RecordType::BinaryArray) {
+        std::uint8_t kind = u8();
+        if (kind > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset))
+            fail("invalid array type " + std::to_string(kind));
+        std::int32_t rank = i32();
+        if (rank < 1 || rank > 32) fail("invalid array rank " + std::to_string(rank));
+        total = 1;
+        for (std::int32_t r = 0; r < rank; ++r) {
+            std::int32_t length = count("array length");
+            array.lengths.push_back(length);
+            if (length != 0 && total > limits_.maxElements / static_cast<std::size_t>(length))
+                fail("array dimensions exceed the element budget");
+            total *= static_cast<std::size_t>(length);
+        }
+        if (kind >= static_cast<std::uint8_t>(BinaryArrayType::SingleOffset))
+            for (std::int32_t r = 0; r < rank; ++r)
+                i32();  // lower bounds: the elements are kept row-major from zero
+        std::uint8_t code = u8();
+        if (code > 7) fail("invalid element type " + std::to_string(code));
+        array.element = readMemberTypeInfo(static_cast<BinaryType>(code));
+    } else {
+        std::int32_t length = count("array length");
+        array.lengths.push_back(length);
+        total = static_cast<std::size_t>(length);
+        if (type == RecordType::ArraySinglePrimitive)
+            array.element = MemberType::Of(primitiveCode());
+        else if (type == RecordType::ArraySingleString)
+            array.element = MemberType::Of(BinaryType::String);
+        else
+            array.element = MemberType::Of(BinaryType::Object);
+    }
+    takeElements(total);
+    const std::size_t node = registerObject(id, ArrayObject{array.element, array.lengths, {}});
+    readElements(array, total, depth);
+    std::get<ArrayObject>(graph_.node(node).object).elements = std::move(array.elements);
+    return ObjectRef{id};
+}
+
+void NrbfReader::readElements(ArrayObject& array, std::size_t total, int depth) {
+    if (array.element.binary == BinaryType::Primitive) {
+        const std::size_t size = PrimitiveSize(array.element.primitive);
+        // Variable-size primitives still take at least one byte each.
+        need(total * (size ? size : 1));
+        array.elements.reserve(total);
+        for (std::size_t i = 0; i < total; ++i)
+            array.elements.push_back(readPrimitive(array.element.primitive));
+        return;
+    }
+    // Records take at least one byte, except runs of nulls.
+    array.elements.reserve(std::min(total, left()));
+    constexpr auto kNull256 = static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256);
+    constexpr auto kNullMany = static_cast<std::uint8_t>(RecordType::ObjectNullMultiple);
+    while (array.elements.size() < total) {
+        need(1);
+        const std::uint8_t code = bytes_[pos_];
+        if (code == kNull256 || code == kNullMany) {
+            ++pos_;
+            std::size_t nulls =
+                code == kNull256 ? u8() : static_cast<std::size_t>(count("null count"));
+            if (nulls > total - array.elements.size())
+                fail("run of nulls past the end of the array");
+            array.elements.insert(array.elements.end(), nulls, Null{});
+            continue;
+        }
+        array.elements.push_back(readValue(depth + 1));
+    }
+}
+
+Primitive NrbfReader::readPrimitive(PrimitiveType type) {
+    Primitive p{type, 0};
+    switch (type) {
+        case PrimitiveType::Boolean:
+            p.bits = u8() != 0;
+            break;
+        case PrimitiveType::SByte:
+        case PrimitiveType::Int16:
+        case PrimitiveType::Int32:
+            p.bits = SignExtend(uintN(PrimitiveSize(type)), PrimitiveSize(type));
+            break;
+        case PrimitiveType::Char: {
+            // One character in UTF-8.
+            std::uint8_t lead = u8();
+            std::size_t extra = lead < 0x80           ? 0
+                                : (lead >> 5) == 0x6  ? 1
+                                : (lead >> 4) == 0xE  ? 2
+                                : (lead >> 3) == 0x1E ? 3
+                                                      : 4;
+            if (extra == 4) fail("invalid UTF-8 character");
+            std::uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+            for (std::size_t i = 0; i < extra; ++i) {
+                std::uint8_t b = u8();
+                if ((b & 0xC0) != 0x80) fail("invalid UTF-8 character");
+                cp = (cp << 6) | (b & 0x3F);
+            }
+            p.bits = cp;
+            break;
+        }
+        case PrimitiveType::Decimal:
+            p = graph_.addDecimal(lengthPrefixedString());
+            break;
+        default:
+            p.bits = uintN(PrimitiveSize(type));
+            break;
+    }
+    return p;
+}
+
+}  // namespace hw::nrbf

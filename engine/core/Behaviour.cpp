@@ -42,7 +42,16 @@ void Behaviour::InvokeRepeating(const std::string& name, float first, float ever
                    " couldn't be called.");
         return;
     }
-    InvokeRepeating(name, first, every, [this, name] { exposed()->call(this, name, {}); });
+    InvokeRepeating(name, first, every, [this, name] {
+        try {
+            const ExposedType* table = exposed();
+            table->call(table->target(this), name, {});
+        } catch (const ExposureError& e) {
+            Log::Error("Trying to invoke method " + std::string(typeName()) + "." + name +
+                       " couldn't be called: " + e.what());
+            CancelInvoke(name);
+        }
+    });
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {

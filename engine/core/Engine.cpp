@@ -7,11 +7,15 @@
 
 namespace hw {
 namespace {
-Engine* g_current = nullptr;
+// Live engine contexts in creation order; the last is the current one.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+}  // namespace
 
-Engine::Engine() : previous_(g_current) {
-    g_current = this;
+Engine::Engine() {
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -26,11 +30,13 @@ Engine::~Engine() {
     objects_.clear();
     componentGraveyard_.clear();
     systems_.clear();
-    g_current = previous_;
+    auto& live = liveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 Engine* Engine::current() {
-    return g_current;
+    auto& live = liveEngines();
+    return live.empty() ? nullptr : live.back();
 }
 
 // Objects -------------------------------------------------------------------
@@ -68,12 +74,12 @@ GameObject& Engine::instantiate(const Template& recipe, Transform* parent) {
 void Engine::endBatch() {
     if (--batchDepth_ > 0) return;
     batchDepth_ = 0;
-    // Activation may queue more components (objects created in Awake); take them in turn.
-    for (size_t i = 0; i < pendingActivation_.size(); ++i) {
-        Component* c = pendingActivation_[i];
-        if (c) componentBecameActive(*c);
-    }
+    // Take the list first: an Awake that instantiates a template opens and closes a
+    // batch of its own, which must wake only that copy, not the rest of this batch.
+    auto pending = std::move(pendingActivation_);
     pendingActivation_.clear();
+    for (auto& c : pending)
+        if (c) componentBecameActive(*c);
 }
 
 void Engine::registerComponent(Component& c) {
@@ -304,8 +310,11 @@ void Engine::step(double realSeconds) {
         s->beginFrame();
 
     // Fixed steps of scaled time: a time scale of 0 stops physics too.
+    // The tolerance absorbs the rounding of 1/60 in float, so that a second of game
+    // time in any frame length makes 60 steps, not 59.
     fixedAccumulator_ += time_.deltaTime;
-    while (fixedAccumulator_ >= time_.fixedDeltaTime) {
+    const double tolerance = 1e-4 * time_.fixedDeltaTime;
+    while (time_.fixedDeltaTime > 0.f && fixedAccumulator_ + tolerance >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {

@@ -97,6 +97,16 @@ void ExposedType::set(void* object, std::string_view path, const Json& value) co
     const Field* f = field(steps[0].name);
     if (!f) throw ExposureError(typeName_ + " has no field '" + steps[0].name + "'");
     if (!f->set) throw ExposureError(typeName_ + "." + steps[0].name + " is read-only");
+    // A record's own set skips read-only fields, so refuse them here along the path.
+    const ExposedType* record = f->nested ? f->nested() : nullptr;
+    for (size_t i = 1; i < steps.size() && record; ++i) {
+        const Field* inner = record->field(steps[i].name);
+        if (!inner)
+            throw ExposureError(record->typeName() + " has no field '" + steps[i].name + "'");
+        if (!inner->set)
+            throw ExposureError(record->typeName() + "." + steps[i].name + " is read-only");
+        record = inner->nested ? inner->nested() : nullptr;
+    }
     Json whole = f->get(object);
     Json* at = &whole;
     for (size_t i = 0; i < steps.size(); ++i)

@@ -101,6 +101,7 @@ class GameObject {
 
   private:
     friend class Engine;
+    friend class Transform;  // re-parenting changes activation
     void attach(std::unique_ptr<Component> component);
     void propagateActive(bool parentActive);
 

@@ -12,10 +12,13 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Euler(const Vec3& d) {
-    Quat qx = AngleAxis(d.x, Right);
-    Quat qy = AngleAxis(d.y, Up);
-    Quat qz = AngleAxis(d.z, Forward);
-    return qy * qx * qz;
+    // Per-frame turns are mostly a yaw alone: skip the axes that do not turn.
+    auto turn = [](float degrees, const Vec3& unitAxis) {
+        if (degrees == 0.f) return Identity();
+        float half = glm::radians(degrees) * 0.5f;
+        return Quat(std::cos(half), unitAxis * std::sin(half));
+    };
+    return turn(d.y, Up) * turn(d.x, Right) * turn(d.z, Forward);
 }
 
 float WrapDegrees(float degrees) {

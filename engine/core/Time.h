@@ -15,11 +15,14 @@ struct Time {
     float fixedDeltaTime = 1.f / 60.f;
     int64_t frameCount = 0;
 
-    // Advances the clock by one frame of `realSeconds`.
+    // Advances the clock by one frame of `realSeconds`: the frame time is the real
+    // time times the scale, then clamped, so a slowed clock still gets its share of a
+    // long frame. Negative or NaN lengths and scales count as 0.
     void advance(double realSeconds) {
-        double real = realSeconds < 0.0 ? 0.0 : realSeconds;
+        double real = realSeconds > 0.0 ? realSeconds : 0.0;
+        double scale = timeScale > 0.f ? timeScale : 0.0;
+        double scaled = scale > 0.0 ? real * scale : 0.0;
         if (real > maximumDeltaTime) real = maximumDeltaTime;
-        double scaled = real * timeScale;
         if (scaled > maximumDeltaTime) scaled = maximumDeltaTime;
         unscaledDeltaTime = static_cast<float>(real);
         deltaTime = static_cast<float>(scaled);

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace hw {
 
 void TimerScheduler::add(const Behaviour& host, std::string name, float first, float every,
                          std::function<void()> action) {
+    // A period this short would call the action millions of times per frame.
+    constexpr float shortestPeriod = 1e-5f;
+    if (!std::isfinite(first) || !std::isfinite(every) || (every > 0.f && every < shortestPeriod)) {
+        Log::Error("Timer '" + name + "' not started: delay " + std::to_string(first) +
+                   " and period " + std::to_string(every) + " must be finite and the period 0 " +
+                   "or at least " + std::to_string(shortestPeriod) + " s");
+        return;
+    }
     entries_.push_back(Entry{&host, host.lifetime().observe(), std::move(name),
                              time_.time + std::max(first, 0.f), every, std::move(action)});
 }

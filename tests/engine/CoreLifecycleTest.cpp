@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+using namespace hw;
+
+namespace {
+
+// Records every lifecycle call as "<id>.<Hook>" so a test can compare whole sequences.
+struct Journal {
+    std::vector<std::string> lines;
+    void add(const std::string& line) { lines.push_back(line); }
+    std::vector<std::string> take() { return std::exchange(lines, {}); }
+};
+
+class Probe : public Behaviour {
+  public:
+    Probe(Journal& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+
+    std::function<void(Probe&)> onAwake, onStart, onUpdate;
+    bool awoken = false;
+
+    void Awake() override {
+        awoken = true;
+        note("Awake");
+        if (onAwake) onAwake(*this);
+    }
+    void OnEnable() override { note("OnEnable"); }
+    void OnDisable() override { note("OnDisable"); }
+    void OnDestroy() override { note("OnDestroy"); }
+    void Start() override {
+        note("Start");
+        if (onStart) onStart(*this);
+    }
+    void Update() override {
+        note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override { note("LateUpdate"); }
+    void note(const std::string& what) { journal_.add(id_ + "." + what); }
+
+  private:
+    Journal& journal_;
+    std::string id_;
+};
+
+Probe& MakeProbe(Engine& engine, Journal& journal, const std::string& id,
+                 Transform* parent = nullptr) {
+    return engine.createObject(id, parent).addComponent<Probe>(journal, id);
+}
+
+using Lines = std::vector<std::string>;
+constexpr double kFrame = 0.25;  // exact in binary, so timers line up with frames
+
+}  // namespace
+
+TEST(CoreLifecycle, FrameOrderIsStartUpdateRoutinesTimersLateUpdate) {
+    Journal j;  // first, so that it outlives the engine (which ends every object)
+    Engine engine;
+    Probe& a = MakeProbe(engine, j, "a");
+    MakeProbe(engine, j, "b");
+    EXPECT_EQ(j.take(), (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+
+    a.onStart = [&](Probe& self) {
+        self.StartRoutine([](Probe& p) -> Routine {
+            for (;;) {
+                p.note("routine");
+                co_await NextFrame();
+            }
+        }(self));
+        Probe* p = &self;
+        self.InvokeRepeating("timer", 0.f, static_cast<float>(kFrame), [p] { p->note("timer"); });
+    };
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"a.Start", "a.routine", "b.Start", "a.Update", "b.Update", "a.timer",
+                               "a.LateUpdate", "b.LateUpdate"}));
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"a.Update", "b.Update", "a.routine", "a.timer", "a.LateUpdate",
+                               "b.LateUpdate"}));
+}
+
+TEST(CoreLifecycle, BehaviourCreatedDuringUpdateStartsOnTheNextFrame) {
+    Journal j;
+    Engine engine;
+    Probe& a = MakeProbe(engine, j, "a");
+    engine.step(kFrame);
+    j.take();
+    a.onUpdate = [&](Probe& self) {
+        MakeProbe(engine, j, "c");
+        self.onUpdate = nullptr;
+    };
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"a.Update", "c.Awake", "c.OnEnable", "a.LateUpdate"}));
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"c.Start", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST(CoreLifecycle, ActivationEnablingAndDestroy) {
+    Journal j;
+    Engine engine;
+    Probe& parent = MakeProbe(engine, j, "p");
+    Probe& child = MakeProbe(engine, j, "c", &parent.transform());
+    engine.step(kFrame);
+    j.take();
+
+    // Deactivating reaches the children; reactivating never repeats Awake.
+    parent.gameObject().setActive(false);
+    EXPECT_FALSE(child.gameObject().activeInHierarchy());
+    EXPECT_EQ(j.take(), (Lines{"p.OnDisable", "c.OnDisable"}));
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), Lines{});
+    parent.gameObject().setActive(true);
+    EXPECT_EQ(j.take(), (Lines{"p.OnEnable", "c.OnEnable"}));
+
+    // A disabled behaviour gets no Update; enabling it again calls OnEnable.
+    child.setEnabled(false);
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"c.OnDisable", "p.Update", "p.LateUpdate"}));
+    child.setEnabled(true);
+    EXPECT_EQ(j.take(), Lines{"c.OnEnable"});
+
+    // Destroy waits for the end of the frame; the parent takes its children with it.
+    Handle<GameObject> parentObject(&parent.gameObject());
+    Handle<GameObject> childObject(&child.gameObject());
+    Handle<Probe> childProbe(&child);
+    parent.onUpdate = [&](Probe& self) { engine.destroy(self.gameObject()); };
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
+                               "p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
+    EXPECT_FALSE(parentObject);
+    EXPECT_FALSE(childObject);
+    EXPECT_FALSE(childProbe);
+    EXPECT_EQ(engine.find("p"), nullptr);
+}
+
+TEST(CoreLifecycle, DestroyImmediateAndComponentDestroy) {
+    Journal j;
+    Engine engine;
+    Probe& a = MakeProbe(engine, j, "a");
+    Probe& extra = a.gameObject().addComponent<Probe>(j, "x");
+    j.take();
+
+    Handle<Probe> extraHandle(&extra);
+    engine.destroy(extra);
+    EXPECT_TRUE(extraHandle);
+    engine.step(kFrame);
+    EXPECT_FALSE(extraHandle);
+    EXPECT_EQ(a.gameObject().getComponents<Probe>().size(), 1u);
+    j.take();
+
+    Handle<GameObject> object(&a.gameObject());
+    engine.destroyImmediate(a.gameObject());
+    EXPECT_EQ(j.take(), (Lines{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(object);
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), Lines{});
+}
+
+TEST(CoreLifecycle, InactiveObjectAwakesWhenFirstActivated) {
+    Journal j;
+    Engine engine;
+    GameObject& o = engine.createObject("o");
+    o.setActive(false);
+    Probe& p = o.addComponent<Probe>(j, "o");
+    engine.step(kFrame);
+    EXPECT_FALSE(p.awoken);
+    EXPECT_EQ(j.take(), Lines{});
+    o.setActive(true);
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate"}));
+
+    // Destroying an object that never woke calls no hook at all.
+    GameObject& sleeper = engine.createObject("s");
+    sleeper.setActive(false);
+    sleeper.addComponent<Probe>(j, "s");
+    engine.destroyImmediate(sleeper);
+    EXPECT_EQ(j.take(), (Lines{}));
+}
+
+TEST(CoreLifecycle, SceneLoadDisablesAllThenDestroysThenBuildsBeforeAnyStart) {
+    Journal j;
+    Engine engine;
+    Handle<GameObject> oldA, survivor;
+    engine.registerScene("One", [&](Engine& e) {
+        Probe& a = MakeProbe(e, j, "a");
+        MakeProbe(e, j, "b");
+        Probe& s = MakeProbe(e, j, "s");
+        s.gameObject().surviveSceneLoads();
+        oldA = &a.gameObject();
+        survivor = &s.gameObject();
+        a.onUpdate = [&e](Probe&) { e.loadScene("Two"); };
+    });
+    engine.registerScene("Two", [&](Engine& e) {
+        MakeProbe(e, j, "c");
+        MakeProbe(e, j, "d");
+    });
+    engine.loadSceneNow("One");
+    EXPECT_EQ(engine.sceneName(), "One");
+    EXPECT_EQ(j.take(),
+              (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "s.Awake", "s.OnEnable"}));
+
+    engine.step(kFrame);
+    // The frame finishes, then the old scene goes (all disabled before any is destroyed).
+    EXPECT_EQ(j.take(), (Lines{"a.Start", "b.Start", "s.Start", "a.Update", "b.Update", "s.Update",
+                               "a.LateUpdate", "b.LateUpdate", "s.LateUpdate", "a.OnDisable",
+                               "b.OnDisable", "a.OnDestroy", "b.OnDestroy", "c.Awake", "c.OnEnable",
+                               "d.Awake", "d.OnEnable"}));
+    EXPECT_EQ(engine.sceneName(), "Two");
+    EXPECT_FALSE(oldA);
+    ASSERT_TRUE(survivor);
+    EXPECT_TRUE(survivor->activeInHierarchy());
+
+    engine.step(kFrame);
+    EXPECT_EQ(j.take(), (Lines{"c.Start", "d.Start", "s.Update", "c.Update", "d.Update",
+                               "s.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+
+    LogCapture log;
+    engine.loadScene("Nowhere");
+    engine.step(kFrame);
+    EXPECT_TRUE(log.contains("Nowhere"));
+    EXPECT_EQ(engine.sceneName(), "Two");
+}
+
+TEST(CoreLifecycle, TemplateBuildsAFreshTreeAwakeAfterItIsPlaced) {
+    Journal j;
+    Engine engine;
+    struct Seen {
+        Vec3 position;
+        size_t children;
+    };
+    std::vector<Seen> seen;
+    Template recipe{
+        "Crate", [&](GameObject& root) {
+            Probe& p = root.addComponent<Probe>(j, "crate");
+            p.onAwake = [&](Probe& self) {
+                seen.push_back({self.transform().position(), self.transform().children().size()});
+            };
+            engine.createObject("Lid", &root.transform());
+        }};
+    GameObject& holder = engine.createObject("Holder");
+    holder.transform().setPosition({100.f, 0.f, 0.f});
+
+    GameObject& first = engine.instantiate(recipe, {1.f, 2.f, 3.f}, math::Identity());
+    GameObject& second =
+        engine.instantiate(recipe, {0.f, 0.f, 5.f}, math::Identity(), &holder.transform());
+    EXPECT_NE(&first, &second);
+    ASSERT_NE(first.findChild("Lid"), nullptr);
+    ASSERT_NE(second.findChild("Lid"), nullptr);
+    EXPECT_NE(first.findChild("Lid"), second.findChild("Lid"));
+    EXPECT_EQ(second.path(), "Holder/Crate");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].position, Vec3(1.f, 2.f, 3.f));
+    EXPECT_EQ(seen[0].children, 1u);
+    EXPECT_EQ(seen[1].position, Vec3(0.f, 0.f, 5.f));  // world placement
+    EXPECT_EQ(second.transform().localPosition(), Vec3(-100.f, 0.f, 5.f));
+}
+
+TEST(CoreLifecycle, InstantiateInsideAwakeFinishesBeforeTheNextSiblingWakes) {
+    // A scene builder's objects wake in order; an Awake that instantiates a template
+    // gets the copy fully awake back, and later objects of the scene are not woken early.
+    Journal j;
+    Engine engine;
+    Template recipe{"Part", [&](GameObject& root) { root.addComponent<Probe>(j, "part"); }};
+    engine.registerScene("S", [&](Engine& e) {
+        Probe& a = MakeProbe(e, j, "a");
+        a.onAwake = [&](Probe& self) {
+            GameObject& part = e.instantiate(recipe, &self.transform());
+            self.note(part.getComponent<Probe>()->awoken ? "partAwake" : "partAsleep");
+        };
+        MakeProbe(e, j, "b");
+    });
+    engine.loadSceneNow("S");
+    EXPECT_EQ(j.take(), (Lines{"a.Awake", "part.Awake", "part.OnEnable", "a.partAwake",
+                               "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST(CoreLifecycle, FindByTagAndTypeSeeActiveObjectsOnly) {
+    Journal j;
+    Engine engine;
+    Probe& on = MakeProbe(engine, j, "on");
+    Probe& off = MakeProbe(engine, j, "off");
+    on.gameObject().setTag("Player");
+    off.gameObject().setTag("Player");
+    off.gameObject().setActive(false);
+
+    EXPECT_EQ(engine.findWithTag("Player"), &on.gameObject());
+    EXPECT_EQ(engine.findAllWithTag("Player"), std::vector<GameObject*>{&on.gameObject()});
+    on.gameObject().setActive(false);
+    EXPECT_EQ(engine.findWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.findObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(engine.findObjectOfType<Probe>(true), &on);
+    off.gameObject().setActive(true);
+    EXPECT_EQ(engine.findObjectOfType<Probe>(), &off);
+    EXPECT_EQ(engine.findObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(engine.findWithTag("Untagged"), nullptr);
+}
+
+TEST(CoreLifecycle, CurrentEngineIsTheNewestLiveOne) {
+    EXPECT_EQ(Engine::current(), nullptr);
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(Engine::current(), second.get());
+    first.reset();  // out of creation order
+    EXPECT_EQ(Engine::current(), second.get());
+    second.reset();
+    EXPECT_EQ(Engine::current(), nullptr);
+}

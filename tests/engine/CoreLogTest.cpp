@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+using namespace hw;
+
+TEST(CoreLog, CaptureKeepsTextExactlyWithLevels) {
+    LogCapture log;
+    Log::Info("<color=green>Data saved</color> to GameData.dat");
+    Log::Warning("careful: <b>bold</b>");
+    Log::Error("");
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(log.lines()[0].text, "<color=green>Data saved</color> to GameData.dat");
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(log.lines()[1].level, LogLevel::Warning);
+    EXPECT_EQ(log.lines()[2].level, LogLevel::Error);
+    EXPECT_EQ(log.count("a"), 2);
+    {
+        LogCapture inner;  // captures nest: both see the line
+        Log::Info("nested");
+        EXPECT_EQ(inner.lines().size(), 1u);
+    }
+    EXPECT_TRUE(log.contains("nested"));
+    log.clear();
+    EXPECT_FALSE(log.contains("nested"));
+}
+
+TEST(CoreLog, TerminalRenderingOfMarkup) {
+    struct Case {
+        std::string in;
+        std::string terminal;
+        std::string plain;
+    };
+    const std::vector<Case> cases = {
+        {"<color=green>saved</color>", "\033[32msaved\033[0m", "saved"},
+        {"<color=red>new file</color> made", "\033[31mnew file\033[0m made", "new file made"},
+        {"<color=orange>loaded</color>", "\033[38;5;208mloaded\033[0m", "loaded"},
+        {"<b>Bold</b> text", "\033[1mBold\033[0m text", "Bold text"},
+        {"<color=#ff00ff>odd</color>", "\033[39modd\033[0m", "odd"},
+        {"a < b and c > d", "a < b and c > d", "a < b and c > d"},
+        {"<unknown>tag</unknown>", "<unknown>tag</unknown>", "<unknown>tag</unknown>"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Log::ToTerminal(c.in), c.terminal) << c.in;
+        EXPECT_EQ(Log::StripMarkup(c.in), c.plain) << c.in;
+    }
+}

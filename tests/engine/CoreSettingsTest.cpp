@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/StoredSettings.h"
+
+using namespace hw;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class CoreSettings : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("haulway-settings-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path file() const { return folder_ / "settings.json"; }
+    std::vector<std::string> filesInFolder() const {
+        std::vector<std::string> names;
+        for (auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    void writeFile(const std::string& text) const { std::ofstream(file()) << text; }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(CoreSettings, HasGetSetRemoveAndPersist) {
+    {
+        StoredSettings s(file());
+        EXPECT_FALSE(s.has("FirstRun"));
+        EXPECT_EQ(s.get("FirstRun"), 0);
+        EXPECT_EQ(s.get("FirstRun", -1), -1);
+        s.set("FirstRun", 1);
+        s.set("isads", 0);
+        s.set("Big", 2147483647);
+        s.set("Low", -2147483647 - 1);
+        EXPECT_TRUE(s.has("isads"));
+        EXPECT_EQ(s.get("isads", 5), 0);
+        s.remove("Big");
+        s.remove("NeverThere");
+        EXPECT_FALSE(s.has("Big"));
+    }
+    StoredSettings again(file());
+    EXPECT_EQ(again.get("FirstRun"), 1);
+    EXPECT_TRUE(again.has("isads"));
+    EXPECT_FALSE(again.has("Big"));
+    EXPECT_EQ(again.get("Low"), -2147483647 - 1);
+    // Written atomically: only the settings file is left in the folder.
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"settings.json"});
+
+    again.clear();
+    EXPECT_TRUE(StoredSettings(file()).values().empty());
+}
+
+TEST_F(CoreSettings, DamagedFilesAreLoggedAndReadAsEmpty) {
+    const std::vector<std::string> damaged = {
+        "", "{", "not json", "[1, 2]", "42", "{\"a\": 1,", std::string("\0\xff\xfe", 3),
+    };
+    for (const std::string& text : damaged) {
+        writeFile(text);
+        LogCapture log;
+        StoredSettings s(file());
+        EXPECT_TRUE(s.values().empty()) << text;
+        EXPECT_TRUE(log.contains(file().string())) << "no log line for '" << text << "'";
+        // The next change writes a good file again.
+        s.set("FirstRun", 1);
+        EXPECT_EQ(StoredSettings(file()).get("FirstRun"), 1);
+    }
+
+    // Values that are not integers are dropped one by one; the rest is kept.
+    writeFile(R"({"ok": 3, "text": "x", "float": 1.5, "huge": 99999999999, "neg": -4})");
+    LogCapture log;
+    StoredSettings s(file());
+    EXPECT_EQ(s.values(), (std::map<std::string, int>{{"ok", 3}, {"neg", -4}}));
+    EXPECT_EQ(log.count("not an integer"), 3);
+}
+
+TEST_F(CoreSettings, UnwritableFolderIsLoggedNotFatal) {
+    fs::path blocked = folder_ / "blocker";
+    std::ofstream(blocked) << "a file where a folder should be";
+    LogCapture log;
+    StoredSettings s(blocked / "settings.json");
+    EXPECT_NO_THROW(s.set("FirstRun", 1));
+    EXPECT_EQ(s.get("FirstRun"), 1);  // kept in memory
+    EXPECT_TRUE(log.contains("not written"));
+}
+
+TEST_F(CoreSettings, DataFolderDefaultsAndText) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string saved = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    EXPECT_EQ(DataFolder::Default("haulway"), folder_ / "haulway");
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+
+    DataFolder d(folder_ / "deep" / "er/");
+    EXPECT_EQ(d.text(), (folder_ / "deep" / "er").string());
+    EXPECT_TRUE(d.ensureExists());
+    EXPECT_TRUE(fs::is_directory(folder_ / "deep" / "er"));
+
+    std::string bytes;
+    EXPECT_FALSE(ReadWholeFile(folder_ / "none", bytes));
+    ASSERT_TRUE(WriteFileAtomically(folder_ / "f.bin", std::string("a\0b", 3)));
+    ASSERT_TRUE(ReadWholeFile(folder_ / "f.bin", bytes));
+    EXPECT_EQ(bytes, std::string("a\0b", 3));
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(folder_ / "no" / "such" / "f", "x", &error));
+    EXPECT_FALSE(error.empty());
+}

@@ -89,6 +89,7 @@ struct PhysicsWorld::Impl {
         std::vector<ColliderEntry*> children;  // by compound child index
         std::vector<ColliderEntry*> carried;   // triggers that move with the body
         uint64_t synced = 0;
+        Vec3 velocityBeforeStep{0.f};
     };
 
     using Pair = std::pair<const Collider*, const Collider*>;
@@ -625,10 +626,14 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    Vec3 velocityOf(const Collider& c) const {
-        ColliderEntry* e = colliders.count(&c) ? colliders.at(&c).get() : nullptr;
-        if (!e || !e->body) return Vec3(0.f);
-        return ToVec(e->body->rb->getLinearVelocity());
+    // The velocity a collider's body had coming into the step: the solver has
+    // already stopped a body that hit something by the time contacts are read.
+    Vec3 impactVelocityOf(const Collider& c) const {
+        auto it = colliders.find(&c);
+        if (it == colliders.end() || !it->second->body) return Vec3(0.f);
+        const BodyEntry* b = it->second->body;
+        if (b->body->isKinematic()) return ToVec(b->rb->getLinearVelocity());
+        return b->velocityBeforeStep;
     }
 
     Collision describe(const Collider& other, const std::vector<ContactPoint>& points,
@@ -644,6 +649,8 @@ struct PhysicsWorld::Impl {
 
     void step(float dt) {
         sync();
+        for (auto& [r, b] : bodies)
+            b->velocityBeforeStep = ToVec(b->rb->getLinearVelocity());
         world.stepSimulation(dt, 1, dt);
         writeBack();
         sync();
@@ -677,7 +684,7 @@ struct PhysicsWorld::Impl {
                 seenByFirst.push_back({point, n, p.getDistance()});
                 seenBySecond.push_back({point, -n, p.getDistance()});
             }
-            Vec3 v1 = velocityOf(*s.pair.first), v2 = velocityOf(*s.pair.second);
+            Vec3 v1 = impactVelocityOf(*s.pair.first), v2 = impactVelocityOf(*s.pair.second);
             collisionCalls.push_back({const_cast<Collider*>(s.pair.first),
                                       describe(*s.pair.second, seenByFirst, v1 - v2)});
             collisionCalls.push_back({const_cast<Collider*>(s.pair.second),

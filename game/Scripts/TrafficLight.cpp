@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/LightSource.h"
 #include "engine/core/Log.h"
+#include "engine/scene/LightSource.h"
 
 namespace haulway {
 
@@ -38,7 +38,8 @@ void TrafficLight::changeColour() {
 }
 
 void TrafficLight::showColour(const hw::Vec4& colour) {
-    if (auto* light = gameObject().getComponent<hw::LightSource>()) light->color = colour;
+    if (auto* light = gameObject().getComponent<hw::LightSource>())
+        light->colour = hw::Vec3(colour);
 }
 
 const hw::ExposedType& TrafficLight::Exposed() {

@@ -4,16 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Renderer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/TrafficLight.h"
 
 namespace haulway {
 
 void Waypoint::Awake() {
     // The marker is for placing waypoints in the scene, not for play.
-    if (auto* renderer = gameObject().getComponent<hw::Renderer>()) renderer->setEnabled(false);
+    if (auto* renderer = gameObject().getComponent<hw::MeshRenderer>()) renderer->setEnabled(false);
     if (trafficNode) InvokeRepeating("TrafficLightCheck", 1.f, 5.f);
 }
 

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/LightSource.h"
+#include "game/Scripts/TrafficLight.h"
+#include "game/Scripts/Waypoint.h"
+
+using namespace hw;
+using haulway::TrafficLight;
+using haulway::Waypoint;
+
+namespace {
+
+// Frames of 0.25 s keep every sum exact, so switches land on whole seconds.
+constexpr double kFrame = 0.25;
+
+class TrafficLightTest : public ::testing::Test {
+  protected:
+    Engine engine;
+    TrafficLight* light = nullptr;
+    Waypoint* waypoint = nullptr;
+
+    // A light and a waypoint bound to it, created together at time 0 as a scene does.
+    void build(bool withLightSource = true) {
+        engine.beginBatch();
+        GameObject& l = engine.createObject("light");
+        if (withLightSource) l.addComponent<LightSource>();
+        light = &l.addComponent<TrafficLight>();
+        light->Timer = 99.f;  // a scene value, overwritten at creation
+        GameObject& w = engine.createObject("node");
+        w.setTag("Node");
+        w.addComponent<BoxCollider>();
+        waypoint = &w.addComponent<Waypoint>();
+        waypoint->possibleNodes.resize(4);
+        waypoint->trafficNode = true;
+        waypoint->trafficLight = &l;
+        engine.endBatch();
+    }
+    void runUntil(double seconds) {
+        while (engine.time().time < seconds - 1e-9)
+            engine.step(kFrame);
+    }
+    Vec3 colour() const { return light->gameObject().getComponent<LightSource>()->colour; }
+};
+
+TEST_F(TrafficLightTest, SevenSecondsRedThenTenSecondPhases) {
+    build();
+    EXPECT_EQ(light->Timer, 7.f);
+    EXPECT_EQ(colour(), Vec3(1, 0, 0));
+    struct Reading {
+        double at;
+        bool red;
+    };
+    for (Reading r : {Reading{0.25, true},
+                      {6.75, true},
+                      {7.0, false},
+                      {16.75, false},
+                      {17.0, true},
+                      {26.75, true},
+                      {27.0, false}}) {
+        runUntil(r.at);
+        EXPECT_EQ(light->redLight, r.red) << "at " << r.at << " s";
+        EXPECT_EQ(colour(), r.red ? Vec3(1, 0, 0) : Vec3(0, 1, 0)) << "at " << r.at << " s";
+    }
+}
+
+TEST_F(TrafficLightTest, WaypointCopiesTheLightEveryFiveSecondsFromOneSecond) {
+    build();
+    EXPECT_TRUE(waypoint->IsInvoking("TrafficLightCheck"));
+    struct Reading {
+        double at;
+        bool red;
+    };
+    // Not yet checked at 0.75 s; behind the light by up to 5 s afterwards.
+    for (Reading r : {Reading{0.75, false},
+                      {1.0, true},
+                      {6.0, true},
+                      {10.75, true},
+                      {11.0, false},
+                      {16.0, false},
+                      {20.75, false},
+                      {21.0, true}}) {
+        runUntil(r.at);
+        EXPECT_EQ(waypoint->redLight, r.red) << "at " << r.at << " s";
+    }
+}
+
+TEST_F(TrafficLightTest, OvershootOfALongFrameIsDropped) {
+    build();
+    engine.time().maximumDeltaTime = 1.f;  // let a 0.5 s frame through unclamped
+    runUntil(1.0);
+    light->Timer = 0.2f;
+    engine.step(0.5);  // 0.3 s past zero
+    EXPECT_FALSE(light->redLight);
+    EXPECT_EQ(light->Timer, 10.f);
+    double switchedAt = engine.time().time;
+    runUntil(switchedAt + 9.75);
+    EXPECT_FALSE(light->redLight) << "the next phase must not be shortened by the overshoot";
+    runUntil(switchedAt + 10.0);
+    EXPECT_TRUE(light->redLight);
+}
+
+TEST_F(TrafficLightTest, StartsFromRedLightAsTheSceneSetsIt) {
+    engine.beginBatch();
+    GameObject& l = engine.createObject("light");
+    l.addComponent<LightSource>();
+    light = &l.addComponent<TrafficLight>();
+    light->redLight = false;  // shows red but will "switch" to red again
+    engine.endBatch();
+    EXPECT_EQ(colour(), Vec3(1, 0, 0));
+    runUntil(7.0);
+    EXPECT_TRUE(light->redLight);
+    EXPECT_EQ(colour(), Vec3(1, 0, 0));
+    EXPECT_EQ(light->Timer, 10.f);
+}
+
+TEST_F(TrafficLightTest, MissingPiecesAreSurvived) {
+    LogCapture log;
+    build(false);
+    EXPECT_TRUE(log.contains("has no light source"));
+    runUntil(7.0);
+    EXPECT_FALSE(light->redLight);  // switches without anything to show it on
+
+    // A waypoint whose light is gone, or names an object without a light, keeps its value.
+    waypoint->redLight = true;
+    engine.destroyImmediate(light->gameObject());
+    runUntil(12.0);
+    EXPECT_TRUE(waypoint->redLight);
+    GameObject& post = engine.createObject("post");
+    waypoint->trafficLight = &post;
+    waypoint->redLight = false;
+    runUntil(17.0);
+    EXPECT_FALSE(waypoint->redLight);
+}
+
+TEST_F(TrafficLightTest, ExposesTheFieldsAndChangeColour) {
+    build();
+    std::vector<std::string> names;
+    for (const auto& f : TrafficLight::Exposed().fields())
+        names.push_back(f.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"color0", "color1", "Timer", "coolDown", "redLight"}));
+    EXPECT_EQ(TrafficLight::Exposed().get(light, "color1"), Json::parse("[0.0, 1.0, 0.0, 1.0]"));
+    TrafficLight::Exposed().call(light, "changeColour", {});
+    EXPECT_FALSE(light->redLight);
+    EXPECT_EQ(colour(), Vec3(0, 1, 0));
+}
+
+}  // namespace

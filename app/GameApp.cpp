@@ -1,13 +1,19 @@
 #include "app/GameApp.h"
 
 #include <csignal>
+#include <iomanip>
 #include <iostream>
 
 #include "app/AutomationConsole.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/RenderSettings.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/SceneCatalog.h"
+#include "platform_sdl/SdlMixerBackend.h"
+#include "render/Display.h"
 
 namespace haulway {
 namespace {
@@ -17,25 +23,85 @@ void requestStop(int) {
     g_stopRequested = 1;
 }
 
-}  // namespace
-
-GameApp::GameApp(const AppOptions& options)
-    : options_(options), engine_(std::make_unique<hw::Engine>()) {
-    if (options_.seed) engine_->random().seed(*options_.seed);
-    engine_->addSystem(std::make_unique<hw::Platform>(options_.dataDir));
+std::unique_ptr<hw::AudioBackend> makeAudioBackend(bool headless) {
+    if (!headless)
+        if (auto sdl = hw::platform_sdl::SdlMixerBackend::Open()) return sdl;
+    return std::make_unique<hw::SilentAudioBackend>();
 }
 
-GameApp::~GameApp() = default;
+}  // namespace
+
+GameApp::GameApp(const AppOptions& options, const DisplayOptions& display)
+    : options_(options), displayOptions_(display), engine_(std::make_unique<hw::Engine>()) {
+    if (options_.seed) engine_->random().seed(*options_.seed);
+    engine_->addSystem(std::make_unique<hw::Platform>(options_.dataDir));
+    hw::RenderSettings::Of(*engine_);
+    if (!options_.headless) openWindow();
+    engine_->addSystem(std::make_unique<hw::AudioSystem>(*engine_, makeAudioBackend(!display_)));
+}
+
+GameApp::~GameApp() {
+    // Objects (and their audio sources) go before the audio and the window.
+    engine_.reset();
+    display_.reset();
+}
+
+void GameApp::openWindow() {
+    hw::render::WindowOptions w;
+    w.width = displayOptions_.width;
+    w.height = displayOptions_.height;
+    w.fullscreen = displayOptions_.fullscreen;
+    w.preferGles = displayOptions_.gles;
+    w.vsync = displayOptions_.vsync;
+    display_ = hw::render::Display::Open(w);
+    if (!display_) hw::Log::Warning("No window could be opened; running headless");
+}
 
 bool GameApp::budgetSpent() const {
     const auto& t = engine_->time();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
-    return g_stopRequested != 0;
+    return closed_ || g_stopRequested != 0;
+}
+
+bool GameApp::requestScreenshot(const std::string& path,
+                                std::function<void(bool, const std::string&)> done) {
+    if (!display_) return false;
+    display_->requestScreenshot(path, std::move(done));
+    return true;
 }
 
 void GameApp::stepFrame() {
-    engine_->step(HeadlessFrame);
+    if (!display_) {
+        engine_->step(HeadlessFrame);
+        return;
+    }
+    if (display_->pollEvents().quit) closed_ = true;
+    double dt = HeadlessFrame;
+    const auto now = std::chrono::steady_clock::now();
+    if (realTime_ && framesDrawn_ > 0) dt = std::chrono::duration<double>(now - lastFrame_).count();
+    if (framesDrawn_ == 0) loopStart_ = now;
+    lastFrame_ = now;
+    engine_->step(dt);
+    display_->present(*engine_);
+    ++framesDrawn_;
+}
+
+void GameApp::reportFps(std::ostream& out) const {
+    if (!display_) {
+        out << "fps: no window (headless run)\n";
+        return;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart_).count();
+    int w = 0, h = 0;
+    display_->window().drawableSize(w, h);
+    out << std::fixed << std::setprecision(1)
+        << "fps: " << (seconds > 0 ? framesDrawn_ / seconds : 0.0) << " (" << framesDrawn_
+        << " frames in " << std::setprecision(2) << seconds << " s at " << w << "x" << h
+        << ", scene " << engine_->sceneName() << ", " << display_->renderer().stats().drawn
+        << " meshes drawn); renderer: " << display_->window().rendererName() << "; "
+        << display_->window().versionName() << "\n";
 }
 
 int GameApp::run(std::istream* script, std::ostream& out) {
@@ -60,9 +126,23 @@ int GameApp::runScenes(std::istream* script, std::ostream& out) {
         AutomationConsole console(*this, out);
         return console.run(*script);
     }
-    while (!budgetSpent())
+    realTime_ = display_ && !options_.frames;
+    bool shotOk = true;
+    while (!budgetSpent()) {
+        // The screenshot of a --frames run is of its last frame.
+        const bool last = options_.frames && engine_->time().frameCount + 1 == *options_.frames;
+        if (last && !displayOptions_.screenshot.empty() &&
+            !requestScreenshot(displayOptions_.screenshot,
+                               [&shotOk](bool ok, const std::string&) { shotOk = ok; }))
+            shotOk = false;
         stepFrame();
-    return 0;
+    }
+    if (displayOptions_.reportFps) reportFps(out);
+    if (!displayOptions_.screenshot.empty() && !display_) {
+        std::cerr << "haulway: --screenshot needs a window\n";
+        return 4;
+    }
+    return shotOk ? 0 : 4;
 }
 
 }  // namespace haulway

@@ -1,35 +1,60 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
+#include "app/DisplayOptions.h"
 #include "engine/core/Engine.h"
+
+namespace hw::render {
+class Display;
+}
 
 namespace haulway {
 
 // One run of the game: the engine context with the game registered, the first
-// scene loaded, and the loop that steps it (headless, or driven by a script).
+// scene loaded, and the loop that steps it (headless, in a window, or driven
+// by a script).
 class GameApp {
   public:
-    explicit GameApp(const AppOptions& options);
+    explicit GameApp(const AppOptions& options, const DisplayOptions& display = {});
     ~GameApp();
 
     hw::Engine& engine() { return *engine_; }
     // Runs to the end; returns the process exit code.
     int run(std::istream* script, std::ostream& out);
 
-    // True once the frame or time budget of the options is used up.
+    // True once the frame or time budget of the options is used up, or the window closed.
     bool budgetSpent() const;
-    // Steps one headless frame.
+    // Steps one frame: headless at 1/60 s; with a window it also takes the
+    // window's events, draws and swaps.
     void stepFrame();
     static constexpr double HeadlessFrame = 1.0 / 60.0;
 
+    bool hasWindow() const { return display_ != nullptr; }
+    // Writes a PNG of the next frame that is drawn. False (and nothing happens)
+    // without a window. `done` runs once the file is written or has failed.
+    bool requestScreenshot(const std::string& path,
+                           std::function<void(bool ok, const std::string& path)> done = {});
+
   private:
     int runScenes(std::istream* script, std::ostream& out);
+    void openWindow();
+    void reportFps(std::ostream& out) const;
 
     AppOptions options_;
+    DisplayOptions displayOptions_;
     std::unique_ptr<hw::Engine> engine_;
+    std::unique_ptr<hw::render::Display> display_;
+    bool realTime_ = false;  // windowed play uses the real frame time; scripts and budgets do not
+    bool closed_ = false;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    std::chrono::steady_clock::time_point loopStart_{};
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace haulway

@@ -1,0 +1,257 @@
+#include "engine/scene/MeshFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace hw {
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// Horizontal direction to the right of a heading, y up, left-handed.
+Vec3 rightOf(const Vec3& dir) {
+    Vec3 r(dir.z, 0.f, -dir.x);
+    float len = glm::length(r);
+    return len > 0.f ? r / len : math::Right;
+}
+
+// A strip between two offset lines of the centre line, lifted by `lift`.
+// `keep(distance)` decides per segment whether it is drawn (dashes).
+template <class Keep>
+void addStrip(MeshData& mesh, const std::vector<Vec3>& centre, const std::vector<Vec3>& rights,
+              const std::vector<float>& distances, float from, float to, float lift,
+              const Vec3& colour, Keep keep) {
+    for (size_t i = 0; i + 1 < centre.size(); ++i) {
+        if (!keep(0.5f * (distances[i] + distances[i + 1]))) continue;
+        const Vec3 up(0.f, lift, 0.f);
+        Vec3 a = centre[i] + rights[i] * from + up;
+        Vec3 b = centre[i + 1] + rights[i + 1] * from + up;
+        Vec3 c = centre[i + 1] + rights[i + 1] * to + up;
+        Vec3 d = centre[i] + rights[i] * to + up;
+        mesh.addQuad(a, b, c, d, colour);
+    }
+}
+
+// Splits a centre line so that dashes can start and stop within a segment.
+std::vector<Vec3> subdivide(const std::vector<Vec3>& pts, float maxStep) {
+    std::vector<Vec3> out;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        float len = glm::length(pts[i + 1] - pts[i]);
+        int n = std::max(1, static_cast<int>(std::ceil(len / maxStep)));
+        for (int k = 0; k < n; ++k)
+            out.push_back(glm::mix(pts[i], pts[i + 1], static_cast<float>(k) / n));
+    }
+    out.push_back(pts.back());
+    return out;
+}
+
+}  // namespace
+
+MeshData MeshFactory::Box(const Vec3& size, const Vec3& colour) {
+    MeshData m;
+    const Vec3 h = size * 0.5f;
+    auto p = [&](float x, float y, float z) { return Vec3(x * h.x, y * h.y, z * h.z); };
+    m.addQuad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), colour);  // back (-z)
+    m.addQuad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), colour);      // front (+z)
+    m.addQuad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), colour);  // left
+    m.addQuad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), colour);      // right
+    m.addQuad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), colour);      // top
+    m.addQuad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), colour);  // bottom
+    return m;
+}
+
+MeshData MeshFactory::Cylinder(float radius, float height, int segments, const Vec3& colour) {
+    MeshData m;
+    segments = std::max(3, segments);
+    const float y0 = -height * 0.5f, y1 = height * 0.5f;
+    auto rim = [&](int i, float y) {
+        float a = 2.f * Pi * static_cast<float>(i) / segments;
+        return Vec3(radius * std::sin(a), y, radius * std::cos(a));
+    };
+    const uint32_t topCentre = m.addVertex({Vec3(0, y1, 0), math::Up, colour});
+    const uint32_t bottomCentre = m.addVertex({Vec3(0, y0, 0), -math::Up, colour});
+    for (int i = 0; i < segments; ++i) {
+        Vec3 a0 = rim(i, y0), a1 = rim(i, y1), b0 = rim(i + 1, y0), b1 = rim(i + 1, y1);
+        Vec3 na = glm::normalize(Vec3(a0.x, 0, a0.z)), nb = glm::normalize(Vec3(b0.x, 0, b0.z));
+        uint32_t i0 = m.addVertex({a0, na, colour}), i1 = m.addVertex({a1, na, colour});
+        uint32_t i2 = m.addVertex({b1, nb, colour}), i3 = m.addVertex({b0, nb, colour});
+        m.addTriangle(i0, i2, i1);
+        m.addTriangle(i0, i3, i2);
+        uint32_t t0 = m.addVertex({a1, math::Up, colour}), t1 = m.addVertex({b1, math::Up, colour});
+        m.addTriangle(topCentre, t0, t1);
+        uint32_t u0 = m.addVertex({a0, -math::Up, colour});
+        uint32_t u1 = m.addVertex({b0, -math::Up, colour});
+        m.addTriangle(bottomCentre, u1, u0);
+    }
+    return m;
+}
+
+MeshData MeshFactory::Cone(float radius, float height, int segments, const Vec3& colour) {
+    MeshData m;
+    segments = std::max(3, segments);
+    const float slope = radius / std::max(height, 1e-4f);
+    for (int i = 0; i < segments; ++i) {
+        float a = 2.f * Pi * static_cast<float>(i) / segments;
+        float b = 2.f * Pi * static_cast<float>(i + 1) / segments;
+        float mid = 0.5f * (a + b);
+        Vec3 pa(radius * std::sin(a), 0, radius * std::cos(a));
+        Vec3 pb(radius * std::sin(b), 0, radius * std::cos(b));
+        Vec3 n = glm::normalize(Vec3(std::sin(mid), slope, std::cos(mid)));
+        uint32_t top = m.addVertex({Vec3(0, height, 0), n, colour});
+        uint32_t ia = m.addVertex({pa, glm::normalize(Vec3(pa.x, slope * radius, pa.z)), colour});
+        uint32_t ib = m.addVertex({pb, glm::normalize(Vec3(pb.x, slope * radius, pb.z)), colour});
+        m.addTriangle(ia, ib, top);
+        uint32_t c = m.addVertex({Vec3(0), -math::Up, colour});
+        uint32_t da = m.addVertex({pa, -math::Up, colour}),
+                 db = m.addVertex({pb, -math::Up, colour});
+        m.addTriangle(c, db, da);
+    }
+    return m;
+}
+
+MeshData MeshFactory::Sphere(float radius, int rings, const Vec3& colour) {
+    MeshData m;
+    rings = std::max(3, rings);
+    const int sectors = rings * 2;
+    for (int r = 0; r <= rings; ++r) {
+        float polar = Pi * static_cast<float>(r) / rings;
+        for (int s = 0; s <= sectors; ++s) {
+            float az = 2.f * Pi * static_cast<float>(s) / sectors;
+            Vec3 n(std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az));
+            m.addVertex({n * radius, n, colour});
+        }
+    }
+    const int row = sectors + 1;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < sectors; ++s) {
+            uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
+            m.addTriangle(a, d, b);
+            m.addTriangle(a, c, d);
+        }
+    return m;
+}
+
+std::vector<Vec3> MeshFactory::CurvePoints(const Vec3& start, float headingDegrees, float length,
+                                           float turnDegrees, float rise, int steps) {
+    steps = std::max(1, steps);
+    std::vector<Vec3> pts{start};
+    Vec3 p = start;
+    const float ds = length / steps;
+    for (int i = 0; i < steps; ++i) {
+        // Heading at the middle of the step keeps arcs round with few steps.
+        float h = glm::radians(headingDegrees + turnDegrees * (i + 0.5f) / steps);
+        p += Vec3(std::sin(h) * ds, rise / steps, std::cos(h) * ds);
+        pts.push_back(p);
+    }
+    return pts;
+}
+
+MeshData MeshFactory::RoadRibbon(const std::vector<Vec3>& rawCentre, const RoadStyle& style) {
+    MeshData m;
+    std::vector<Vec3> pts;
+    for (const Vec3& p : rawCentre)
+        if (pts.empty() || glm::length(p - pts.back()) > 1e-4f) pts.push_back(p);
+    if (pts.size() < 2) return m;
+    const std::vector<Vec3> centre = subdivide(pts, std::max(0.25f, style.dashLength * 0.5f));
+
+    std::vector<Vec3> rights(centre.size());
+    std::vector<float> dist(centre.size(), 0.f);
+    for (size_t i = 0; i < centre.size(); ++i) {
+        Vec3 prev = centre[i > 0 ? i - 1 : i], next = centre[i + 1 < centre.size() ? i + 1 : i];
+        rights[i] = rightOf(next - prev);
+        if (i > 0) dist[i] = dist[i - 1] + glm::length(centre[i] - centre[i - 1]);
+    }
+    const float half = style.width * 0.5f;
+    const auto always = [](float) { return true; };
+    addStrip(m, centre, rights, dist, -half - style.shoulder, -half, -0.02f, style.verge, always);
+    addStrip(m, centre, rights, dist, half, half + style.shoulder, -0.02f, style.verge, always);
+    addStrip(m, centre, rights, dist, -half, half, 0.f, style.asphalt, always);
+
+    const float lift = 0.02f, mw = style.markingWidth * 0.5f;
+    const float edge = half - 2.f * style.markingWidth;
+    addStrip(m, centre, rights, dist, -edge - mw, -edge + mw, lift, style.marking, always);
+    addStrip(m, centre, rights, dist, edge - mw, edge + mw, lift, style.marking, always);
+    const int lanes = std::max(1, style.lanes);
+    const float dash = std::max(0.1f, style.dashLength);
+    const auto dashed = [dash](float d) { return std::fmod(d, 2.f * dash) < dash; };
+    for (int lane = 1; lane < lanes; ++lane) {
+        float off = -half + style.width * static_cast<float>(lane) / lanes;
+        addStrip(m, centre, rights, dist, off - mw, off + mw, lift, style.marking, dashed);
+    }
+    return m;
+}
+
+MeshData MeshFactory::Building(const Vec3& size, const Vec3& wallColour, float floorHeight) {
+    MeshData m;
+    m.append(Box(size, wallColour), glm::translate(Mat4(1.f), Vec3(0, size.y * 0.5f, 0)));
+    // Roof rim and a rooftop box break the silhouette.
+    const Vec3 roof = wallColour * 0.6f;
+    m.append(Box(Vec3(size.x + 0.3f, 0.4f, size.z + 0.3f), roof),
+             glm::translate(Mat4(1.f), Vec3(0, size.y + 0.2f, 0)));
+    m.append(Box(Vec3(size.x * 0.3f, 1.5f, size.z * 0.3f), roof * 0.9f),
+             glm::translate(Mat4(1.f), Vec3(size.x * 0.15f, size.y + 1.1f, -size.z * 0.1f)));
+
+    const Vec3 glass(0.16f, 0.2f, 0.26f);
+    const int floors = std::max(1, static_cast<int>((size.y - 1.f) / floorHeight));
+    const float winH = floorHeight * 0.5f, out = 0.03f;
+    // Windows on the four walls: each wall is (origin, along, outward normal, wall width).
+    struct Wall {
+        Vec3 origin, along, normal;
+        float width;
+    };
+    const Vec3 h = size * 0.5f;
+    const Wall walls[] = {
+        {Vec3(-h.x, 0, -h.z - out), math::Right, -math::Forward, size.x},
+        {Vec3(h.x, 0, h.z + out), -math::Right, math::Forward, size.x},
+        {Vec3(-h.x - out, 0, h.z), -math::Forward, -math::Right, size.z},
+        {Vec3(h.x + out, 0, -h.z), math::Forward, math::Right, size.z},
+    };
+    for (const Wall& w : walls) {
+        const int cols = std::max(1, static_cast<int>(w.width / 3.f));
+        const float cell = w.width / cols, winW = cell * 0.55f;
+        for (int f = 0; f < floors; ++f) {
+            float y0 = 1.2f + f * floorHeight, y1 = y0 + winH;
+            if (y1 > size.y - 0.3f) break;
+            for (int c = 0; c < cols; ++c) {
+                float x0 = (c + 0.5f) * cell - winW * 0.5f, x1 = x0 + winW;
+                Vec3 a = w.origin + w.along * x0 + Vec3(0, y0, 0);
+                Vec3 b = w.origin + w.along * x0 + Vec3(0, y1, 0);
+                Vec3 cc = w.origin + w.along * x1 + Vec3(0, y1, 0);
+                Vec3 d = w.origin + w.along * x1 + Vec3(0, y0, 0);
+                // Clockwise seen from outside: along runs to the viewer's right.
+                m.addQuad(a, b, cc, d, glass);
+            }
+        }
+    }
+    return m;
+}
+
+MeshData MeshFactory::Tree(float height, const Vec3& crownColour) {
+    MeshData m;
+    const float trunkH = height * 0.35f;
+    m.append(Cylinder(height * 0.04f + 0.08f, trunkH, 6, Vec3(0.36f, 0.25f, 0.16f)),
+             glm::translate(Mat4(1.f), Vec3(0, trunkH * 0.5f, 0)));
+    const float crownR = height * 0.28f + 0.4f;
+    for (int layer = 0; layer < 3; ++layer) {
+        float base = trunkH * 0.8f + layer * height * 0.18f;
+        float r = crownR * (1.f - 0.25f * layer);
+        m.append(Cone(r, height - base, 8, crownColour * (1.f + 0.08f * layer)),
+                 glm::translate(Mat4(1.f), Vec3(0, base, 0)));
+    }
+    return m;
+}
+
+MeshData MeshFactory::LampPost(float height) {
+    MeshData m;
+    const Vec3 metal(0.3f, 0.3f, 0.32f);
+    m.append(Cylinder(0.09f, height, 8, metal),
+             glm::translate(Mat4(1.f), Vec3(0, height * 0.5f, 0)));
+    m.append(Box(Vec3(0.1f, 0.1f, 1.4f), metal),
+             glm::translate(Mat4(1.f), Vec3(0, height - 0.05f, 0.65f)));
+    m.append(Box(Vec3(0.35f, 0.12f, 0.6f), Vec3(1.f, 0.95f, 0.75f)),
+             glm::translate(Mat4(1.f), Vec3(0, height - 0.16f, 1.25f)));
+    return m;
+}
+
+}  // namespace hw

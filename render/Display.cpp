@@ -1,0 +1,29 @@
+#include "render/Display.h"
+
+#include "engine/core/Log.h"
+
+namespace hw::render {
+
+std::unique_ptr<Display> Display::Open(const WindowOptions& options) {
+    auto window = Window::Open(options);
+    if (!window) return nullptr;
+    auto renderer = std::make_unique<SceneRenderer>(window->gles());
+    if (!renderer->valid()) {
+        Log::Error("The renderer's shaders do not build on " + window->rendererName());
+        return nullptr;
+    }
+    return std::make_unique<Display>(Key{}, std::move(window), std::move(renderer));
+}
+
+Display::Display(Key, std::unique_ptr<Window> window, std::unique_ptr<SceneRenderer> renderer)
+    : window_(std::move(window)), renderer_(std::move(renderer)), events_(*window_) {}
+
+void Display::present(const Engine& engine) {
+    int w = 0, h = 0;
+    window_->drawableSize(w, h);
+    renderer_->render(engine, w, h);
+    capture_.takeFrom(w, h);
+    window_->swap();
+}
+
+}  // namespace hw::render

@@ -1,0 +1,42 @@
+#include "render/RenderView.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Camera.h"
+
+namespace hw::render {
+
+RenderView RenderView::For(const Engine& engine, float aspect) {
+    RenderView v;
+    float fov = 60.f, nearClip = 0.3f;
+    Vec3 up = math::Up;
+    Camera* camera = nullptr;
+    for (Camera* c : engine.findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) {
+            camera = c;
+            break;
+        }
+    if (camera) {
+        const Transform& t = camera->transform();
+        v.eye = t.position();
+        v.forward = t.forward();
+        up = t.up();
+        fov = camera->fieldOfView;
+        nearClip = camera->nearClip;
+        v.farClip = camera->farClip;
+    } else if (const GameObject* player = engine.findWithTag("Player")) {
+        Vec3 focus;
+        Camera::FollowPlacement(player->transform(), 12.f, 5.f, 4.f, v.eye, focus);
+        v.forward = glm::normalize(focus - v.eye);
+    } else {
+        v.eye = Vec3(0.f, 25.f, -40.f);
+        v.forward = glm::normalize(-v.eye);
+    }
+    v.view = glm::lookAtLH(v.eye, v.eye + v.forward, up);
+    v.projection =
+        glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.f ? aspect : 1.f, nearClip, v.farClip);
+    return v;
+}
+
+}  // namespace hw::render

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace haulway {
 
@@ -16,10 +19,17 @@ class SerializationError : public std::runtime_error {
 // object-graph format of the save file, the XML form a document of the same
 // record. Every operation opens the file, does its work and closes it on every
 // path; failures are raised as SerializationError.
+//
+// T is one of the save-file records: DataContainer::GameDataObject, TruckData,
+// TruckData::UpgradesData, TilesSavedData, Mission.
 class DataSerializer {
   public:
-    // append false replaces the file through a temporary file and a rename, so a
-    // failed write leaves the previous file as it was.
+    // Files larger than this are not read: no save file comes near it.
+    static constexpr std::uintmax_t MaxFileSize = std::uintmax_t{64} << 20;
+
+    // append false replaces the file through a temporary file beside it ("<path>.tmp"),
+    // flushed to disk, and a rename, so a failed or interrupted write leaves the
+    // previous file as it was.
     template <class T>
     static void WriteToBinaryFile(const std::string& filePath, const T& objectToWrite,
                                   bool append = false);
@@ -30,6 +40,12 @@ class DataSerializer {
                                bool append = false);
     template <class T>
     static T ReadFromXmlFile(const std::string& filePath);
+
+    // The binary form in memory.
+    template <class T>
+    static std::vector<std::uint8_t> ToBytes(const T& objectToWrite);
+    template <class T>
+    static T FromBytes(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace haulway

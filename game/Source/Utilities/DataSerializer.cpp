@@ -1,0 +1,189 @@
+#include "game/Source/Utilities/DataSerializer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/serialization/NrbfError.h"
+#include "engine/serialization/NrbfReader.h"
+#include "engine/serialization/NrbfWriter.h"
+#include "game/Source/Utilities/GraphBinding.h"
+#include "game/Source/Utilities/RecordFields.h"
+#include "game/Source/Utilities/XmlBinding.h"
+
+namespace haulway {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void FailIo(const std::string& what, const std::string& path) {
+    throw SerializationError(what + " " + path + ": " + std::strerror(errno));
+}
+
+void WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes, const std::string& path) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        FailIo("cannot write", path);
+    if (std::fflush(f) != 0) FailIo("cannot write", path);
+}
+
+// Appends to the file, or replaces it whole through a temporary file and a rename.
+void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, bool append) {
+    if (append) {
+        File f(std::fopen(path.c_str(), "ab"));
+        if (!f) FailIo("cannot open", path);
+        WriteAll(f.get(), bytes, path);
+        return;
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        File f(std::fopen(temporary.c_str(), "wb"));
+        if (!f) FailIo("cannot create", temporary);
+        WriteAll(f.get(), bytes, temporary);
+        // On disk before the rename, so a power cut cannot leave an empty save.
+        if (::fsync(::fileno(f.get())) != 0) FailIo("cannot write", temporary);
+        if (std::fclose(f.release()) != 0) FailIo("cannot write", temporary);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        std::remove(temporary.c_str());
+        errno = error;
+        FailIo("cannot replace", path);
+    }
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) FailIo("cannot open", path);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw SerializationError("cannot read " + path + ": " + ec.message());
+    if (size > DataSerializer::MaxFileSize)
+        throw SerializationError(path + " is " + std::to_string(size) +
+                                 " bytes, too large for a save file");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f.get());
+    if (std::ferror(f.get())) FailIo("cannot read", path);
+    bytes.resize(got);  // the file may have shrunk since it was measured
+    return bytes;
+}
+
+}  // namespace
+
+template <class T>
+std::vector<std::uint8_t> DataSerializer::ToBytes(const T& objectToWrite) {
+    try {
+        return hw::nrbf::NrbfWriter().write(GraphBinding::ToGraph(objectToWrite));
+    } catch (const hw::nrbf::NrbfError& e) {
+        throw SerializationError(std::string("cannot encode the record: ") + e.what());
+    }
+}
+
+template <class T>
+T DataSerializer::FromBytes(std::span<const std::uint8_t> bytes) {
+    try {
+        return GraphBinding::FromGraph<T>(hw::nrbf::NrbfReader().read(bytes));
+    } catch (const hw::nrbf::NrbfError& e) {
+        throw SerializationError(e.what());
+    }
+}
+
+template <class T>
+void DataSerializer::WriteToBinaryFile(const std::string& filePath, const T& objectToWrite,
+                                       bool append) {
+    WriteFile(filePath, ToBytes(objectToWrite), append);
+}
+
+template <class T>
+T DataSerializer::ReadFromBinaryFile(const std::string& filePath) {
+    std::vector<std::uint8_t> bytes = ReadFile(filePath);
+    try {
+        return FromBytes<T>(bytes);
+    } catch (const SerializationError& e) {
+        throw SerializationError(filePath + ": " + e.what());
+    }
+}
+
+template <class T>
+void DataSerializer::WriteToXmlFile(const std::string& filePath, const T& objectToWrite,
+                                    bool append) {
+    pugi::xml_document document;
+    XmlBinding::Write(document, objectToWrite);
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string s = text.str();
+    WriteFile(filePath, std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()),
+              append);
+}
+
+template <class T>
+T DataSerializer::ReadFromXmlFile(const std::string& filePath) {
+    std::vector<std::uint8_t> bytes = ReadFile(filePath);
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    if (!parsed)
+        throw SerializationError(filePath + ": not an XML document: " + parsed.description() +
+                                 " at offset " + std::to_string(parsed.offset));
+    try {
+        return XmlBinding::Read<T>(document);
+    } catch (const SerializationError& e) {
+        throw SerializationError(filePath + ": " + e.what());
+    }
+}
+
+// The records a save file holds.
+template void DataSerializer::WriteToBinaryFile<DataContainer::GameDataObject>(
+    const std::string&, const DataContainer::GameDataObject&, bool);
+template DataContainer::GameDataObject
+DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(const std::string&);
+template void DataSerializer::WriteToXmlFile<DataContainer::GameDataObject>(
+    const std::string&, const DataContainer::GameDataObject&, bool);
+template DataContainer::GameDataObject
+DataSerializer::ReadFromXmlFile<DataContainer::GameDataObject>(const std::string&);
+template std::vector<std::uint8_t> DataSerializer::ToBytes<DataContainer::GameDataObject>(
+    const DataContainer::GameDataObject&);
+template DataContainer::GameDataObject DataSerializer::FromBytes<DataContainer::GameDataObject>(
+    std::span<const std::uint8_t>);
+template void DataSerializer::WriteToBinaryFile<TruckData>(const std::string&, const TruckData&,
+                                                           bool);
+template TruckData DataSerializer::ReadFromBinaryFile<TruckData>(const std::string&);
+template void DataSerializer::WriteToXmlFile<TruckData>(const std::string&, const TruckData&, bool);
+template TruckData DataSerializer::ReadFromXmlFile<TruckData>(const std::string&);
+template std::vector<std::uint8_t> DataSerializer::ToBytes<TruckData>(const TruckData&);
+template TruckData DataSerializer::FromBytes<TruckData>(std::span<const std::uint8_t>);
+template void DataSerializer::WriteToBinaryFile<TruckData::UpgradesData>(
+    const std::string&, const TruckData::UpgradesData&, bool);
+template TruckData::UpgradesData DataSerializer::ReadFromBinaryFile<TruckData::UpgradesData>(
+    const std::string&);
+template void DataSerializer::WriteToXmlFile<TruckData::UpgradesData>(
+    const std::string&, const TruckData::UpgradesData&, bool);
+template TruckData::UpgradesData DataSerializer::ReadFromXmlFile<TruckData::UpgradesData>(
+    const std::string&);
+template std::vector<std::uint8_t> DataSerializer::ToBytes<TruckData::UpgradesData>(
+    const TruckData::UpgradesData&);
+template TruckData::UpgradesData DataSerializer::FromBytes<TruckData::UpgradesData>(
+    std::span<const std::uint8_t>);
+template void DataSerializer::WriteToBinaryFile<TilesSavedData>(const std::string&,
+                                                                const TilesSavedData&, bool);
+template TilesSavedData DataSerializer::ReadFromBinaryFile<TilesSavedData>(const std::string&);
+template void DataSerializer::WriteToXmlFile<TilesSavedData>(const std::string&,
+                                                             const TilesSavedData&, bool);
+template TilesSavedData DataSerializer::ReadFromXmlFile<TilesSavedData>(const std::string&);
+template std::vector<std::uint8_t> DataSerializer::ToBytes<TilesSavedData>(const TilesSavedData&);
+template TilesSavedData DataSerializer::FromBytes<TilesSavedData>(std::span<const std::uint8_t>);
+template void DataSerializer::WriteToBinaryFile<Mission>(const std::string&, const Mission&, bool);
+template Mission DataSerializer::ReadFromBinaryFile<Mission>(const std::string&);
+template void DataSerializer::WriteToXmlFile<Mission>(const std::string&, const Mission&, bool);
+template Mission DataSerializer::ReadFromXmlFile<Mission>(const std::string&);
+template std::vector<std::uint8_t> DataSerializer::ToBytes<Mission>(const Mission&);
+template Mission DataSerializer::FromBytes<Mission>(std::span<const std::uint8_t>);
+
+}  // namespace haulway

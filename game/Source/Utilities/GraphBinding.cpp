@@ -1,0 +1,315 @@
+#include "game/Source/Utilities/GraphBinding.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/Source/Utilities/DataSerializer.h"
+#include "game/Source/Utilities/RecordFields.h"
+
+namespace haulway {
+
+namespace nrbf = hw::nrbf;
+
+namespace {
+
+template <class M>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {
+    using Element = E;
+};
+
+// Builds the graph of one record, one class layout per record type.
+class Encoder {
+  public:
+    nrbf::Graph graph;
+
+    template <class T>
+    std::int32_t record(const T& value) {
+        std::vector<nrbf::Value> members;
+        members.reserve(std::tuple_size_v<decltype(RecordFields<T>::fields)>);
+        std::apply([&](const auto&... f) { (members.push_back(encode(value.*(f.member))), ...); },
+                   RecordFields<T>::fields);
+        return graph.add(nrbf::ClassObject{layout<T>(), std::move(members)});
+    }
+
+  private:
+    std::vector<std::pair<const void*, std::uint32_t>> layouts_;
+
+    static std::string library() { return std::string(GraphBinding::Library); }
+
+    template <class M>
+    static nrbf::MemberType typeOf() {
+        using nrbf::BinaryType;
+        using nrbf::MemberType;
+        using nrbf::PrimitiveType;
+        if constexpr (std::is_same_v<M, bool>)
+            return MemberType::Of(PrimitiveType::Boolean);
+        else if constexpr (std::is_same_v<M, int>)
+            return MemberType::Of(PrimitiveType::Int32);
+        else if constexpr (std::is_same_v<M, float>)
+            return MemberType::Of(PrimitiveType::Single);
+        else if constexpr (std::is_same_v<M, std::string>)
+            return MemberType::Of(BinaryType::String);
+        else if constexpr (std::is_same_v<M, std::vector<float>>)
+            return MemberType::ArrayOf(PrimitiveType::Single);
+        else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+            return MemberType::Of(BinaryType::StringArray);
+        else if constexpr (StoredEnum<M>)
+            return MemberType::UserClass(std::string(EnumFields<M>::typeName), library());
+        else if constexpr (Record<M>)
+            return MemberType::UserClass(std::string(RecordFields<M>::typeName), library());
+        else {
+            static_assert(Record<typename IsVector<M>::Element>,
+                          "no stored form for this field type");
+            return MemberType::UserClass(
+                std::string(RecordFields<typename IsVector<M>::Element>::typeName) + "[]",
+                library());
+        }
+    }
+
+    template <class Tag>
+    std::optional<std::uint32_t> cached() const {
+        for (const auto& [key, index] : layouts_)
+            if (key == &Tag::typeName) return index;
+        return std::nullopt;
+    }
+
+    template <class T>
+    std::uint32_t layout() {
+        if (auto index = cached<RecordFields<T>>()) return *index;
+        nrbf::ClassLayout l;
+        l.name = std::string(RecordFields<T>::typeName);
+        l.library = library();
+        std::apply(
+            [&](const auto&... f) {
+                (l.memberNames.emplace_back(f.name), ...);
+                (l.memberTypes.push_back(
+                     typeOf<std::remove_cvref_t<decltype(std::declval<T>().*(f.member))>>()),
+                 ...);
+            },
+            RecordFields<T>::fields);
+        std::uint32_t index = graph.addLayout(std::move(l));
+        layouts_.emplace_back(&RecordFields<T>::typeName, index);
+        return index;
+    }
+
+    template <class E>
+    std::uint32_t enumLayout() {
+        if (auto index = cached<EnumFields<E>>()) return *index;
+        nrbf::ClassLayout l;
+        l.name = std::string(EnumFields<E>::typeName);
+        l.library = library();
+        l.valueType = true;
+        l.memberNames = {"value__"};
+        l.memberTypes = {nrbf::MemberType::Of(nrbf::PrimitiveType::Int32)};
+        std::uint32_t index = graph.addLayout(std::move(l));
+        layouts_.emplace_back(&EnumFields<E>::typeName, index);
+        return index;
+    }
+
+    template <class M>
+    nrbf::Value encode(const M& v) {
+        if constexpr (std::is_same_v<M, bool>) {
+            return nrbf::Primitive::Boolean(v);
+        } else if constexpr (std::is_same_v<M, int>) {
+            return nrbf::Primitive::Int32(v);
+        } else if constexpr (std::is_same_v<M, float>) {
+            return nrbf::Primitive::Single(v);
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            return nrbf::ObjectRef{graph.addString(v)};
+        } else if constexpr (StoredEnum<M>) {
+            std::vector<nrbf::Value> value{nrbf::Primitive::Int32(static_cast<std::int32_t>(v))};
+            return nrbf::ObjectRef{graph.add(nrbf::ClassObject{enumLayout<M>(), std::move(value)})};
+        } else if constexpr (Record<M>) {
+            return nrbf::ObjectRef{record(v)};
+        } else {
+            using E = typename IsVector<M>::Element;
+            nrbf::ArrayObject array;
+            array.lengths = {static_cast<std::int32_t>(v.size())};
+            array.elements.reserve(v.size());
+            if constexpr (std::is_same_v<E, float>) {
+                array.element = nrbf::MemberType::Of(nrbf::PrimitiveType::Single);
+            } else if constexpr (std::is_same_v<E, std::string>) {
+                array.element = nrbf::MemberType::Of(nrbf::BinaryType::String);
+            } else {
+                array.element =
+                    nrbf::MemberType::UserClass(std::string(RecordFields<E>::typeName), library());
+            }
+            for (const E& e : v)
+                array.elements.push_back(encode(e));
+            return nrbf::ObjectRef{graph.add(std::move(array))};
+        }
+    }
+};
+
+// Where a value sits below the root, spelled out only for an error message.
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view name;  // a member name, or empty for an array element
+    std::size_t index = 0;
+
+    std::string str() const {
+        std::string s = parent ? parent->str() : std::string();
+        if (!name.empty()) return s + (parent ? "." : "") + std::string(name);
+        return s + "[" + std::to_string(index) + "]";
+    }
+};
+
+// Copies a graph into records, checking every value on the way.
+class Decoder {
+  public:
+    explicit Decoder(const nrbf::Graph& graph) : graph_(graph) {}
+
+    template <class T>
+    void record(const nrbf::Value& value, T& out, const Path& path) {
+        const auto* ref = std::get_if<nrbf::ObjectRef>(&value);
+        if (!ref)
+            fail(path, std::holds_alternative<nrbf::Null>(value) ? "is null" : "is not a record");
+        const nrbf::ClassObject* object = graph_.findClass(ref->id);
+        if (!object) fail(path, "is not a record");
+        const nrbf::ClassLayout& layout = graph_.layout(object->layout);
+        if (SimpleTypeName(layout.name) != SimpleTypeName(RecordFields<T>::typeName))
+            fail(path, "is a " + layout.name + ", not a " + std::string(RecordFields<T>::typeName));
+        std::apply(
+            [&](const auto&... f) {
+                (decodeMember(*object, layout, f.name, out.*(f.member), path), ...);
+            },
+            RecordFields<T>::fields);
+    }
+
+  private:
+    const nrbf::Graph& graph_;
+    std::size_t budget_ = GraphBinding::CopyBudget;
+
+    [[noreturn]] static void fail(const Path& path, const std::string& what) {
+        throw SerializationError(path.str() + " " + what);
+    }
+
+    void spend(std::size_t n, const Path& path) {
+        if (n > budget_) fail(path, "expands beyond the copy budget");
+        budget_ -= n;
+    }
+
+    template <class M>
+    void decodeMember(const nrbf::ClassObject& object, const nrbf::ClassLayout& layout,
+                      std::string_view name, M& out, const Path& path) {
+        Path memberPath{&path, name};
+        auto index = layout.memberIndex(name);
+        if (!index || *index >= object.members.size()) fail(memberPath, "is missing");
+        decode(object.members[*index], out, memberPath);
+    }
+
+    static const nrbf::Primitive& primitive(const nrbf::Value& v, const Path& path) {
+        const auto* p = std::get_if<nrbf::Primitive>(&v);
+        if (!p) fail(path, "is not a primitive value");
+        return *p;
+    }
+
+    std::int64_t integer(const nrbf::Value& v, const Path& path) const {
+        auto i = primitive(v, path).integer();
+        if (!i) fail(path, "is not an integer");
+        return *i;
+    }
+
+    const nrbf::ArrayObject& array(const nrbf::Value& v, const Path& path) {
+        const auto* ref = std::get_if<nrbf::ObjectRef>(&v);
+        const nrbf::ArrayObject* a = ref ? graph_.findArray(ref->id) : nullptr;
+        if (!a) fail(path, "is not an array");
+        if (a->lengths.size() != 1) fail(path, "is not a one-dimensional array");
+        spend(a->elements.size(), path);
+        return *a;
+    }
+
+    template <class M>
+    void decode(const nrbf::Value& v, M& out, const Path& path) {
+        if constexpr (std::is_same_v<M, bool>) {
+            const nrbf::Primitive& p = primitive(v, path);
+            if (p.type != nrbf::PrimitiveType::Boolean) fail(path, "is not a boolean");
+            out = p.bits != 0;
+        } else if constexpr (std::is_same_v<M, int>) {
+            std::int64_t i = integer(v, path);
+            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+                fail(path, "does not fit in a 32-bit integer");
+            out = static_cast<int>(i);
+        } else if constexpr (std::is_same_v<M, float>) {
+            auto f = primitive(v, path).single();
+            if (!f) fail(path, "is not a floating-point number");
+            out = *f;
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            if (std::holds_alternative<nrbf::Null>(v)) {
+                out.clear();  // a null string reads as empty
+                return;
+            }
+            const auto* ref = std::get_if<nrbf::ObjectRef>(&v);
+            const nrbf::StringObject* s = ref ? graph_.findString(ref->id) : nullptr;
+            if (!s) fail(path, "is not a string");
+            spend(s->value.size(), path);
+            out = s->value;
+        } else if constexpr (StoredEnum<M>) {
+            // An enumeration arrives boxed, as a record with the one member "value__".
+            std::int64_t i = 0;
+            if (const auto* ref = std::get_if<nrbf::ObjectRef>(&v)) {
+                const nrbf::ClassObject* box = graph_.findClass(ref->id);
+                if (!box) fail(path, "is not an enumeration value");
+                auto index = graph_.layout(box->layout).memberIndex("value__");
+                if (!index || *index >= box->members.size())
+                    fail(path, "is not an enumeration value");
+                i = integer(box->members[*index], path);
+            } else {
+                i = integer(v, path);
+            }
+            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+                fail(path, "does not fit in a 32-bit integer");
+            out = static_cast<M>(static_cast<int>(i));
+        } else if constexpr (Record<M>) {
+            record(v, out, path);
+        } else {
+            static_assert(IsVector<M>::value, "no stored form for this field type");
+            if (std::holds_alternative<nrbf::Null>(v)) {
+                out.clear();  // a null array reads as empty; the caller checks lengths
+                return;
+            }
+            const nrbf::ArrayObject& a = array(v, path);
+            out.clear();
+            out.resize(a.elements.size());
+            for (std::size_t i = 0; i < a.elements.size(); ++i)
+                decode(a.elements[i], out[i], Path{&path, {}, i});
+        }
+    }
+};
+
+}  // namespace
+
+template <class T>
+nrbf::Graph GraphBinding::ToGraph(const T& value) {
+    Encoder encoder;
+    encoder.graph.reserve(64);
+    encoder.graph.setRoot(encoder.record(value));
+    return std::move(encoder.graph);
+}
+
+template <class T>
+T GraphBinding::FromGraph(const nrbf::Graph& graph) {
+    T out{};
+    Decoder(graph).record(nrbf::Value{nrbf::ObjectRef{graph.root()}}, out,
+                          Path{nullptr, SimpleTypeName(RecordFields<T>::typeName)});
+    return out;
+}
+
+template nrbf::Graph GraphBinding::ToGraph<DataContainer::GameDataObject>(
+    const DataContainer::GameDataObject&);
+template DataContainer::GameDataObject GraphBinding::FromGraph<DataContainer::GameDataObject>(
+    const nrbf::Graph&);
+template nrbf::Graph GraphBinding::ToGraph<TruckData>(const TruckData&);
+template TruckData GraphBinding::FromGraph<TruckData>(const nrbf::Graph&);
+template nrbf::Graph GraphBinding::ToGraph<TruckData::UpgradesData>(const TruckData::UpgradesData&);
+template TruckData::UpgradesData GraphBinding::FromGraph<TruckData::UpgradesData>(
+    const nrbf::Graph&);
+template nrbf::Graph GraphBinding::ToGraph<TilesSavedData>(const TilesSavedData&);
+template TilesSavedData GraphBinding::FromGraph<TilesSavedData>(const nrbf::Graph&);
+template nrbf::Graph GraphBinding::ToGraph<Mission>(const Mission&);
+template Mission GraphBinding::FromGraph<Mission>(const nrbf::Graph&);
+
+}  // namespace haulway

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/Utilities/DataSerializer.h"
+#include "tests/interop/KnownSave.h"
+#include "tests/support/TempFolder.h"
+
+// The save file against an independent reader and writer: Mono's BinaryFormatter,
+// driven by tests/interop/SaveCheck.cs, which holds the same known values.
+namespace haulway {
+namespace {
+
+using GameData = DataContainer::GameDataObject;
+
+class SaveInteropTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#if defined(HAULWAY_MONO) && defined(HAULWAY_SAVECHECK_EXE)
+        if (std::filesystem::exists(HAULWAY_MONO) && std::filesystem::exists(HAULWAY_SAVECHECK_EXE))
+            return;
+#endif
+        GTEST_SKIP() << "mono or the SaveCheck checker is not available";
+    }
+
+    // Runs the checker; its exit code.
+    int check(const std::string& mode, const std::string& file) {
+#if defined(HAULWAY_MONO) && defined(HAULWAY_SAVECHECK_EXE)
+        std::string command = std::string("'") + HAULWAY_MONO + "' '" + HAULWAY_SAVECHECK_EXE +
+                              "' " + mode + " '" + file + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+        (void)mode;
+        (void)file;
+        return -1;
+#endif
+    }
+
+    testing::TempFolder folder;
+};
+
+TEST_F(SaveInteropTest, MonoReadsEveryValueOfTheGamesFile) {
+    const std::string path = (folder / "GameData.dat").string();
+    DataSerializer::WriteToBinaryFile(path, testing::KnownSave(), false);
+    EXPECT_EQ(check("read", path), 0);
+}
+
+TEST_F(SaveInteropTest, GameReadsEveryValueOfMonosFile) {
+    const std::string path = (folder / "FromMono.dat").string();
+    ASSERT_EQ(check("write", path), 0);
+    testing::ExpectSameSave(testing::KnownSave(),
+                            DataSerializer::ReadFromBinaryFile<GameData>(path));
+}
+
+}  // namespace
+}  // namespace haulway

@@ -79,6 +79,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;
         int child = -1;
         uint64_t synced = 0;
+        const Transform* transform = nullptr;
+        size_t listIndex = 0;  // in ownObjects
     };
 
     struct BodyEntry {
@@ -103,6 +105,8 @@ struct PhysicsWorld::Impl {
 
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
+    // Entries with an object of their own, kept contiguous for the per-step scans.
+    std::vector<ColliderEntry*> ownObjects;
     std::set<Pair> triggerPairs;
     std::set<Pair> contactPairs;
     uint64_t lastSync = 0;
@@ -182,6 +186,7 @@ struct PhysicsWorld::Impl {
         auto owned = std::make_unique<ColliderEntry>();
         ColliderEntry& e = *owned;
         e.collider = &c;
+        e.transform = &c.transform();
         e.body = findBody(c);
         buildShape(e);
         e.synced = engine.transformStamp();
@@ -196,6 +201,8 @@ struct PhysicsWorld::Impl {
     }
 
     void addOwnObject(ColliderEntry& e) {
+        e.listIndex = ownObjects.size();
+        ownObjects.push_back(&e);
         e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(e.shape.get());
         e.object->setWorldTransform(ColliderPose(*e.collider));
@@ -218,7 +225,12 @@ struct PhysicsWorld::Impl {
         auto it = colliders.find(&c);
         if (it == colliders.end()) return;
         ColliderEntry& e = *it->second;
-        if (e.object) world.removeCollisionObject(e.object.get());
+        if (e.object) {
+            world.removeCollisionObject(e.object.get());
+            ownObjects[e.listIndex] = ownObjects.back();
+            ownObjects[e.listIndex]->listIndex = e.listIndex;
+            ownObjects.pop_back();
+        }
         if (e.body) {
             auto& carried = e.body->carried;
             carried.erase(std::remove(carried.begin(), carried.end(), &e), carried.end());
@@ -351,11 +363,11 @@ struct PhysicsWorld::Impl {
         uint64_t now = engine.transformStamp();
         if (now == lastSync) return;
         std::vector<ColliderEntry*> rescaled;
-        for (auto& [c, e] : colliders) {
-            if (!e->object || e->collider->transform().worldStamp() <= e->synced) continue;
+        for (ColliderEntry* e : ownObjects) {
+            if (e->transform->worldStamp() <= e->synced) continue;
             e->synced = now;
             if (rescaledShape(*e)) {
-                rescaled.push_back(e.get());
+                rescaled.push_back(e);
                 continue;
             }
             e->object->setWorldTransform(ColliderPose(*e->collider));
@@ -525,33 +537,51 @@ struct PhysicsWorld::Impl {
 
     static bool Blocked(const BodyEntry* b) { return b && !b->body->detectCollisions(); }
 
+    void testTrigger(ColliderEntry& e, const btCollisionObject* o, std::set<Pair>& now) {
+        if (o == e.object.get()) return;
+        if (o->getUserIndex() == kColliderObject) {
+            auto* other = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (!e.body && !other->body) return;  // neither side moves
+            if (Blocked(other->body) || (e.body && other->body == e.body)) return;
+            OverlapCollector overlap(o);
+            world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
+            if (!overlap.children.empty()) now.insert(MakePair(e.collider, other->collider));
+        } else if (o->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+            if (b == e.body || b->children.empty() || Blocked(b)) return;
+            OverlapCollector overlap(o);
+            world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
+            for (int child : overlap.children)
+                if (ColliderEntry* hit = colliderAt(o, child))
+                    now.insert(MakePair(e.collider, hit->collider));
+        }
+    }
+
     std::set<Pair> findTriggerPairs() {
         std::set<Pair> now;
-        for (auto& [c, e] : colliders) {
-            if (!c->isTrigger() || !e->object || Blocked(e->body)) continue;
-            btVector3 mn, mx;
-            e->object->getCollisionShape()->getAabb(e->object->getWorldTransform(), mn, mx);
-            CandidateCollector candidates;
-            broadphase.aabbTest(mn, mx, candidates);
-            for (const btCollisionObject* o : candidates.found) {
-                if (o == e->object.get()) continue;
-                if (o->getUserIndex() == kColliderObject) {
-                    auto* other = static_cast<ColliderEntry*>(o->getUserPointer());
-                    if (!e->body && !other->body) continue;  // neither side moves
-                    if (Blocked(other->body) || (e->body && other->body == e->body)) continue;
-                    OverlapCollector overlap(o);
-                    world.contactPairTest(e->object.get(), const_cast<btCollisionObject*>(o),
-                                          overlap);
-                    if (!overlap.children.empty()) now.insert(MakePair(c, other->collider));
-                } else if (o->getUserIndex() == kBodyObject) {
-                    auto* b = static_cast<BodyEntry*>(o->getUserPointer());
-                    if (b == e->body || b->children.empty() || Blocked(b)) continue;
-                    OverlapCollector overlap(o);
-                    world.contactPairTest(e->object.get(), const_cast<btCollisionObject*>(o),
-                                          overlap);
-                    for (int child : overlap.children)
-                        if (ColliderEntry* hit = colliderAt(o, child))
-                            now.insert(MakePair(c, hit->collider));
+        // A static volume only meets what moves with a body: those few are tested
+        // directly, instead of every building inside a large volume.
+        std::vector<const btCollisionObject*> moving;
+        for (auto& [r, b] : bodies)
+            if (!b->children.empty() && !Blocked(b.get())) moving.push_back(b->rb.get());
+        for (auto& [r, b] : bodies)
+            if (!Blocked(b.get()))
+                for (ColliderEntry* t : b->carried)
+                    moving.push_back(t->object.get());
+        for (ColliderEntry* e : ownObjects) {
+            if (!e->collider->isTrigger() || Blocked(e->body)) continue;
+            const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+            if (e->body) {
+                CandidateCollector candidates;
+                broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+                for (const btCollisionObject* o : candidates.found)
+                    testTrigger(*e, o, now);
+            } else {
+                for (const btCollisionObject* o : moving) {
+                    const btBroadphaseProxy* other = o->getBroadphaseHandle();
+                    if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, other->m_aabbMin,
+                                             other->m_aabbMax))
+                        testTrigger(*e, o, now);
                 }
             }
         }

@@ -39,6 +39,23 @@ Engine* Engine::current() {
     return live.empty() ? nullptr : live.back();
 }
 
+namespace {
+// A failing hook is logged and the frame goes on with the next behaviour, as a
+// game must not stop because one behaviour threw.
+template <class F>
+void Guarded(const Component& c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(c.typeName()) + "." + hook + " of '" + c.gameObject().name() +
+                   "' failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(c.typeName()) + "." + hook + " of '" + c.gameObject().name() +
+                   "' failed");
+    }
+}
+}  // namespace
+
 // Objects -------------------------------------------------------------------
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {
@@ -99,7 +116,7 @@ void Engine::componentBecameActive(Component& c) {
     Handle<Component> keep(&c);
     if (!c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        Guarded(c, "Awake", [&] { c.Awake(); });
         if (!keep) return;
     }
     if (c.enabled_ && !c.live_ && c.gameObject().activeInHierarchy()) goLive(c);
@@ -107,13 +124,13 @@ void Engine::componentBecameActive(Component& c) {
 
 void Engine::goLive(Component& c) {
     c.live_ = true;
-    c.OnEnable();
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::goDead(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::destroy(GameObject& object) {
@@ -151,7 +168,7 @@ void Engine::destroyTree(GameObject& object) {
         Component& c = *object.components_[i];
         if (c.destroyed()) continue;
         goDead(c);
-        if (c.awoken_) c.OnDestroy();
+        if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
         c.lifetime_.end();
         if (auto* b = dynamic_cast<Behaviour*>(&c)) {
             routines_.stopAll(*b);
@@ -174,7 +191,7 @@ void Engine::destroyImmediate(Component& component) {
 
 void Engine::destroyComponentNow(Component& c) {
     goDead(c);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.lifetime_.end();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         routines_.stopAll(*b);
@@ -319,7 +336,8 @@ void Engine::step(double realSeconds) {
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && b->isActiveAndEnabled() && b->started_) b->FixedUpdate();
+            if (b && b->isActiveAndEnabled() && b->started_)
+                Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
         }
         for (auto& s : systems_)
             s->fixedStep(time_.fixedDeltaTime);
@@ -331,19 +349,21 @@ void Engine::step(double realSeconds) {
         Behaviour* b = behaviours_[i];
         if (b && !b->started_ && b->isActiveAndEnabled()) {
             b->started_ = true;
-            b->Start();
+            Guarded(*b, "Start", [b] { b->Start(); });
         }
     }
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (b && b->started_ && b->isActiveAndEnabled())
+            Guarded(*b, "Update", [b] { b->Update(); });
     }
     routines_.tick();
     timers_.tick();
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        if (b && b->started_ && b->isActiveAndEnabled())
+            Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 
     runDeferredDestroys();

@@ -53,7 +53,12 @@ void TimerScheduler::tick() {
             } else {
                 entries_[i].cancelled = true;
             }
-            if (action) action();
+            if (!action) continue;
+            try {
+                action();
+            } catch (const std::exception& e) {
+                Log::Error("timer '" + entries_[i].name + "' failed: " + e.what());
+            }
         }
     }
 }

@@ -312,3 +312,34 @@ TEST(CoreLifecycle, CurrentEngineIsTheNewestLiveOne) {
     second.reset();
     EXPECT_EQ(Engine::current(), nullptr);
 }
+
+namespace {
+
+class Throwing : public hw::Behaviour {
+  public:
+    int* updates = nullptr;
+    void Update() override {
+        ++*updates;
+        throw std::runtime_error("broken on purpose");
+    }
+};
+
+class Counting : public hw::Behaviour {
+  public:
+    int* updates = nullptr;
+    void Update() override { ++*updates; }
+};
+
+TEST(CoreGuardedHooks, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {
+    hw::Engine engine;
+    int thrown = 0, counted = 0;
+    engine.createObject("Bad").addComponent<Throwing>().updates = &thrown;
+    engine.createObject("Good").addComponent<Counting>().updates = &counted;
+    hw::LogCapture log;
+    engine.stepFrames(2);
+    EXPECT_EQ(thrown, 2);
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(log.count("Update of 'Bad' failed: broken on purpose"), 2);
+}
+
+}  // namespace

@@ -35,7 +35,7 @@ class Device {
 
 class DataContainerTest : public ::testing::Test {
   protected:
-    testing::TempFolder folder;
+    haulway::testing::TempFolder folder;
     fs::path save() const { return folder / DataContainer::FileName; }
 };
 

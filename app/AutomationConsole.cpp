@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace haulway {
 
@@ -175,6 +180,22 @@ bool AutomationConsole::execute(const std::string& rawLine) {
                 std::vector<std::string> args(tokens.begin() + 3, tokens.end());
                 reply(Json{{"result", target.type->call(target.object, member, args)}});
             }
+        } else if (command == "click" && tokens.size() == 2) {
+            click(tokens[1]);
+        } else if (command == "press" && tokens.size() == 2) {
+            press(tokens[1]);
+        } else if (command == "release" && tokens.size() == 2) {
+            release(tokens[1]);
+        } else if (command == "pointer" && (tokens.size() == 4 || tokens.size() == 5) &&
+                   (tokens[1] == "down" || tokens[1] == "move" || tokens[1] == "up")) {
+            float x = std::stof(tokens[2]), y = std::stof(tokens[3]);
+            if (!std::isfinite(x) || !std::isfinite(y)) throw std::invalid_argument("bad position");
+            pointer(tokens[1], x, y, tokens.size() == 5 ? std::stoi(tokens[4]) : 0);
+        } else if (command == "key" && tokens.size() == 3 &&
+                   (tokens[1] == "down" || tokens[1] == "up")) {
+            key(tokens[1], tokens[2]);
+        } else if (command == "screenshot" && tokens.size() == 2) {
+            screenshot(tokens[1]);
         } else if (command == "quit" && tokens.size() == 1) {
             reply(Json{{"quit", true}});
             ended_ = true;
@@ -185,6 +206,173 @@ bool AutomationConsole::execute(const std::string& rawLine) {
         fail(command + ": " + e.what());
     }
     return !ended_;
+}
+
+namespace {
+
+Json PathOrNull(const hw::Handle<hw::GameObject>& object) {
+    return object ? Json(object->path()) : Json(nullptr);
+}
+
+}  // namespace
+
+hw::GameObject* AutomationConsole::control(const std::string& command, const std::string& path) {
+    hw::GameObject* object = app_.engine().find(path);
+    if (!object) {
+        fail(command + ": no object at '" + path + "'");
+        return nullptr;
+    }
+    if (!object->getComponent<hw::RectTransform>()) {
+        fail(command + ": '" + path + "' is not a UI object (no RectTransform)");
+        return nullptr;
+    }
+    return object;
+}
+
+void AutomationConsole::click(const std::string& path) {
+    hw::GameObject* object = control("click", path);
+    if (!object) return;
+    auto* button = object->getComponent<hw::Button>();
+    if (!button) {
+        fail("click: no Button at '" + path + "'");
+        return;
+    }
+    // A click is a real press and release at the centre, so a hidden, covered or
+    // disabled button does not click; the reply says why.
+    Json reply{{"click", path}, {"clicked", false}};
+    if (!object->activeInHierarchy()) {
+        reply["reason"] = "not shown";
+        this->reply(reply);
+        return;
+    }
+    if (!button->enabled()) {
+        reply["reason"] = "not enabled";
+        this->reply(reply);
+        return;
+    }
+    hw::Handle<hw::Button> watch(button);
+    int before = button->clickCount();
+    auto& events = hw::EventSystem::Of(app_.engine());
+    hw::Vec2 centre = object->getComponent<hw::RectTransform>()->screenRect().center();
+    int id = nextPointerId_++;
+    hw::Handle<hw::GameObject> target = events.pointerDown(id, centre).target;
+    bool tookDown = target.get() == object;
+    events.pointerUp(id, centre);
+    // A button that is gone afterwards was removed by its own press or click.
+    bool clicked = watch ? watch->clickCount() > before : tookDown;
+    reply["clicked"] = clicked;
+    if (!clicked) {
+        if (!tookDown)
+            reply["reason"] = target ? "covered by '" + target->path() + "'"
+                                     : std::string("nothing under its centre");
+        else if (watch && !watch->interactable)
+            reply["reason"] = "not interactable";
+        else
+            reply["reason"] = "released elsewhere";
+    }
+    this->reply(reply);
+}
+
+void AutomationConsole::press(const std::string& path) {
+    hw::GameObject* object = control("press", path);
+    if (!object) return;
+    if (pressed_.count(path)) {
+        fail("press: '" + path + "' is already pressed");
+        return;
+    }
+    if (!object->activeInHierarchy()) {
+        fail("press: '" + path + "' is not shown");
+        return;
+    }
+    int id = nextPointerId_++;
+    pressed_[path] = id;
+    hw::Vec2 centre = object->getComponent<hw::RectTransform>()->screenRect().center();
+    auto outcome = hw::EventSystem::Of(app_.engine()).pointerDown(id, centre);
+    reply(Json{{"press", path}, {"pointer", id}, {"target", PathOrNull(outcome.target)}});
+}
+
+void AutomationConsole::release(const std::string& path) {
+    auto it = pressed_.find(path);
+    if (it == pressed_.end()) {
+        fail("release: '" + path + "' is not pressed");
+        return;
+    }
+    int id = it->second;
+    pressed_.erase(it);
+    auto& events = hw::EventSystem::Of(app_.engine());
+    hw::GameObject* object = app_.engine().find(path);
+    auto* rect = object ? object->getComponent<hw::RectTransform>() : nullptr;
+    if (!rect) {
+        // The control went away while held: end the pointer without a click.
+        events.cancelPointer(id);
+        reply(Json{{"release", path}, {"pointer", id}, {"target", nullptr}, {"clicked", false}});
+        return;
+    }
+    auto outcome = events.pointerUp(id, rect->screenRect().center());
+    reply(Json{{"release", path},
+               {"pointer", id},
+               {"target", PathOrNull(outcome.target)},
+               {"clicked", outcome.clicked}});
+}
+
+void AutomationConsole::pointer(const std::string& action, float x, float y, int id) {
+    auto& engine = app_.engine();
+    auto& events = hw::EventSystem::Of(engine);
+    hw::Vec2 at = events.canvasToScreen({x, y});
+    hw::EventSystem::Outcome outcome;
+    if (action == "down")
+        outcome = events.pointerDown(id, at);
+    else if (action == "move")
+        outcome = events.pointerMove(id, at);
+    else
+        outcome = events.pointerUp(id, at);
+    if (id == hw::EventSystem::PrimaryPointer) {
+        // The primary pointer is also the mouse button that game code reads as an action.
+        auto& input = hw::InputSystem::Of(engine);
+        input.setPointerPosition(at);
+        if (action == "down") input.keyDown("Mouse0");
+        if (action == "up") input.keyUp("Mouse0");
+    }
+    Json j{{"pointer", action},
+           {"id", id},
+           {"x", x},
+           {"y", y},
+           {"target", PathOrNull(outcome.target)}};
+    if (action == "up") j["clicked"] = outcome.clicked;
+    reply(j);
+}
+
+void AutomationConsole::key(const std::string& action, const std::string& name) {
+    auto& input = hw::InputSystem::Of(app_.engine());
+    if (action == "down")
+        input.keyDown(name);
+    else
+        input.keyUp(name);
+    reply(Json{{"key", name}, {"down", action == "down"}});
+}
+
+void AutomationConsole::screenshot(const std::string& file) {
+    // Shared, because the renderer may answer after this command has given up.
+    struct Result {
+        bool finished = false, ok = false;
+    };
+    auto result = std::make_shared<Result>();
+    auto done = [result](bool written, const std::string&) {
+        result->finished = true;
+        result->ok = written;
+    };
+    if (!screenshot_ || !screenshot_(file, done)) {
+        fail("screenshot needs a window");
+        return;
+    }
+    // The picture is of the next drawn frame; give it a few frames at most.
+    for (int i = 0; i < 5 && !result->finished && !ended_; ++i)
+        advance(1);
+    if (!result->finished || !result->ok) {
+        fail("screenshot: could not write '" + file + "'");
+        return;
+    }
+    reply(Json{{"screenshot", file}, {"frame", app_.engine().time().frameCount}});
 }
 
 Json AutomationConsole::dump() const {

@@ -5,6 +5,7 @@
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/Master/DataMaster.h"
+#include "game/scenes/UiTestScene.h"
 #include "game/scenes/RenderTestScene.h"
 
 namespace haulway {
@@ -45,6 +46,7 @@ void RegisterGame(hw::Engine& engine) {
 
     engine.registerScene("Menu", BuildMenu);
     engine.registerScene("Game", BuildGame);
+    engine.registerScene("UiTest", BuildUiTestScene);
     RegisterRenderTestScene(engine);
 }
 

@@ -56,6 +56,11 @@ void Guarded(const Component& c, const char* hook, F&& call) {
 }
 }  // namespace
 
+void Engine::Guard(const Component& component, const char* hook,
+                   const std::function<void()>& call) {
+    Guarded(component, hook, call);
+}
+
 // Objects -------------------------------------------------------------------
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {
@@ -323,8 +328,9 @@ void Engine::compact() {
 
 void Engine::step(double realSeconds) {
     time_.advance(realSeconds);
-    for (auto& s : systems_)
-        s->beginFrame();
+    // By index: a system may be added while the systems run.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->beginFrame();
 
     // Fixed steps of scaled time: a time scale of 0 stops physics too.
     // The tolerance absorbs the rounding of 1/60 in float, so that a second of game
@@ -339,8 +345,8 @@ void Engine::step(double realSeconds) {
             if (b && b->isActiveAndEnabled() && b->started_)
                 Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
         }
-        for (auto& s : systems_)
-            s->fixedStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->fixedStep(time_.fixedDeltaTime);
     }
 
     // Start before the first Update of every behaviour that is live now.
@@ -372,8 +378,8 @@ void Engine::step(double realSeconds) {
         performSceneLoad(pendingScene_);
     }
     compact();
-    for (auto& s : systems_)
-        s->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->endFrame();
     auto callbacks = frameEnd_;
     for (auto& [id, cb] : callbacks)
         cb();

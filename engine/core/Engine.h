@@ -114,6 +114,10 @@ class Engine {
     // One whole frame of `realSeconds`, in the engine's frame order.
     void step(double realSeconds);
     void stepFrames(int count, double frameSeconds = 1.0 / 60.0);
+    // Runs a hook of `component`; an exception it throws is logged and goes no further,
+    // so that one failing behaviour does not stop the frame. Systems call hooks through it.
+    static void Guard(const Component& component, const char* hook,
+                      const std::function<void()>& call);
     // Callbacks run after everything else of a frame (drawing, the console).
     int addFrameEndCallback(std::function<void()> callback);
     void removeFrameEndCallback(int id);

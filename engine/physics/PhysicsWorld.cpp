@@ -648,10 +648,12 @@ struct PhysicsWorld::Impl {
         for (auto& listener : Listeners(*self)) {
             if (!other) return;
             if (!listener || !listener->isActiveAndEnabled()) continue;
+            Behaviour* b = listener.get();
+            Collider* o = other.get();
             if (enter) {
-                listener->OnTriggerEnter(*other);
+                Engine::Guard(*b, "OnTriggerEnter", [b, o] { b->OnTriggerEnter(*o); });
             } else {
-                listener->OnTriggerExit(*other);
+                Engine::Guard(*b, "OnTriggerExit", [b, o] { b->OnTriggerExit(*o); });
             }
         }
     }
@@ -729,8 +731,11 @@ struct PhysicsWorld::Impl {
         for (auto& call : collisionCalls) {
             if (!call.self || !call.collision.collider) continue;
             for (auto& listener : Listeners(*call.self))
-                if (listener && listener->isActiveAndEnabled())
-                    listener->OnCollisionEnter(call.collision);
+                if (listener && listener->isActiveAndEnabled()) {
+                    Behaviour* b = listener.get();
+                    Engine::Guard(*b, "OnCollisionEnter",
+                                  [b, &call] { b->OnCollisionEnter(call.collision); });
+                }
         }
     }
 };

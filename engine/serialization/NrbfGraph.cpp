@@ -1,5 +1,6 @@
 #include "engine/serialization/NrbfGraph.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -67,12 +68,40 @@ std::optional<std::size_t> ClassLayout::memberIndex(std::string_view member) con
 }
 
 std::uint32_t Graph::addLayout(ClassLayout layout) {
-    layouts_.push_back(std::move(layout));
+    layouts_.push_back(std::make_shared<ClassLayout>(std::move(layout)));
+    ownLayout_.push_back(true);
     return static_cast<std::uint32_t>(layouts_.size() - 1);
 }
 
+std::uint32_t Graph::addLayout(std::shared_ptr<const ClassLayout> layout) {
+    layouts_.push_back(std::move(layout));
+    ownLayout_.push_back(false);
+    return static_cast<std::uint32_t>(layouts_.size() - 1);
+}
+
+ClassLayout& Graph::layout(std::uint32_t index) {
+    auto& shared = layouts_.at(index);
+    if (!ownLayout_[index] || shared.use_count() > 1) {
+        shared = std::make_shared<ClassLayout>(*shared);
+        ownLayout_[index] = true;
+    }
+    // Made here as a non-const ClassLayout and held by this graph alone.
+    return const_cast<ClassLayout&>(*shared);
+}
+
+std::uint32_t* Graph::slot(std::int32_t id, bool grow) {
+    if (id <= -DenseIds || id >= DenseIds) return nullptr;
+    auto& dense = id >= 0 ? positive_ : negative_;
+    auto at = static_cast<std::size_t>(id >= 0 ? id : -static_cast<std::int64_t>(id));
+    if (at >= dense.size()) {
+        if (!grow) return nullptr;
+        dense.resize(std::max(at + 1, dense.size() * 2), 0);
+    }
+    return &dense[at];
+}
+
 std::int32_t Graph::add(Object object) {
-    while (index_.contains(nextId_))
+    while (indexOf(nextId_))
         ++nextId_;
     std::int32_t id = nextId_++;
     insert(id, std::move(object));
@@ -80,31 +109,39 @@ std::int32_t Graph::add(Object object) {
 }
 
 bool Graph::insert(std::int32_t id, Object object) {
-    auto [it, fresh] = index_.try_emplace(id, nodes_.size());
-    if (!fresh) return false;
+    if (std::uint32_t* s = slot(id, true)) {
+        if (*s) return false;
+        *s = static_cast<std::uint32_t>(nodes_.size() + 1);
+    } else if (!sparse_.try_emplace(id, nodes_.size()).second) {
+        return false;
+    }
     nodes_.push_back(Node{id, std::move(object)});
     return true;
 }
 
 std::optional<std::size_t> Graph::indexOf(std::int32_t id) const {
-    auto it = index_.find(id);
-    if (it == index_.end()) return std::nullopt;
+    if (std::uint32_t* s = const_cast<Graph*>(this)->slot(id, false)) {
+        if (*s) return *s - 1;
+        return std::nullopt;
+    }
+    if (id > -DenseIds && id < DenseIds) return std::nullopt;
+    auto it = sparse_.find(id);
+    if (it == sparse_.end()) return std::nullopt;
     return it->second;
 }
 
 const Object* Graph::find(std::int32_t id) const {
-    auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &nodes_[it->second].object;
+    auto index = indexOf(id);
+    return index ? &nodes_[*index].object : nullptr;
 }
 
 Object* Graph::find(std::int32_t id) {
-    auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &nodes_[it->second].object;
+    auto index = indexOf(id);
+    return index ? &nodes_[*index].object : nullptr;
 }
 
 void Graph::reserve(std::size_t objects) {
     nodes_.reserve(objects);
-    index_.reserve(objects);
 }
 
 Primitive Graph::addDecimal(std::string text) {

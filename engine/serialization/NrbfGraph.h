@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -57,7 +58,7 @@ struct ClassLayout {
 };
 
 struct ClassObject {
-    std::uint32_t layout = 0;  // index into Graph::layouts()
+    std::uint32_t layout = 0;  // index of the graph's layout
     std::vector<Value> members;
 };
 
@@ -85,9 +86,12 @@ class Graph {
     void setRoot(std::int32_t id) { root_ = id; }
 
     std::uint32_t addLayout(ClassLayout layout);
-    const ClassLayout& layout(std::uint32_t index) const { return layouts_.at(index); }
-    ClassLayout& layout(std::uint32_t index) { return layouts_.at(index); }
-    const std::vector<ClassLayout>& layouts() const { return layouts_; }
+    // Layouts are immutable once shared, so one layout can serve many graphs.
+    std::uint32_t addLayout(std::shared_ptr<const ClassLayout> layout);
+    const ClassLayout& layout(std::uint32_t index) const { return *layouts_.at(index); }
+    // A layout to change: copied first when another graph shares it.
+    ClassLayout& layout(std::uint32_t index);
+    std::size_t layoutCount() const { return layouts_.size(); }
 
     // Adds an object under the next free id and returns the id.
     std::int32_t add(Object object);
@@ -114,9 +118,14 @@ class Graph {
   private:
     std::int32_t root_ = 0;
     std::int32_t nextId_ = 1;
-    std::vector<ClassLayout> layouts_;
+    std::vector<std::shared_ptr<const ClassLayout>> layouts_;
+    std::vector<bool> ownLayout_;  // created by this graph, not const, not shared
     std::vector<Node> nodes_;
-    std::unordered_map<std::int32_t, std::size_t> index_;
+    // Node index + 1 by id: small ids (the usual ones) in vectors, the rest in a map.
+    static constexpr std::int32_t DenseIds = 1 << 16;
+    std::vector<std::uint32_t> positive_, negative_;
+    std::unordered_map<std::int32_t, std::size_t> sparse_;
+    std::uint32_t* slot(std::int32_t id, bool grow);
     std::vector<std::string> decimals_;
 };
 

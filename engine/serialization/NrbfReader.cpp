@@ -44,10 +44,9 @@ void NrbfReader::fail(const std::string& what) const {
     throw NrbfError(what + " (at byte " + std::to_string(pos_) + ")");
 }
 
-void NrbfReader::need(std::size_t n) const {
-    if (n > left())
-        fail("stream ends early: " + std::to_string(n) + " byte(s) needed, " +
-             std::to_string(left()) + " left");
+void NrbfReader::failShort(std::size_t n) const {
+    fail("stream ends early: " + std::to_string(n) + " byte(s) needed, " + std::to_string(left()) +
+         " left");
 }
 
 std::uint8_t NrbfReader::u8() {
@@ -100,6 +99,8 @@ Graph NrbfReader::read(std::span<const std::uint8_t> bytes) {
     pos_ = 0;
     elementsLeft_ = limits_.maxElements;
     graph_ = Graph();
+    // Records take 5 bytes and more; a typical object some 25.
+    graph_.reserve(std::min<std::size_t>(bytes.size() / 24 + 8, 4096));
     libraries_.clear();
     references_.clear();
 

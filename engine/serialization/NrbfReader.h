@@ -34,7 +34,11 @@ class NrbfReader {
   private:
     [[noreturn]] void fail(const std::string& what) const;
     std::size_t left() const { return bytes_.size() - pos_; }
-    void need(std::size_t n) const;
+    void need(std::size_t n) const {
+        if (n > left()) [[unlikely]]
+            failShort(n);
+    }
+    [[noreturn]] void failShort(std::size_t n) const;
     std::uint8_t u8();
     std::int32_t i32();
     std::uint64_t uintN(std::size_t n);

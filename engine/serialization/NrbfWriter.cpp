@@ -136,7 +136,7 @@ void NrbfWriter::write(const Graph& graph, std::vector<std::uint8_t>& out) {
     nextId_ = 1;
     ids_.assign(graph.nodes().size(), 0);
     written_.assign(graph.nodes().size(), 0);
-    metadata_.assign(graph.layouts().size(), 0);
+    metadata_.assign(graph.layoutCount(), 0);
     libraries_.clear();
     queue_.clear();
     inlineDepth_ = 0;

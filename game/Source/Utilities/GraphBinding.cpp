@@ -76,9 +76,18 @@ class Encoder {
         return std::nullopt;
     }
 
+    // The layouts are the same for every graph: built once, shared.
     template <class T>
     std::uint32_t layout() {
         if (auto index = cached<RecordFields<T>>()) return *index;
+        static const auto shared = std::make_shared<const nrbf::ClassLayout>(buildLayout<T>());
+        std::uint32_t index = graph.addLayout(shared);
+        layouts_.emplace_back(&RecordFields<T>::typeName, index);
+        return index;
+    }
+
+    template <class T>
+    static nrbf::ClassLayout buildLayout() {
         nrbf::ClassLayout l;
         l.name = std::string(RecordFields<T>::typeName);
         l.library = library();
@@ -90,21 +99,21 @@ class Encoder {
                  ...);
             },
             RecordFields<T>::fields);
-        std::uint32_t index = graph.addLayout(std::move(l));
-        layouts_.emplace_back(&RecordFields<T>::typeName, index);
-        return index;
+        return l;
     }
 
     template <class E>
     std::uint32_t enumLayout() {
         if (auto index = cached<EnumFields<E>>()) return *index;
-        nrbf::ClassLayout l;
-        l.name = std::string(EnumFields<E>::typeName);
-        l.library = library();
-        l.valueType = true;
-        l.memberNames = {"value__"};
-        l.memberTypes = {nrbf::MemberType::Of(nrbf::PrimitiveType::Int32)};
-        std::uint32_t index = graph.addLayout(std::move(l));
+        static const auto shared = std::make_shared<const nrbf::ClassLayout>(
+            nrbf::ClassLayout{std::string(EnumFields<E>::typeName),
+                              library(),
+                              false,
+                              true,
+                              true,
+                              {"value__"},
+                              {nrbf::MemberType::Of(nrbf::PrimitiveType::Int32)}});
+        std::uint32_t index = graph.addLayout(shared);
         layouts_.emplace_back(&EnumFields<E>::typeName, index);
         return index;
     }

@@ -111,7 +111,7 @@ hw::Inspector::Target AutomationConsole::resolve(const std::string& path,
     if (!object) return {};
     for (auto& c : object->components())
         if (!c->destroyed() && c->typeName() == component && c->exposed())
-            return {c.get(), c->exposed()};
+            return {c->exposed()->target(c.get()), c->exposed()};
     return {};
 }
 
@@ -401,7 +401,7 @@ Json AutomationConsole::tree() const {
             if (c->destroyed()) continue;
             components.push_back(std::string(c->typeName()));
             if (const auto* e = c->exposed())
-                if (e->field("text")) entry["text"] = e->field("text")->get(c.get());
+                if (e->field("text")) entry["text"] = e->field("text")->get(e->target(c.get()));
         }
         entry["components"] = components;
         objects.push_back(entry);

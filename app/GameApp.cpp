@@ -12,6 +12,7 @@
 #include "engine/scene/RenderSettings.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/SceneCatalog.h"
+#include "platform_sdl/SdlInputBridge.h"
 #include "platform_sdl/SdlMixerBackend.h"
 #include "render/Display.h"
 
@@ -43,6 +44,7 @@ GameApp::GameApp(const AppOptions& options, const DisplayOptions& display)
 GameApp::~GameApp() {
     // Objects (and their audio sources) go before the audio and the window.
     engine_.reset();
+    input_.reset();
     display_.reset();
 }
 
@@ -54,7 +56,12 @@ void GameApp::openWindow() {
     w.preferGles = displayOptions_.gles;
     w.vsync = displayOptions_.vsync;
     display_ = hw::render::Display::Open(w);
-    if (!display_) hw::Log::Warning("No window could be opened; running headless");
+    if (!display_) {
+        hw::Log::Warning("No window could be opened; running headless");
+        return;
+    }
+    input_ = std::make_unique<hw::platform_sdl::SdlInputBridge>(*engine_);
+    display_->events().setForward([this](const SDL_Event& e) { input_->handle(e); });
 }
 
 bool GameApp::budgetSpent() const {
@@ -76,6 +83,10 @@ void GameApp::stepFrame() {
         engine_->step(HeadlessFrame);
         return;
     }
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    display_->window().drawableSize(dw, dh);
+    display_->window().windowSize(ww, wh);
+    input_->setSizes(dw, dh, ww, wh);
     if (display_->pollEvents().quit) closed_ = true;
     double dt = HeadlessFrame;
     const auto now = std::chrono::steady_clock::now();
@@ -124,6 +135,9 @@ int GameApp::runScenes(std::istream* script, std::ostream& out) {
     engine_->loadSceneNow(options_.scene);
     if (script) {
         AutomationConsole console(*this, out);
+        console.setScreenshotHandler([this](const std::string& file, auto done) {
+            return requestScreenshot(file, std::move(done));
+        });
         return console.run(*script);
     }
     realTime_ = display_ && !options_.frames;

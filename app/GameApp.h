@@ -13,6 +13,9 @@
 namespace hw::render {
 class Display;
 }
+namespace hw::platform_sdl {
+class SdlInputBridge;
+}
 
 namespace haulway {
 
@@ -50,6 +53,7 @@ class GameApp {
     DisplayOptions displayOptions_;
     std::unique_ptr<hw::Engine> engine_;
     std::unique_ptr<hw::render::Display> display_;
+    std::unique_ptr<hw::platform_sdl::SdlInputBridge> input_;
     bool realTime_ = false;  // windowed play uses the real frame time; scripts and budgets do not
     bool closed_ = false;
     std::chrono::steady_clock::time_point lastFrame_{};

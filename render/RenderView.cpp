@@ -27,7 +27,9 @@ RenderView RenderView::For(const Engine& engine, float aspect) {
         v.farClip = camera->farClip;
     } else if (const GameObject* player = engine.findWithTag("Player")) {
         Vec3 focus;
-        Camera::FollowPlacement(player->transform(), 12.f, 5.f, 4.f, v.eye, focus);
+        const Camera defaults;
+        Camera::FollowPlacement(player->transform(), defaults.followDistance, defaults.followHeight,
+                                defaults.lookAhead, v.eye, focus);
         v.forward = glm::normalize(focus - v.eye);
     } else {
         v.eye = Vec3(0.f, 25.f, -40.f);

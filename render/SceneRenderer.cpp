@@ -184,29 +184,13 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     // The lights that reach closest to the camera matter most.
     std::sort(lights.begin(), lights.end(),
               [](const GpuLight& a, const GpuLight& b) { return a.distance < b.distance; });
-    if (lights.size() > MaxLights) lights.resize(MaxLights);
+    if (lights.size() > MaxSceneLights) lights.resize(MaxSceneLights);
     stats_.lights = static_cast<int>(lights.size());
 
     glViewport(0, 0, width, height);
     glClearColor(rs.skyColour.x, rs.skyColour.y, rs.skyColour.z, 1.f);
     glClearDepthf(1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (sky_.valid()) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        sky_.use();
-        const Vec3 horizon = glm::mix(rs.skyColour, rs.fogColour, 0.75f);
-        glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(glm::inverse(viewProjection)));
-        glUniform3fv(sky_.uniform("uSky"), 1, glm::value_ptr(rs.skyColour));
-        glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
-        glUniform3fv(sky_.uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
-        glUniform3fv(sky_.uniform("uSunColour"), 1, glm::value_ptr(sunColour));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
 
     if (lit_.valid()) {
         glEnable(GL_DEPTH_TEST);
@@ -224,23 +208,21 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
         glUniform3fv(lit_.uniform("uAmbient"), 1, glm::value_ptr(rs.ambientColour));
         glUniform3fv(lit_.uniform("uFogColour"), 1, glm::value_ptr(rs.fogColour));
         glUniform1f(lit_.uniform("uFogDensity"), std::max(rs.fogDensity, 0.f));
-        glUniform1i(lit_.uniform("uLightCount"), static_cast<int>(lights.size()));
-        if (!lights.empty()) {
-            std::vector<glm::vec4> pos, dir, col;
-            for (const auto& l : lights) {
-                pos.push_back(l.position);
-                dir.push_back(l.direction);
-                col.push_back(l.colour);
-            }
-            const auto n = static_cast<GLsizei>(lights.size());
-            glUniform4fv(lit_.uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
-            glUniform4fv(lit_.uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
-            glUniform4fv(lit_.uniform("uLightColour"), n, glm::value_ptr(col[0]));
-        }
+        const int uCount = lit_.uniform("uLightCount"), uPos = lit_.uniform("uLightPosition");
+        const int uDir = lit_.uniform("uLightDirection"), uCol = lit_.uniform("uLightColour");
         const int uModel = lit_.uniform("uModel"), uNormal = lit_.uniform("uNormalMatrix");
         const int uTint = lit_.uniform("uTint"), uEmission = lit_.uniform("uEmission");
         const FrustumTest frustum(viewProjection);
 
+        struct Draw {
+            const MeshCache::Cached* mesh;
+            const MeshRenderer* renderer;
+            Mat4 model;
+            Vec3 centre;
+            float radius;
+            float depth;
+        };
+        std::vector<Draw> draws;
         for (const auto& object : engine.objects()) {
             if (!object || object->destroyed() || !object->activeInHierarchy()) continue;
             for (MeshRenderer* r : object->getComponents<MeshRenderer>()) {
@@ -251,25 +233,72 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
                 if (r->shape != MeshRenderer::Shape::Custom) model = glm::scale(model, r->size);
                 const Vec3 centre =
                     Vec3(model * glm::vec4(0.5f * (mesh->boundsMin + mesh->boundsMax), 1.f));
-                const Vec3 half = 0.5f * (mesh->boundsMax - mesh->boundsMin);
                 const float scale =
                     std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                               glm::length(Vec3(model[2]))});
-                if (!frustum.visible(centre, glm::length(half) * scale)) {
+                const float radius = 0.5f * glm::length(mesh->boundsMax - mesh->boundsMin) * scale;
+                if (!frustum.visible(centre, radius)) {
                     ++stats_.culled;
                     continue;
                 }
-                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-                glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-                glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-                glUniform3fv(uTint, 1, glm::value_ptr(r->colour));
-                glUniform1f(uEmission, r->emission);
-                mesh->mesh.draw();
-                ++stats_.drawn;
+                draws.push_back({mesh, r, model, centre, radius,
+                                 glm::dot(centre - view.eye, view.forward) - radius});
             }
+        }
+        // Near to far, so that hidden pixels fail the depth test before they are shaded.
+        std::sort(draws.begin(), draws.end(),
+                  [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+
+        std::vector<glm::vec4> pos, dir, col;
+        for (const Draw& d : draws) {
+            // Only the lights whose reach touches this mesh are shaded for it.
+            pos.clear();
+            dir.clear();
+            col.clear();
+            for (const auto& l : lights)
+                if (pos.size() < MaxLights && glm::length(Vec3(l.position) - d.centre) < l.colour.w + d.radius) {
+                    pos.push_back(l.position);
+                    dir.push_back(l.direction);
+                    col.push_back(l.colour);
+                }
+            const auto n = static_cast<GLsizei>(pos.size());
+            glUniform1i(uCount, n);
+            if (n) {
+                glUniform4fv(uPos, n, glm::value_ptr(pos[0]));
+                glUniform4fv(uDir, n, glm::value_ptr(dir[0]));
+                glUniform4fv(uCol, n, glm::value_ptr(col[0]));
+            }
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform3fv(uTint, 1, glm::value_ptr(d.renderer->colour));
+            glUniform1f(uEmission, d.renderer->emission);
+            d.mesh->mesh.draw();
+            ++stats_.drawn;
         }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    if (sky_.valid()) {
+        // Drawn last at the far plane, so only pixels no mesh covers are shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sky_.use();
+        const Vec3 horizon = glm::mix(rs.skyColour, rs.fogColour, 0.75f);
+        glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(glm::inverse(viewProjection)));
+        glUniform3fv(sky_.uniform("uSky"), 1, glm::value_ptr(rs.skyColour));
+        glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+        glUniform3fv(sky_.uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
+        glUniform3fv(sky_.uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
 

@@ -15,10 +15,12 @@ namespace hw::render {
 
 // Draws one frame of an engine's scene: the sky, then every live MeshRenderer
 // lit by the sun (or the scene's directional light), the ambient colour and up
-// to MaxLights point and spot lights per pixel, in fog; then the overlays.
+// to MaxLights point and spot lights per pixel, in fog; then the sky where no
+// mesh is, then the overlays.
 class SceneRenderer {
   public:
-    static constexpr int MaxLights = 8;
+    static constexpr size_t MaxLights = 8;        // per mesh, as the shader's arrays
+    static constexpr size_t MaxSceneLights = 32;  // nearest the camera, per frame
 
     explicit SceneRenderer(bool gles);
     ~SceneRenderer();

@@ -81,6 +81,10 @@ void Window::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+void Window::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
 }

@@ -29,6 +29,8 @@ class Window {
     SDL_Window* sdl() const { return window_; }
     // Pixels of the back buffer (larger than the window size on high-DPI screens).
     void drawableSize(int& width, int& height) const;
+    // Size in window points (what mouse positions are measured in).
+    void windowSize(int& width, int& height) const;
     void swap();
     void toggleFullscreen();
     void setVsync(bool on);

@@ -50,6 +50,18 @@ void normalize(AudioClip& c, float peak) {
             s *= peak / m;
 }
 
+// Noise does not end where it began: synthesize `extra` samples past the loop's
+// length and fade them into its start, so the wrap from end to start is a
+// step like any other.
+void closeLoop(AudioClip& c, size_t extra) {
+    const size_t n = c.samples.size() - extra;
+    for (size_t i = 0; i < extra; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(extra);
+        c.samples[i] = c.samples[i] * t + c.samples[n + i] * (1.f - t);
+    }
+    c.samples.resize(n);
+}
+
 }  // namespace
 
 AudioClip AudioClipSynth::Horn() {
@@ -98,7 +110,7 @@ AudioClip AudioClipSynth::PedalStop() {
 }
 
 AudioClip AudioClipSynth::CityBackground() {
-    AudioClip c = makeClip("city", 4.0);
+    AudioClip c = makeClip("city", 4.25);
     Noise noise;
     float brown = 0.f;
     const size_t n = c.samples.size();
@@ -109,12 +121,13 @@ AudioClip AudioClipSynth::CityBackground() {
         float swell = 0.6f + 0.4f * static_cast<float>(std::sin(TwoPi * 0.5 * t));
         c.samples[i] = brown * swell;
     }
+    closeLoop(c, c.samples.size() - static_cast<size_t>(4.0 * c.sampleRate));
     normalize(c, 0.35f);
     return c;
 }
 
 AudioClip AudioClipSynth::HighwayBackground() {
-    AudioClip c = makeClip("highway", 4.0);
+    AudioClip c = makeClip("highway", 4.25);
     Noise noise;
     float low = 0.f, band = 0.f;
     const size_t n = c.samples.size();
@@ -126,6 +139,7 @@ AudioClip AudioClipSynth::HighwayBackground() {
         float gust = 0.75f + 0.25f * static_cast<float>(std::sin(TwoPi * 0.25 * t));
         c.samples[i] = (2.f * low + 0.3f * band) * gust;
     }
+    closeLoop(c, c.samples.size() - static_cast<size_t>(4.0 * c.sampleRate));
     normalize(c, 0.4f);
     return c;
 }

@@ -14,9 +14,9 @@ class Camera : public Behaviour {
     float farClip = 1500.f;
 
     Handle<GameObject> target;
-    float followDistance = 12.f;
-    float followHeight = 5.f;
-    float lookAhead = 4.f;        // metres ahead of the target the view aims at
+    float followDistance = 15.f;
+    float followHeight = 7.5f;
+    float lookAhead = 12.f;       // metres ahead of the target the view aims at
     float followSharpness = 6.f;  // per second; 0 snaps
 
     void LateUpdate() override;

@@ -102,7 +102,7 @@ GameObject& buildTruck(hw::Engine& e, std::vector<hw::Handle<GameObject>>& night
         head.transform().setLocalPosition(Vec3(x, 1.1f, 4.4f));
         head.transform().setLocalEulerAngles(Vec3(6.f, 0.f, 0.f));  // aimed a little down
         auto& spot = head.addComponent<hw::LightSource>(hw::LightSource::Type::Spot,
-                                                        Vec3(1.f, 0.95f, 0.82f), 3.f, 45.f);
+                                                        Vec3(1.f, 0.95f, 0.82f), 4.f, 50.f);
         spot.spotAngle = 50.f;
         GameObject& lens =
             shapeObject(e, "Lens", S::Box, Vec3(0.5f, 0.25f, 0.05f), Vec3(1.f, 0.97f, 0.85f),
@@ -115,8 +115,8 @@ GameObject& buildTruck(hw::Engine& e, std::vector<hw::Handle<GameObject>>& night
 
 void buildTown(hw::Engine& e, Dice& dice, std::vector<hw::Handle<GameObject>>& nightLights) {
     using S = MeshRenderer::Shape;
-    shapeObject(e, "Pavement", S::Box, Vec3(26.f, 0.2f, Straight + 10.f), Vec3(0.55f, 0.54f, 0.52f),
-                Vec3(-19.5f, 0.0f, 0.f));
+    shapeObject(e, "Pavement", S::Box, Vec3(27.f, 0.2f, Straight + 10.f), Vec3(0.55f, 0.54f, 0.52f),
+                Vec3(-19.f, 0.0f, 0.f));
     const Vec3 walls[] = {{0.78f, 0.72f, 0.62f}, {0.62f, 0.55f, 0.5f}, {0.85f, 0.83f, 0.78f},
                           {0.55f, 0.6f, 0.66f},  {0.7f, 0.5f, 0.4f},   {0.9f, 0.86f, 0.7f}};
     int k = 0;

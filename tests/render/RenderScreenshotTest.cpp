@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+// Runs the real game in a window (under Xvfb or SDL's offscreen driver) and
+// looks at the pictures it writes.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // Mean colour of a rectangle given in fractions of the picture.
+    std::array<double, 3> mean(double x0, double y0, double x1, double y1) const {
+        std::array<double, 3> sum{0, 0, 0};
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++n)
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += rgb[(static_cast<size_t>(y) * width + x) * 3 + c];
+        for (auto& s : sum)
+            s /= n > 0 ? n : 1;
+        return sum;
+    }
+    size_t distinctColours() const {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3 * 7)
+            seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+        return seen.size();
+    }
+};
+
+Picture load(const fs::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+    if (data) {
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+class RenderScreenshots : public ::testing::Test {
+  protected:
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("haulway-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(const std::string& args) {
+        const std::string cmd = std::string(HAULWAY_BINARY) + " --data-dir " +
+                                (dir / "data").string() + " --width 640 --height 360 " + args +
+                                " > " + (dir / "out.txt").string() + " 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    Picture shoot(const std::string& scene) {
+        const fs::path file = dir / (scene + ".png");
+        EXPECT_EQ(run("--scene " + scene + " --frames 20 --screenshot " + file.string()), 0)
+            << output();
+        return load(file);
+    }
+};
+
+TEST_F(RenderScreenshots, DayAndNightAreDrawnWithDifferentSkies) {
+    const Picture day = shoot("RenderTest");
+    const Picture night = shoot("RenderTestNight");
+    ASSERT_EQ(day.width, 640);
+    ASSERT_EQ(day.height, 360);
+    ASSERT_EQ(night.width, 640);
+
+    // Not blank: a scene of roads, buildings and trees has many colours.
+    EXPECT_GT(day.distinctColours(), 200u);
+    EXPECT_GT(night.distinctColours(), 50u);
+
+    // The sky is the top right of the view; blue by day, dark at night.
+    const auto daySky = day.mean(0.7, 0.0, 0.95, 0.12);
+    const auto nightSky = night.mean(0.7, 0.0, 0.95, 0.12);
+    EXPECT_GT(daySky[2], 150.0);
+    EXPECT_GT(daySky[2], daySky[0]);
+    EXPECT_LT(nightSky[0] + nightSky[1] + nightSky[2], 120.0);
+    EXPECT_GT(daySky[2] - nightSky[2], 80.0);
+
+    // The road under the camera is grey asphalt by day, darker at night.
+    const auto dayRoad = day.mean(0.3, 0.9, 0.4, 1.0);
+    const auto nightRoad = night.mean(0.3, 0.9, 0.4, 1.0);
+    EXPECT_NEAR(dayRoad[0], dayRoad[2], 25.0);
+    EXPECT_LT(nightRoad[0] + nightRoad[1] + nightRoad[2], dayRoad[0] + dayRoad[1] + dayRoad[2]);
+}
+
+TEST_F(RenderScreenshots, TheConsoleTakesAScreenshotOfTheNextFrame) {
+    const fs::path script = dir / "shot.txt", file = dir / "console.png";
+    std::ofstream(script) << "frames 5\nscreenshot " << file.string() << "\nquit\n";
+    EXPECT_EQ(run("--scene RenderTest --script " + script.string()), 0) << output();
+    EXPECT_NE(output().find("\"screenshot\""), std::string::npos) << output();
+    const Picture p = load(file);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_GT(p.distinctColours(), 200u);
+}
+
+TEST_F(RenderScreenshots, AnUnwritableScreenshotPathFailsCleanly) {
+    const std::string bad = (dir / "no-such-folder" / "x.png").string();
+    EXPECT_EQ(run("--scene RenderTest --frames 3 --screenshot " + bad), 4) << output();
+    EXPECT_NE(output().find("cannot write"), std::string::npos) << output();
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "render/Display.h"
 
 #include "engine/core/Log.h"
+#include "render/UiOverlayPass.h"
 
 namespace hw::render {
 
@@ -12,6 +13,8 @@ std::unique_ptr<Display> Display::Open(const WindowOptions& options) {
         Log::Error("The renderer's shaders do not build on " + window->rendererName());
         return nullptr;
     }
+    // Without its shader the UI is not drawn, but the game still plays.
+    renderer->addOverlay(UiOverlayPass::Create(window->gles()));
     return std::make_unique<Display>(Key{}, std::move(window), std::move(renderer));
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+namespace hw {
+class Engine;
+}
+
 namespace hw::render {
 
 // Something drawn over the 3D scene each frame (the user interface, the
-// frame-rate meter), in window pixels with the origin at the top left.
+// developer overlay), in window pixels with the origin at the top left.
 class OverlayPass {
   public:
     virtual ~OverlayPass() = default;
-    virtual void draw(int width, int height) = 0;
+    virtual void draw(const Engine& engine, int width, int height) = 0;
 };
 
 }  // namespace hw::render

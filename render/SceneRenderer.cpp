@@ -256,7 +256,8 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
             dir.clear();
             col.clear();
             for (const auto& l : lights)
-                if (pos.size() < MaxLights && glm::length(Vec3(l.position) - d.centre) < l.colour.w + d.radius) {
+                if (pos.size() < MaxLights &&
+                    glm::length(Vec3(l.position) - d.centre) < l.colour.w + d.radius) {
                     pos.push_back(l.position);
                     dir.push_back(l.direction);
                     col.push_back(l.colour);
@@ -303,7 +304,7 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     }
 
     for (auto& overlay : overlays_)
-        overlay->draw(width, height);
+        overlay->draw(engine, width, height);
     if (++frame_ % 600 == 0) meshes_.collect();
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "render/ShaderProgram.h"
+
+struct ImDrawData;
+
+namespace hw::render {
+
+// Draws Dear ImGui's draw lists with a shader of the renderer's own, so the
+// same code runs on OpenGL ES 3.0 and desktop GL 3.3 (ImGui's desktop
+// backend does not run on ES). Vertices are in window pixels, top-left origin.
+class DrawListRenderer {
+  public:
+    explicit DrawListRenderer(bool gles);
+    ~DrawListRenderer();
+    DrawListRenderer(const DrawListRenderer&) = delete;
+    DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+    bool valid() const { return program_.valid(); }
+    // Blends the lists over what is drawn; leaves blending and scissoring off.
+    void draw(const ImDrawData& data, int width, int height);
+
+  private:
+    void pointAttributes(unsigned firstVertex) const;
+
+    ShaderProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int uScreen_ = -1, uTexture_ = -1;
+};
+
+}  // namespace hw::render

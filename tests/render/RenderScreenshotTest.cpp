@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,19 @@ struct Picture {
         for (auto& s : sum)
             s /= n > 0 ? n : 1;
         return sum;
+    }
+    // Pixels within `tolerance` (per channel) of `colour` inside a rectangle in pixels.
+    int count(std::array<int, 3> colour, int tolerance, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                bool near = true;
+                for (int c = 0; c < 3; ++c)
+                    near = near && std::abs(p[c] - colour[c]) <= tolerance;
+                n += near;
+            }
+        return n;
     }
     size_t distinctColours() const {
         std::set<uint32_t> seen;
@@ -61,10 +76,10 @@ class RenderScreenshots : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int run(const std::string& args) {
+    int run(const std::string& args, const std::string& size = "--width 640 --height 360") {
         const std::string cmd = std::string(HAULWAY_BINARY) + " --data-dir " +
-                                (dir / "data").string() + " --width 640 --height 360 " + args +
-                                " > " + (dir / "out.txt").string() + " 2>&1";
+                                (dir / "data").string() + " " + size + " " + args + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -72,9 +87,9 @@ class RenderScreenshots : public ::testing::Test {
         std::ifstream in(dir / "out.txt");
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    Picture shoot(const std::string& scene) {
+    Picture shoot(const std::string& scene, const std::string& size = "--width 640 --height 360") {
         const fs::path file = dir / (scene + ".png");
-        EXPECT_EQ(run("--scene " + scene + " --frames 20 --screenshot " + file.string()), 0)
+        EXPECT_EQ(run("--scene " + scene + " --frames 20 --screenshot " + file.string(), size), 0)
             << output();
         return load(file);
     }
@@ -104,6 +119,36 @@ TEST_F(RenderScreenshots, DayAndNightAreDrawnWithDifferentSkies) {
     const auto nightRoad = night.mean(0.3, 0.9, 0.4, 1.0);
     EXPECT_NEAR(dayRoad[0], dayRoad[2], 25.0);
     EXPECT_LT(nightRoad[0] + nightRoad[1] + nightRoad[2], dayRoad[0] + dayRoad[1] + dayRoad[2]);
+}
+
+// The UiTest canvas (1920 x 1080 units) at 960 x 540 pixels: half a unit per pixel.
+TEST_F(RenderScreenshots, TheUiIsDrawnWhereItsAnchorsPutIt) {
+    const Picture p = shoot("UiTest", "--width 960 --height 540");
+    ASSERT_EQ(p.width, 960);
+    ASSERT_EQ(p.height, 540);
+    const std::array<int, 3> yellow{255, 217, 25}, bar{230, 76, 25}, backdrop{25, 51, 76};
+
+    // The label "UI TEST" (top-left anchor, at 40,40 size 480x80 units) is drawn
+    // inside its rectangle, and nothing of its colour is anywhere else.
+    const int inside = p.count(yellow, 40, 20, 20, 260, 60);
+    const int everywhere = p.count(yellow, 40, 0, 0, 960, 540);
+    EXPECT_GT(inside, 200);
+    EXPECT_LE(everywhere - inside, 4);
+    // Left-aligned and centred vertically: glyphs start near the left edge, none in the right half.
+    EXPECT_GT(p.count(yellow, 40, 20, 20, 60, 60), 20);
+    EXPECT_EQ(p.count(yellow, 40, 140, 20, 260, 60), 0);
+
+    // The fuel bar (top-right, 400x40 units at -40,40) is filled to half from the left.
+    const int barLeft = p.count(bar, 12, 742, 22, 838, 38);
+    const int barRight = p.count(bar, 12, 842, 22, 938, 38);
+    EXPECT_GT(barLeft, 96 * 16 * 9 / 10);
+    EXPECT_EQ(barRight, 0);
+    EXPECT_GT(p.count(backdrop, 12, 842, 22, 938, 38), 96 * 16 * 9 / 10);
+
+    // The Play button (centre, 360x120 units) is green with its black caption on it.
+    EXPECT_GT(p.count({51, 204, 76}, 30, 390, 240, 570, 300), 2000);
+    EXPECT_GT(p.count({0, 0, 0}, 30, 430, 255, 530, 285), 100);
+    EXPECT_EQ(p.count({0, 0, 0}, 30, 0, 100, 960, 230), 0);
 }
 
 TEST_F(RenderScreenshots, TheConsoleTakesAScreenshotOfTheNextFrame) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "game/Source/Utilities/ISingleton.h"
+
+namespace haulway {
+
+// Steps the truck's lights through their modes, with the button image of each mode.
+class LightMaster : public hw::Behaviour, public ISingleton {
+  public:
+    static hw::Handle<LightMaster> instance;
+
+    std::vector<hw::Handle<hw::GameObject>> images;  // one per mode
+    std::vector<hw::Handle<hw::GameObject>> lights;  // the current truck's, one per mode
+    int active = 0;
+
+    void ChangeLight();
+    void Reset();
+    void singleton() override;
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Awake() override { singleton(); }
+    void OnDestroy() override;
+};
+
+}  // namespace haulway

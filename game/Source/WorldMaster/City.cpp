@@ -1,0 +1,70 @@
+#include "game/Source/WorldMaster/City.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/Source/WorldMaster/PieceParts.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+
+namespace haulway {
+
+void City::Start() {
+    for (auto& c : connectors)
+        if (c) c->SaveDefaults();
+    Deactivate();
+}
+
+void City::OnTriggerEnter(hw::Collider& other) {
+    if (!other.gameObject().compareTag("Player")) return;
+    if (TilesMaster::instance) TilesMaster::instance->ShowCityNeighbors(*this);
+}
+
+hw::BoxCollider* City::trigger() const {
+    return gameObject().getComponent<hw::BoxCollider>();
+}
+
+void City::Activate() {
+    PieceParts::Show(meshes, true);
+    if (auto* box = trigger()) box->setEnabled(true);
+    cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
+    active = true;
+    // With the mission flow in place, a shown city also re-aims the job's arrow here.
+    CheckMissionPoints();
+}
+
+void City::Deactivate() {
+    PieceParts::Show(meshes, false);
+    PieceParts::DestroyBlock(cityBlock);
+    if (auto* box = trigger()) box->setEnabled(false);
+    active = false;
+}
+
+void City::CheckMissionPoints() {
+    // Until jobs run, every point is a place to take one: all points and labels show.
+    for (auto& point : missionPoints) {
+        if (!point) continue;
+        point->gameObject().setActive(true);
+        if (point->getjobText) point->getjobText->setActive(true);
+    }
+}
+
+const hw::ExposedType& City::Exposed() {
+    static const auto table =
+        hw::Exposure<City>("City")
+            .field("location", &City::location)
+            .field("connectors", &City::connectors)
+            .field("spawnPoint", &City::spawnPoint)
+            .field("missionPoints", &City::missionPoints)
+            .field("neighbors", &City::neighbors)
+            .field("mapPoint", &City::mapPoint)
+            .field("meshes", &City::meshes)
+            .property("cityBlockPrefab", [](const City& c) { return c.cityBlockPrefab.name; })
+            .field("cityBlockTransform", &City::cityBlockTransform)
+            .field("cityBlock", &City::cityBlock)
+            .field("active", &City::active)
+            .operation("Activate", &City::Activate)
+            .operation("Deactivate", &City::Deactivate)
+            .operation("CheckMissionPoints", &City::CheckMissionPoints);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,66 @@
+#include "game/Source/WorldMaster/Tile.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "game/Source/WorldMaster/PieceParts.h"
+#include "game/Source/WorldMaster/Road.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+
+namespace haulway {
+
+void Tile::Start() {
+    if (frontCon) frontCon->SaveDefaults();
+    if (rearCon) rearCon->SaveDefaults();
+    Deactivate();
+}
+
+void Tile::OnTriggerEnter(hw::Collider& other) {
+    if (!other.gameObject().compareTag("Player")) return;
+    if (TilesMaster::instance) TilesMaster::instance->ShowRoad(*this);
+}
+
+hw::BoxCollider* Tile::trigger() const {
+    return gameObject().getComponent<hw::BoxCollider>();
+}
+
+void Tile::Activate() {
+    PieceParts::Show(meshes, true);
+    if (auto* box = trigger()) box->setEnabled(true);
+    // A tile activated again while shown keeps one block: the earlier copy goes.
+    PieceParts::DestroyBlock(cityBlock);
+    cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
+    active = true;
+    // With the mission flow in place, each shown tile also re-aims the job's arrow here.
+}
+
+void Tile::Deactivate() {
+    PieceParts::Show(meshes, false);
+    PieceParts::DestroyBlock(cityBlock);
+    if (auto* box = trigger()) box->setEnabled(false);
+    active = false;
+}
+
+const hw::ExposedType& Tile::Exposed() {
+    static const auto table =
+        hw::Exposure<Tile>("Tile")
+            .field("frontCon", &Tile::frontCon)
+            .field("rearCon", &Tile::rearCon)
+            .property("parentRoad",
+                      [](const Tile& t) {
+                          return t.parentRoad ? std::optional<std::string>(t.parentRoad->name)
+                                              : std::nullopt;
+                      })
+            .field("meshes", &Tile::meshes)
+            .property("cityBlockPrefab", [](const Tile& t) { return t.cityBlockPrefab.name; })
+            .field("cityBlockTransform", &Tile::cityBlockTransform)
+            .field("cityBlock", &Tile::cityBlock)
+            .field("active", &Tile::active)
+            .field("speedLimit", &Tile::speedLimit)
+            .operation("Activate", &Tile::Activate)
+            .operation("Deactivate", &Tile::Deactivate);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/WorldMaster/City.h"
+#include "game/Source/WorldMaster/Road.h"
+#include "game/Source/WorldMaster/Tile.h"
+#include "game/Source/WorldMaster/TilesSavedData.h"
+
+namespace haulway {
+
+// Owns the world's pieces and decides which of them are shown around the truck:
+// in a city, the city and the end tiles of its roads; on a road's end tile, the
+// whole road and the city at that end; on an inner tile, the road as laid out.
+class TilesMaster : public hw::Behaviour, public ISingleton {
+  public:
+    static hw::Handle<TilesMaster> instance;
+
+    std::vector<hw::Handle<Tile>> tilesPool;
+    std::vector<hw::Handle<City>> citiesPool;
+    std::vector<Road> roads;
+    bool init = false;
+    hw::Handle<City> activeCity;
+    hw::Handle<Tile> activeTile;
+    hw::Handle<hw::AudioSource> cityBG;
+    hw::Handle<hw::AudioSource> highwayBG;
+
+    void Initialize();
+    void LoadTilesData(City& startLocation);
+    TilesSavedData SaveTilesData();
+    void ShowCityNeighbors(City& city);
+    void ShowRoad(Tile& tile);
+    void ResetCities(City* city);
+    void ResetTiles(Tile* tile);
+    void singleton() override;
+
+    // Pool positions, -1 when the piece is not in its pool (or is none).
+    int cityIndex(const City* city) const;
+    int tileIndex(const Tile* tile) const;
+    int roadIndex(const Road* road) const;
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Awake() override { singleton(); }
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    // The console names pieces by their pool positions; -1 stands for none.
+    void ShowCityNeighborsAt(int city);
+    void ShowRoadAt(int tile);
+    void ResetCitiesAt(int city);
+    void ResetTilesAt(int tile);
+    void LoadTilesDataAt(int city);
+
+    bool loadSaved();
+    void layOutAround(Tile& tile);
+    void playBackground();
+};
+
+}  // namespace haulway

@@ -1,0 +1,461 @@
+#include "game/scenes/WorldBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/LightSource.h"
+#include "engine/scene/MeshFactory.h"
+#include "engine/scene/MeshRenderer.h"
+#include "game/Scripts/TrafficLight.h"
+
+namespace haulway {
+namespace {
+
+constexpr float WaypointHeight = 0.5f;
+constexpr float WaypointRadius = 0.6f;
+constexpr float EdgeGap = 0.5f;        // from a piece's edge to its outermost waypoint
+constexpr float CrossingRadius = 8.f;  // from a city's centre to its first street waypoints
+constexpr float RoadWidth = 11.f;      // asphalt and verges
+
+hw::Vec3 Direction(float heading) {
+    const float h = glm::radians(heading);
+    return {std::sin(h), 0.f, std::cos(h)};
+}
+
+hw::Vec3 RightOf(float heading) {
+    const float h = glm::radians(heading);
+    return {std::cos(h), 0.f, -std::sin(h)};
+}
+
+// Evenly spaced distances from `from` to `to`, no more than `spacing` apart.
+std::vector<float> Stations(float from, float to, float spacing) {
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(to - from) / spacing - 1e-4f)));
+    std::vector<float> out;
+    for (int i = 0; i <= n; ++i)
+        out.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(n));
+    return out;
+}
+
+// The same count of distances, each half a step further on: the lane beside runs
+// staggered, so that the side rays of one lane pass between the other's waypoints.
+std::vector<float> Staggered(const std::vector<float>& stations) {
+    std::vector<float> out;
+    for (size_t i = 0; i + 1 < stations.size(); ++i)
+        out.push_back(0.5f * (stations[i] + stations[i + 1]));
+    return out;
+}
+
+void AddMesh(hw::GameObject& o, std::shared_ptr<const hw::MeshData> mesh, const hw::Vec3& colour) {
+    o.addComponent<hw::MeshRenderer>(std::move(mesh), colour);
+}
+
+struct Placed {
+    std::shared_ptr<const hw::MeshData> mesh;
+    hw::Vec3 local;
+    float heading = 0.f;
+    hw::Vec3 colour{1.f};
+};
+
+hw::Template BlockOf(std::string name, std::vector<Placed> parts) {
+    return hw::Template{
+        std::move(name), [parts = std::move(parts)](hw::GameObject& root) {
+            hw::Engine& engine = root.engine();
+            for (const Placed& p : parts) {
+                hw::GameObject& o = engine.createObject("Decor", &root.transform());
+                o.transform().setLocalPosition(p.local);
+                o.transform().setLocalRotation(hw::math::Euler(0.f, p.heading, 0.f));
+                o.addComponent<hw::MeshRenderer>(p.mesh, p.colour);
+            }
+        }};
+}
+
+}  // namespace
+
+WorldBuilder::WorldBuilder(hw::Engine& engine, const WorldContent& content)
+    : engine_(engine), content_(content) {}
+
+TilesMaster& WorldBuilder::build() {
+    engine_.beginBatch();
+    std::vector<City*> cities;
+    for (const auto& c : content_.cities)
+        cities.push_back(&buildCity(c));
+
+    std::vector<std::vector<Tile*>> roadTiles;
+    for (size_t r = 0; r < content_.roads.size(); ++r) {
+        const auto& road = content_.roads[r];
+        std::vector<Tile*> tiles;
+        for (size_t t = 0; t < road.tiles.size(); ++t) {
+            auto two = [](size_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+            const std::string name = "R" + two(r) + "_T" + two(t);
+            hw::Vec3 place = content_.tileGridOrigin +
+                             content_.tileGridStep *
+                                 hw::Vec3(static_cast<float>(t), 0.f, -static_cast<float>(r));
+            tiles.push_back(&buildTile(name, content_.kinds[road.tiles[t]], place));
+        }
+        roadTiles.push_back(tiles);
+    }
+
+    hw::GameObject& root = engine_.createObject("TilesMaster");
+    TilesMaster& tm = root.addComponent<TilesMaster>();
+    for (City* c : cities)
+        tm.citiesPool.emplace_back(c);
+    tm.roads.reserve(content_.roads.size());
+    auto cityConnector = [&](const WorldContent::RoadEnd& end) {
+        const auto& sides = content_.cities[end.city].sides;
+        size_t i = std::find(sides.begin(), sides.end(), end.side) - sides.begin();
+        return cities[end.city]->connectors[i];
+    };
+    for (size_t r = 0; r < content_.roads.size(); ++r) {
+        const auto& def = content_.roads[r];
+        Road road;
+        road.name = def.name;
+        road.startCityCon = cityConnector(def.start);
+        road.finishCityCon = cityConnector(def.finish);
+        for (Tile* t : roadTiles[r]) {
+            road.tiles.emplace_back(t);
+            tm.tilesPool.emplace_back(t);
+        }
+        tm.roads.push_back(std::move(road));
+        // The neighbours of a city are the cities its roads lead to.
+        City* a = cities[def.start.city];
+        City* b = cities[def.finish.city];
+        if (a != b) {
+            if (std::find(a->neighbors.begin(), a->neighbors.end(), b) == a->neighbors.end())
+                a->neighbors.emplace_back(b);
+            if (std::find(b->neighbors.begin(), b->neighbors.end(), a) == b->neighbors.end())
+                b->neighbors.emplace_back(a);
+        }
+    }
+    for (auto& road : tm.roads)
+        for (auto& t : road.tiles)
+            t->parentRoad = &road;
+    engine_.endBatch();
+    return tm;
+}
+
+hw::GameObject& WorldBuilder::part(hw::GameObject& parent, const std::string& name,
+                                   const hw::Vec3& local, float heading) {
+    hw::GameObject& o = engine_.createObject(name, &parent.transform());
+    o.transform().setLocalPosition(local);
+    if (heading != 0.f) o.transform().setLocalRotation(hw::math::Euler(0.f, heading, 0.f));
+    return o;
+}
+
+Waypoint& WorldBuilder::waypoint(hw::GameObject& parent, const std::string& name,
+                                 const hw::Vec3& local, const hw::Vec3& forward, bool manual) {
+    hw::GameObject& o = engine_.createObject(name, &parent.transform());
+    o.setTag("Node");
+    o.transform().setLocalPosition(local);
+    o.transform().setLocalRotation(hw::math::LookRotation(forward));
+    o.addComponent<hw::SphereCollider>().setRadius(WaypointRadius);
+    o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Sphere,
+                                     hw::Vec3(2.f * WaypointRadius), hw::Vec3(1.f, 0.2f, 0.2f));
+    Waypoint& w = o.addComponent<Waypoint>();
+    w.manual = manual;
+    w.possibleNodes.resize(4);
+    return w;
+}
+
+WorldBuilder::Lane WorldBuilder::lane(hw::GameObject& parent, const std::string& name,
+                                      const std::vector<hw::Vec3>& points,
+                                      const hw::Vec3& lastForward) {
+    Lane out;
+    for (size_t i = 0; i < points.size(); ++i) {
+        hw::Vec3 forward = i + 1 < points.size() ? points[i + 1] - points[i] : lastForward;
+        out.nodes.push_back(&waypoint(parent, name + std::to_string(i), points[i], forward, false));
+    }
+    return out;
+}
+
+Connector& WorldBuilder::connector(hw::GameObject& piece, const std::string& name,
+                                   const hw::Vec3& local, float heading, Connector::Types type,
+                                   Waypoint& out, Waypoint& in) {
+    hw::GameObject& o = part(piece, name, local);
+    o.transform().setLocalRotation(hw::math::Euler(0.f, heading, 0.f));
+    Connector& c = o.addComponent<Connector>();
+    c.type = type;
+    // One lane leaves and one enters at each joint, whatever side the pieces meet on.
+    c.rightOut = &out;
+    c.leftOut = &out;
+    c.rightIn = &in;
+    c.leftIn = &in;
+    return c;
+}
+
+void WorldBuilder::groundBox(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to,
+                             float width) {
+    hw::Vec3 along = to - from;
+    hw::GameObject& o = engine_.createObject("Surface", &parent.transform());
+    o.setTag("Road");
+    o.transform().setLocalPosition(0.5f * (from + to));
+    o.transform().setLocalRotation(hw::math::LookRotation(along));
+    auto& box = o.addComponent<hw::BoxCollider>();
+    box.setSize({width, 0.5f, glm::length(along) + 0.4f});
+    box.setCenter({0.f, -0.25f, 0.f});
+}
+
+void WorldBuilder::station(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
+                           const hw::Vec3& colour) {
+    hw::GameObject& o = part(parent, name, local);
+    auto& box = o.addComponent<hw::BoxCollider>();
+    box.setTrigger(true);
+    box.setSize({8.f, 5.f, 10.f});
+    box.setCenter({0.f, 2.5f, 0.f});
+    AddMesh(o, shared("pad", [] { return hw::MeshFactory::Box({8.f, 0.1f, 10.f}); }), colour);
+    hw::GameObject& marker = part(o, "Marker", {0.f, 6.f, 0.f});
+    auto& m = marker.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
+                                                    hw::Vec3(1.5f, 1.5f, 0.3f), colour);
+    m.emission = 1.f;
+}
+
+City& WorldBuilder::buildCity(const WorldContent::City& def) {
+    const float half = 0.5f * def.size;
+    const auto& lanes = content_.lanes;
+    hw::GameObject& root = engine_.createObject(def.name);
+    root.transform().setPosition(def.place);
+
+    hw::GameObject& ground = part(root, "Ground", {0.f, -0.1f, 0.f});
+    ground.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
+                                          hw::Vec3(def.size, 0.2f, def.size),
+                                          hw::Vec3(0.36f, 0.42f, 0.3f));
+    auto& floor = ground.addComponent<hw::BoxCollider>();
+    floor.setSize({def.size, 1.f, def.size});
+    floor.setCenter({0.f, -0.4f, 0.f});
+    ground.setTag("Road");
+    hw::GameObject& streets = part(root, "Streets", {0.f, 0.02f, 0.f});
+    hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});
+    hw::GameObject& lanesRoot = part(root, "Lanes", {0.f, 0.f, 0.f});
+
+    // A cross of streets; each arm has a lane out to the edge and one in to the crossing.
+    std::vector<Lane> out(4), in(4);
+    std::vector<Connector*> bySide(4, nullptr);
+    const auto stations = Stations(CrossingRadius, half - EdgeGap, lanes.spacing);
+    auto inward = Staggered(stations);
+    std::reverse(inward.begin(), inward.end());
+    for (int side = 0; side < 4; ++side) {
+        const float heading = WorldContent::SideHeading(side);
+        const hw::Vec3 d = Direction(heading), r = RightOf(heading);
+        const std::string arm = WorldContent::SideNames[side];
+        AddMesh(streets,
+                shared("street" + std::to_string(def.size) + arm,
+                       [&] {
+                           return hw::MeshFactory::RoadRibbon({hw::Vec3(0.f), half * d});
+                       }),
+                hw::Vec3(1.f));
+        std::vector<hw::Vec3> outPts, inPts;
+        for (float t : stations)
+            outPts.push_back(t * d + lanes.laneOffset * r + hw::Vec3(0.f, WaypointHeight, 0.f));
+        for (float t : inward)
+            inPts.push_back(t * d - lanes.laneOffset * r + hw::Vec3(0.f, WaypointHeight, 0.f));
+        out[side] = lane(lanesRoot, arm + "_Out", outPts, d);
+        in[side] = lane(lanesRoot, arm + "_In", inPts, -d);
+        Waypoint& stop = *in[side].nodes.back();
+        stop.manual = true;
+        // A traffic light for the lane coming in, on its right at the crossing.
+        hw::GameObject& light =
+            part(props, "Light_" + arm, (CrossingRadius + 2.f) * d - (lanes.laneOffset + 4.f) * r);
+        light.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
+                                             hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f));
+        light.addComponent<hw::LightSource>(hw::LightSource::Type::Point, hw::Vec3(1.f, 0.f, 0.f),
+                                            2.f, 12.f);
+        light.addComponent<TrafficLight>();
+        stop.trafficNode = true;
+        stop.trafficLight = &light;
+        const bool joined = std::find(def.sides.begin(), def.sides.end(), side) != def.sides.end();
+        if (!joined) {
+            // A street without a road ends in a turn back to the crossing.
+            Waypoint& end = *out[side].nodes.back();
+            end.manual = true;
+            end.possibleNodes = {&in[side].nodes.front()->gameObject()};
+        }
+    }
+    for (int side = 0; side < 4; ++side) {
+        // Straight on, right, left: the arms opposite, clockwise-before and after.
+        Waypoint& stop = *in[side].nodes.back();
+        stop.possibleNodes = {&out[(side + 2) % 4].nodes.front()->gameObject(),
+                              &out[(side + 3) % 4].nodes.front()->gameObject(),
+                              &out[(side + 1) % 4].nodes.front()->gameObject()};
+    }
+    std::vector<hw::Handle<Connector>> connectors;
+    for (int side : def.sides) {
+        const float heading = WorldContent::SideHeading(side);
+        connectors.emplace_back(&connector(
+            root, std::string("Con_") + WorldContent::SideNames[side], half * Direction(heading),
+            heading, Connector::Types::CITY, *out[side].nodes.back(), *in[side].nodes.front()));
+    }
+
+    hw::GameObject& spawn =
+        part(root, "SpawnPoint", {def.spawn.x, WaypointHeight, def.spawn.y}, def.spawn.z);
+    std::vector<hw::Handle<MissionPoint>> points;
+    for (size_t i = 0; i < def.missionPoints.size(); ++i) {
+        const hw::Vec2 p = def.missionPoints[i];
+        hw::GameObject& o = part(props, "MissionPoint" + std::to_string(i), {p.x, 0.f, p.y});
+        auto& box = o.addComponent<hw::BoxCollider>();
+        box.setTrigger(true);
+        box.setSize({6.f, 4.f, 6.f});
+        box.setCenter({0.f, 2.f, 0.f});
+        o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
+                                         hw::Vec3(5.f, 0.1f, 5.f), hw::Vec3(1.f, 0.8f, 0.1f))
+            .emission = 0.6f;
+        hw::GameObject& label = part(o, "GetJobText", {0.f, 4.f, 0.f});
+        label
+            .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box, hw::Vec3(3.f, 1.f, 0.2f),
+                                            hw::Vec3(1.f, 0.9f, 0.3f))
+            .emission = 1.f;
+        auto& mp = o.addComponent<MissionPoint>();
+        mp.getjobText = &label;
+        points.emplace_back(&mp);
+    }
+    station(props, "FuelStation", {def.fuel.x, 0.f, def.fuel.y}, {0.9f, 0.2f, 0.15f});
+    station(props, "RepairStation", {def.repair.x, 0.f, def.repair.y}, {0.2f, 0.4f, 0.9f});
+    hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
+
+    auto& trigger = root.addComponent<hw::BoxCollider>();
+    trigger.setTrigger(true);
+    const float inner = 2.f * (half - lanes.triggerInset);
+    trigger.setSize({inner, 30.f, inner});
+    trigger.setCenter({0.f, 10.f, 0.f});
+
+    // Added after its children, so that their lanes link before the city hides itself.
+    City& city = root.addComponent<City>();
+    city.location = def.location;
+    city.connectors = std::move(connectors);
+    city.spawnPoint = &spawn;
+    city.missionPoints = std::move(points);
+    for (auto& mp : city.missionPoints)
+        mp->city = &city;
+    city.meshes = {&ground, &streets, &props};
+    city.cityBlockPrefab = cityBlock(def);
+    city.cityBlockTransform = &blockPlace;
+    return city;
+}
+
+hw::Template WorldBuilder::cityBlock(const WorldContent::City& def) {
+    const float half = 0.5f * def.size;
+    std::vector<Placed> parts;
+    const int seed = static_cast<int>(def.location);
+    int n = 0;
+    for (int qx : {-1, 1})
+        for (int qz : {-1, 1})
+            for (float a = 36.f; a + 12.f < half; a += 22.f)
+                for (float b = 36.f; b + 12.f < half; b += 22.f) {
+                    const int v = (seed * 7 + n++ * 13) % 6;
+                    const float height = 9.f + 6.f * static_cast<float>(v);
+                    const hw::Vec3 size(14.f + static_cast<float>(v % 3) * 2.f, height,
+                                        14.f + static_cast<float>((v + 1) % 3) * 2.f);
+                    const hw::Vec3 wall = def.colour * (0.8f + 0.04f * static_cast<float>(v));
+                    auto mesh = shared("building" + std::to_string(v), [&] {
+                        return hw::MeshFactory::Building(size, hw::Vec3(1.f));
+                    });
+                    parts.push_back({mesh, {qx * a, 0.f, qz * b}, 0.f, wall});
+                }
+    return BlockOf(def.name + "Block", std::move(parts));
+}
+
+Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileKind& kind,
+                              const hw::Vec3& place) {
+    const TilePath path(kind);
+    const float length = kind.length;
+    const auto& lanes = content_.lanes;
+    hw::GameObject& root = engine_.createObject(name);
+    root.transform().setPosition(place);
+
+    const bool bends = kind.turn != 0.f || kind.rise != 0.f;
+    const int steps = bends ? 12 : 1;
+    hw::GameObject& road = part(root, "Road", {0.f, 0.02f, 0.f});
+    AddMesh(
+        road,
+        shared("road_" + kind.name,
+               [&] { return hw::MeshFactory::RoadRibbon(path.centreLine(0.f, length, steps)); }),
+        hw::Vec3(1.f));
+    const auto centre = path.centreLine(0.f, length, steps);
+    for (size_t i = 0; i + 1 < centre.size(); ++i)
+        groundBox(road, centre[i], centre[i + 1], RoadWidth);
+    std::vector<hw::Handle<hw::GameObject>> meshes{&road};
+    if (kind.decor == "station") {
+        hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});
+        station(props, "FuelStation", path.point(length / 3.f, 13.f), {0.9f, 0.2f, 0.15f});
+        station(props, "RepairStation", path.point(2.f * length / 3.f, 13.f), {0.2f, 0.4f, 0.9f});
+        meshes.emplace_back(&props);
+    }
+
+    // Right-hand traffic: the lane toward the finish city on the right, the other
+    // one staggered beside it.
+    hw::GameObject& lanesRoot = part(root, "Lanes", {0.f, 0.f, 0.f});
+    const auto ahead = Stations(EdgeGap, length - EdgeGap, lanes.spacing);
+    auto back = Staggered(ahead);
+    std::reverse(back.begin(), back.end());
+    std::vector<hw::Vec3> fwdPts, backPts;
+    for (float s : ahead)
+        fwdPts.push_back(path.point(s, lanes.laneOffset, WaypointHeight));
+    for (float s : back)
+        backPts.push_back(path.point(s, -lanes.laneOffset, WaypointHeight));
+    Lane forward = lane(lanesRoot, "Fwd", fwdPts, Direction(path.heading(length)));
+    Lane backward = lane(lanesRoot, "Back", backPts, -Direction(0.f));
+
+    Connector& rear = connector(root, "Rear", hw::Vec3(0.f), 0.f, Connector::Types::REAR,
+                                *backward.nodes.back(), *forward.nodes.front());
+    Connector& front =
+        connector(root, "Front", path.centre(length), kind.turn, Connector::Types::FRONT,
+                  *forward.nodes.back(), *backward.nodes.front());
+    hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
+
+    // The volume stops short of both joints, so that joined tiles never share space.
+    hw::Vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& s : Stations(lanes.triggerInset, length - lanes.triggerInset, 2.f))
+        for (float side : {-lanes.triggerHalfWidth, lanes.triggerHalfWidth}) {
+            hw::Vec3 p = path.point(s, side);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    // Keep every corner of the box behind both joint planes by the inset, so that the
+    // volume of a neighbour (which keeps ahead of the same plane) never meets it.
+    lo.z = std::max(lo.z, lanes.triggerInset);
+    const hw::Vec3 f = path.centre(length), dir = Direction(kind.turn);
+    for (float x : {lo.x, hi.x})
+        hi.z = std::min(hi.z, f.z + (-lanes.triggerInset - (x - f.x) * dir.x) / dir.z);
+    auto& trigger = root.addComponent<hw::BoxCollider>();
+    trigger.setTrigger(true);
+    trigger.setSize({hi.x - lo.x, hi.y - lo.y + 12.f, hi.z - lo.z});
+    trigger.setCenter({0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y) + 4.f, 0.5f * (lo.z + hi.z)});
+
+    Tile& tile = root.addComponent<Tile>();
+    tile.frontCon = &front;
+    tile.rearCon = &rear;
+    tile.meshes = std::move(meshes);
+    tile.cityBlockPrefab = tileBlock(kind);
+    tile.cityBlockTransform = &blockPlace;
+    tile.speedLimit = kind.speedLimit;
+    return tile;
+}
+
+hw::Template WorldBuilder::tileBlock(const WorldContent::TileKind& kind) {
+    const TilePath path(kind);
+    std::vector<Placed> parts;
+    auto tree = shared("tree", [] { return hw::MeshFactory::Tree(7.f); });
+    const int count = 4;
+    for (int i = 0; i < count; ++i) {
+        const float s = kind.length * (static_cast<float>(i) + 0.5f) / count;
+        for (float side : {-1.f, 1.f}) {
+            if (kind.decor == "station" && side > 0.f) continue;
+            const float offset =
+                kind.decor == "village" && i % 2 == 0 ? 17.f : 12.f + 2.f * (i % 2);
+            if (kind.decor == "village" && i % 2 == 0) {
+                auto house = shared("house", [] {
+                    return hw::MeshFactory::Building({9.f, 6.f, 8.f},
+                                                     hw::Vec3(0.85f, 0.78f, 0.66f));
+                });
+                parts.push_back(
+                    {house, path.point(s, side * offset), path.heading(s), hw::Vec3(1.f)});
+            } else {
+                parts.push_back({tree, path.point(s, side * offset), 0.f, hw::Vec3(1.f)});
+            }
+        }
+    }
+    return BlockOf(kind.name + "Block", std::move(parts));
+}
+
+}  // namespace haulway

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+#include "engine/scene/MeshData.h"
+#include "game/Scripts/Waypoint.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/scenes/TilePath.h"
+#include "game/scenes/WorldContent.h"
+
+namespace hw {
+class Engine;
+}
+
+namespace haulway {
+
+// Turns checked world content into the pieces of the game scene: every city and
+// tile at its own far-apart place with its meshes, trigger volume, connectors and
+// lanes of waypoints, and the tiles master that owns them.
+class WorldBuilder {
+  public:
+    WorldBuilder(hw::Engine& engine, const WorldContent& content);
+
+    TilesMaster& build();
+
+  private:
+    struct Lane {
+        std::vector<Waypoint*> nodes;
+    };
+
+    City& buildCity(const WorldContent::City& c);
+    Tile& buildTile(const std::string& name, const WorldContent::TileKind& kind,
+                    const hw::Vec3& place);
+    // Waypoints along `points`, each facing its successor, the last one along `lastHeading`.
+    Lane lane(hw::GameObject& parent, const std::string& name, const std::vector<hw::Vec3>& points,
+              const hw::Vec3& lastForward);
+    Waypoint& waypoint(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
+                       const hw::Vec3& forward, bool manual);
+    Connector& connector(hw::GameObject& piece, const std::string& name, const hw::Vec3& local,
+                         float heading, Connector::Types type, Waypoint& out, Waypoint& in);
+    hw::GameObject& part(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
+                         float heading = 0.f);
+    void groundBox(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to, float width);
+    void station(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
+                 const hw::Vec3& colour);
+    // One mesh per key, shared by every piece and block copy that shows it.
+    template <class Make>
+    std::shared_ptr<const hw::MeshData> shared(const std::string& key, Make make) {
+        auto& slot = meshes_[key];
+        if (!slot) slot = std::make_shared<const hw::MeshData>(make());
+        return slot;
+    }
+    hw::Template cityBlock(const WorldContent::City& c);
+    hw::Template tileBlock(const WorldContent::TileKind& kind);
+
+    hw::Engine& engine_;
+    const WorldContent& content_;
+    std::map<std::string, std::shared_ptr<const hw::MeshData>> meshes_;
+};
+
+}  // namespace haulway

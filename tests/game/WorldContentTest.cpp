@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <queue>
+#include <set>
+#include <string>
+
+#include "game/Source/Utilities/ContentFile.h"
+#include "tests/game/WorldTestKit.h"
+
+using namespace haulway;
+using haulway::testing::BoxesOverlap;
+using haulway::testing::BuiltWorld;
+using haulway::testing::Heading;
+using haulway::testing::HeadingGap;
+using haulway::testing::InsideBox;
+
+namespace {
+
+// The real world, built once for the whole suite.
+class WorldContentTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        content =
+            std::make_unique<WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
+        world = std::make_unique<BuiltWorld>(*content);
+    }
+    static void TearDownTestSuite() {
+        world.reset();
+        content.reset();
+    }
+    static std::unique_ptr<WorldContent> content;
+    static std::unique_ptr<BuiltWorld> world;
+
+    TilesMaster& tm() { return *world->tm; }
+
+    static void expectJoint(const Connector& moved, const Connector& fixed, bool opposite,
+                            const std::string& where) {
+        const hw::Vec3 gap = moved.transform().position() - fixed.transform().position();
+        EXPECT_LT(glm::length(gap), 1e-3f) << where;
+        float want = Heading(fixed.transform()) + (opposite ? 180.f : 0.f);
+        EXPECT_LT(HeadingGap(Heading(moved.transform()), want), 0.01f) << where;
+    }
+
+    // The lane leaving one piece continues on the lane of the same direction of the other.
+    static void expectLanes(const Connector& a, const Connector& b, const std::string& where) {
+        for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            const Waypoint& out = *from->rightOut;
+            ASSERT_FALSE(out.possibleNodes.empty()) << where;
+            EXPECT_EQ(out.possibleNodes[0].get(), &to->rightIn->gameObject()) << where;
+            EXPECT_EQ(from->leftOut->possibleNodes[0].get(), &to->leftIn->gameObject()) << where;
+            const hw::Transform& o = out.transform();
+            const hw::Transform& i = to->rightIn->transform();
+            const hw::Vec3 step = i.position() - o.position();
+            EXPECT_LT(glm::length(step), 10.f) << where;
+            EXPECT_GT(glm::dot(step, o.forward()), 0.f) << where << ": the next lane lies behind";
+            EXPECT_LT(std::abs(glm::dot(step, o.right())), 0.5f)
+                << where << ": lanes do not line up";
+            EXPECT_GT(glm::dot(o.forward(), i.forward()), 0.9f) << where << ": lanes run apart";
+        }
+    }
+
+    // Every shown trigger volume keeps clear of every other one.
+    void expectNoOverlaps(const std::string& where) {
+        std::vector<std::pair<std::string, hw::BoxCollider*>> boxes;
+        for (auto& c : tm().citiesPool)
+            if (c->active) boxes.push_back({c->gameObject().name(), c->trigger()});
+        for (auto& t : tm().tilesPool)
+            if (t->active) boxes.push_back({t->gameObject().name(), t->trigger()});
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(BoxesOverlap(*boxes[i].second, *boxes[j].second))
+                    << where << ": " << boxes[i].first << " and " << boxes[j].first;
+    }
+
+    void expectRoadJoints(Road& road, const std::string& where) {
+        const size_t n = road.tiles.size();
+        expectJoint(*road.tiles[0]->rearCon, *road.startCityCon, false, where + " start");
+        expectLanes(*road.tiles[0]->rearCon, *road.startCityCon, where + " start");
+        for (size_t i = 0; i + 1 < n; ++i) {
+            std::string at = where + " tile " + std::to_string(i);
+            expectJoint(*road.tiles[i + 1]->rearCon, *road.tiles[i]->frontCon, false, at);
+            expectLanes(*road.tiles[i + 1]->rearCon, *road.tiles[i]->frontCon, at);
+        }
+        expectJoint(*road.tiles[n - 1]->frontCon, *road.finishCityCon, true, where + " finish");
+        expectLanes(*road.tiles[n - 1]->frontCon, *road.finishCityCon, where + " finish");
+    }
+};
+
+std::unique_ptr<WorldContent> WorldContentTest::content;
+std::unique_ptr<BuiltWorld> WorldContentTest::world;
+
+TEST_F(WorldContentTest, HasTheTenCitiesAndRoadsOfFiveToFortyTiles) {
+    EXPECT_EQ(tm().citiesPool.size(), 10u);
+    EXPECT_GE(tm().roads.size(), 12u);
+    std::set<std::string> kinds;
+    for (auto& road : content->roads) {
+        EXPECT_GE(road.tiles.size(), 5u) << road.name;
+        EXPECT_LE(road.tiles.size(), 40u) << road.name;
+        for (int k : road.tiles)
+            kinds.insert(content->kinds[k].name);
+    }
+    EXPECT_GE(kinds.size(), 6u) << "roads should use every kind of tile";
+    std::set<std::pair<float, float>> places;
+    for (auto& c : content->cities)
+        places.insert({c.mapPoint.x, c.mapPoint.y});
+    EXPECT_EQ(places.size(), content->cities.size()) << "two cities share a place on the map";
+    for (auto& c : tm().citiesPool) {
+        EXPECT_GE(c->missionPoints.size(), 3u);
+        EXPECT_TRUE(c->gameObject().findChild("Props/FuelStation"));
+        EXPECT_TRUE(c->gameObject().findChild("Props/RepairStation"));
+    }
+}
+
+TEST_F(WorldContentTest, EveryRoadLaidOutFromEitherEndMeetsAtEveryJoint) {
+    for (auto& road : tm().roads) {
+        // Driven from the start city onto tile 0, and on to the finish city.
+        tm().ShowCityNeighbors(*road.startCity());
+        tm().ShowRoad(*road.tiles.front());
+        road.ShowFinishCity();
+        expectRoadJoints(road, road.name + " forward");
+        expectNoOverlaps(road.name + " forward");
+
+        tm().ShowCityNeighbors(*road.finishCity());
+        tm().ShowRoad(*road.tiles.back());
+        road.ShowStartCity();
+        expectRoadJoints(road, road.name + " backward");
+        expectNoOverlaps(road.name + " backward");
+    }
+}
+
+TEST_F(WorldContentTest, ACityAndItsRoadEndsKeepClearAndItsSpawnPointIsInside) {
+    for (auto& city : tm().citiesPool) {
+        tm().ShowCityNeighbors(*city);
+        expectNoOverlaps(city->gameObject().name());
+        EXPECT_TRUE(InsideBox(*city->trigger(), city->spawnPoint->transform().position()))
+            << city->gameObject().name();
+    }
+}
+
+TEST_F(WorldContentTest, EveryCityIsReachableAndItsNeighborsAreItsRoadsOtherEnds) {
+    std::set<City*> seen{tm().citiesPool[0].get()};
+    std::queue<City*> todo;
+    todo.push(tm().citiesPool[0].get());
+    while (!todo.empty()) {
+        City* c = todo.front();
+        todo.pop();
+        for (auto& n : c->neighbors)
+            if (seen.insert(n.get()).second) todo.push(n.get());
+    }
+    EXPECT_EQ(seen.size(), tm().citiesPool.size());
+    for (auto& road : tm().roads) {
+        auto& n = road.startCity()->neighbors;
+        EXPECT_NE(std::find(n.begin(), n.end(), road.finishCity()), n.end()) << road.name;
+    }
+}
+
+// Inside each piece, every waypoint a car can reach leads on, without crossing
+// into the other lane; only the waypoints that leave the piece wait for a joint.
+TEST_F(WorldContentTest, EveryWaypointACarCanReachHasANextOne) {
+    std::vector<hw::GameObject*> pieces;
+    for (auto& c : tm().citiesPool)
+        pieces.push_back(&c->gameObject());
+    for (auto& t : tm().tilesPool)
+        pieces.push_back(&t->gameObject());
+    for (hw::GameObject* piece : pieces) {
+        std::set<const hw::GameObject*> outs, ins;
+        std::vector<Connector*> cons;
+        piece->getComponentsInChildren<Connector>(cons, true);
+        for (Connector* c : cons) {
+            outs.insert(&c->rightOut->gameObject());
+            ins.insert(&c->rightIn->gameObject());
+        }
+        std::vector<Waypoint*> nodes;
+        piece->getComponentsInChildren<Waypoint>(nodes, true);
+        for (Waypoint* w : nodes) {
+            const std::string where = piece->name() + "/" + w->gameObject().name();
+            if (!w->manual) {
+                EXPECT_FALSE(w->possibleNodes[2] || w->possibleNodes[3])
+                    << where << " links across lanes";
+            }
+            if (outs.count(&w->gameObject())) continue;
+            bool next = false;
+            for (auto& n : w->possibleNodes)
+                next = next || (n && (w->manual || &n == &w->possibleNodes[0]));
+            EXPECT_TRUE(next) << where << " leads nowhere";
+        }
+        // From every way in, the lanes lead to a way out.
+        for (const hw::GameObject* in : ins) {
+            std::set<const hw::GameObject*> seen{in};
+            std::queue<const hw::GameObject*> todo;
+            todo.push(in);
+            bool out = false;
+            while (!todo.empty() && !out) {
+                const Waypoint* w = todo.front()->getComponent<Waypoint>();
+                todo.pop();
+                out = outs.count(&w->gameObject()) > 0;
+                for (size_t i = 0; i < w->possibleNodes.size(); ++i)
+                    if (w->possibleNodes[i] && (w->manual || i == 0) &&
+                        seen.insert(w->possibleNodes[i].get()).second)
+                        todo.push(w->possibleNodes[i].get());
+            }
+            EXPECT_TRUE(out) << piece->name() << ": no way out from " << in->name();
+        }
+    }
+}
+
+}  // namespace

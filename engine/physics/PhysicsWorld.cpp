@@ -444,37 +444,72 @@ struct PhysicsWorld::Impl {
         return b->children[childIndex];
     }
 
-    struct RayCollector : btCollisionWorld::RayResultCallback {
-        struct Raw {
-            const btCollisionObject* object;
-            int child;
-            float fraction;
-            btVector3 normal;
-        };
-        std::vector<Raw> raws;
+    // Gathers the objects whose boxes the ray crosses; the shapes are tested exactly
+    // afterwards, because Bullet's convex ray test loses precision (and even misses)
+    // on boxes hundreds of metres long, such as roads.
+    struct RayCandidates : btBroadphaseRayCallback {
+        std::vector<const btCollisionObject*> found;
+        const btCollisionObject* ignored = nullptr;
 
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o->getUserIndex() == kColliderObject)
-                return !static_cast<ColliderEntry*>(o->getUserPointer())->collider->isTrigger();
-            if (o->getUserIndex() == kBodyObject)
-                return !static_cast<BodyEntry*>(o->getUserPointer())->children.empty();
-            return false;
+        RayCandidates(const btVector3& from, const btVector3& to) {
+            btVector3 dir = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+            }
+            m_lambda_max = dir.dot(to - from);
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                                 bool normalInWorldSpace) override {
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                   r.m_hitNormalLocal;
-            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            raws.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;  // keep looking: every hit is wanted
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o != ignored) found.push_back(o);
+            return true;
         }
     };
 
+    // Distance along the unit ray to the collider's surface, with the outward normal there.
+    bool intersect(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance,
+                   float& distance, Vec3& normal) const {
+        btTransform pose = shapePose(e);
+        btVector3 o = pose.invXform(ToBt(origin));
+        btVector3 d = pose.getBasis().transpose() * ToBt(dir);
+        if (e.kind == ColliderShape::Kind::Sphere) {
+            float b = o.dot(d);
+            float c = o.length2() - e.radius * e.radius;
+            float disc = b * b - c;
+            if (disc < 0.f) return false;
+            float t = -b - std::sqrt(disc);
+            if (t < 0.f || t > maxDistance) return false;
+            distance = t;
+            normal = ToVec(pose.getBasis() * (o + d * t).normalized());
+            return true;
+        }
+        float enter = 0.f, exit = maxDistance;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            float h = e.halfExtents[i];
+            if (std::abs(d[i]) < 1e-8f) {
+                if (std::abs(o[i]) > h) return false;
+                continue;
+            }
+            float t1 = (-h - o[i]) / d[i], t2 = (h - o[i]) / d[i];
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+            }
+            exit = std::min(exit, t2);
+            if (enter > exit) return false;
+        }
+        if (axis < 0) return false;  // starts inside
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0.f ? -1.f : 1.f;
+        distance = enter;
+        normal = ToVec(pose.getBasis() * n);
+        return true;
+    }
+
     std::vector<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                 bool nearestOnly) {
+                                 bool nearestOnly, const Rigidbody* ignore = nullptr) {
         std::vector<RaycastHit> hits;
         float length = glm::length(direction);
         if (!Finite(origin) || !Finite(direction) || !(length > 1e-6f)) {
@@ -489,20 +524,27 @@ struct PhysicsWorld::Impl {
         Vec3 dir = direction / length;
         btVector3 from = ToBt(origin);
         btVector3 to = ToBt(origin + dir * maxDistance);
-        RayCollector collector;
-        world.rayTest(from, to, collector);
-        for (const auto& raw : collector.raws) {
-            ColliderEntry* e = colliderAt(raw.object, raw.child);
-            // Bullet already skips a convex shape the ray starts in; the check keeps
-            // the rule for origins on a surface, where Bullet reports a hit at 0.
-            if (!e || contains(*e, origin)) continue;
+        RayCandidates candidates(from, to);
+        if (ignore)
+            if (BodyEntry* b = bodyOf(*ignore)) candidates.ignored = b->rb.get();
+        broadphase.rayTest(from, to, candidates);
+        auto consider = [&](ColliderEntry* e) {
+            // A ray does not hit the collider it starts in (nor one it starts on).
+            if (!e || e->collider->isTrigger() || contains(*e, origin)) return;
             RaycastHit hit;
+            if (!intersect(*e, origin, dir, maxDistance, hit.distance, hit.normal)) return;
             hit.collider = Handle<Collider>(e->collider);
             hit.gameObject = Handle<GameObject>(&e->collider->gameObject());
-            hit.distance = raw.fraction * maxDistance;
             hit.point = origin + dir * hit.distance;
-            hit.normal = glm::normalize(ToVec(raw.normal));
             hits.push_back(std::move(hit));
+        };
+        for (const btCollisionObject* o : candidates.found) {
+            if (o->getUserIndex() == kColliderObject) {
+                consider(static_cast<ColliderEntry*>(o->getUserPointer()));
+            } else if (o->getUserIndex() == kBodyObject) {
+                for (ColliderEntry* e : static_cast<BodyEntry*>(o->getUserPointer())->children)
+                    consider(e);
+            }
         }
         std::sort(hits.begin(), hits.end(),
                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -778,6 +820,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     return std::move(hits.front());
 }
 
+std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Rigidbody& ignored,
+                                                        const Vec3& origin, const Vec3& direction,
+                                                        float maxDistance) {
+    auto hits = impl_->cast(origin, direction, maxDistance, true, &ignored);
+    if (hits.empty()) return std::nullopt;
+    return std::move(hits.front());
+}
+
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,
                                                  float maxDistance) {
     return impl_->cast(origin, direction, maxDistance, false);
@@ -833,6 +883,34 @@ void PhysicsWorld::setBodyVelocity(Rigidbody& b, const Vec3& v) {
 void PhysicsWorld::setBodyAngularVelocity(Rigidbody& b, const Vec3& w) {
     if (!Finite(w)) return;
     if (auto* e = impl_->bodyOf(b)) e->rb->setAngularVelocity(ToBt(w));
+}
+
+void PhysicsWorld::addBodyForceAtPosition(Rigidbody& b, const Vec3& force, const Vec3& point,
+                                          ForceMode mode) {
+    auto* e = impl_->bodyOf(b);
+    if (!e || b.isKinematic() || !Finite(force) || !Finite(point)) return;
+    btRigidBody& rb = *e->rb;
+    btVector3 arm = ToBt(point) - rb.getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force:
+            rb.applyForce(ToBt(force), arm);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(ToBt(force * b.mass()), arm);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(ToBt(force), arm);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(ToBt(force * b.mass()), arm);
+            break;
+    }
+}
+
+void PhysicsWorld::addBodyTorque(Rigidbody& b, const Vec3& torque) {
+    auto* e = impl_->bodyOf(b);
+    if (!e || b.isKinematic() || !Finite(torque)) return;
+    e->rb->applyTorque(ToBt(torque));
 }
 
 void PhysicsWorld::addBodyForce(Rigidbody& b, const Vec3& force, ForceMode mode) {

@@ -43,6 +43,11 @@ class PhysicsWorld : public EngineSystem {
     // that contains the origin.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
                                       float maxDistance = kMaxRayLength);
+    // The nearest collider along the ray that does not belong to `ignored` (a
+    // vehicle's wheel rays start inside its own body).
+    std::optional<RaycastHit> raycastIgnoring(const Rigidbody& ignored, const Vec3& origin,
+                                              const Vec3& direction,
+                                              float maxDistance = kMaxRayLength);
     // Every collider along the ray (same rules), nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = kMaxRayLength);
@@ -66,6 +71,8 @@ class PhysicsWorld : public EngineSystem {
     void setBodyVelocity(Rigidbody& b, const Vec3& v);
     void setBodyAngularVelocity(Rigidbody& b, const Vec3& w);
     void addBodyForce(Rigidbody& b, const Vec3& force, ForceMode mode);
+    void addBodyForceAtPosition(Rigidbody& b, const Vec3& force, const Vec3& point, ForceMode mode);
+    void addBodyTorque(Rigidbody& b, const Vec3& torque);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -65,6 +65,20 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
         w->addBodyForce(*this, force, mode);
 }
 
+void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+    if (PhysicsWorld* w = isActiveAndEnabled() ? PhysicsWorld::Find(engine()) : nullptr)
+        w->addBodyForceAtPosition(*this, force, worldPoint, mode);
+}
+
+void Rigidbody::addTorque(const Vec3& torque) {
+    if (PhysicsWorld* w = isActiveAndEnabled() ? PhysicsWorld::Find(engine()) : nullptr)
+        w->addBodyTorque(*this, torque);
+}
+
+Vec3 Rigidbody::pointVelocity(const Vec3& worldPoint) const {
+    return velocity() + glm::cross(angularVelocity(), worldPoint - transform().position());
+}
+
 void Rigidbody::OnEnable() {
     PhysicsWorld::Of(engine()).addBody(*this);
 }

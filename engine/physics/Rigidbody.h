@@ -37,6 +37,14 @@ class Rigidbody : public Component {
     void setAngularVelocity(const Vec3& w);
     // Acts on a dynamic body only.
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    // A force at a world point, turning the body about its centre of mass (the
+    // object's origin) as well as pushing it. Dynamic bodies only.
+    void addForceAtPosition(const Vec3& force, const Vec3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
+    // Newton metres about world axes, over the next step. Dynamic bodies only.
+    void addTorque(const Vec3& torque);
+    // The velocity of the body's material at a world point (linear plus turning).
+    Vec3 pointVelocity(const Vec3& worldPoint) const;
 
     static const ExposedType& Exposed();
     const ExposedType* exposed() const override { return &Exposed(); }

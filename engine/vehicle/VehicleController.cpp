@@ -1,0 +1,319 @@
+#include "engine/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/vehicle/TiltSteering.h"
+
+namespace hw {
+namespace {
+
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+// `v` projected onto the plane with normal `n`, normalised; `fallback` when it vanishes.
+Vec3 OnPlane(const Vec3& v, const Vec3& n, const Vec3& fallback) {
+    Vec3 p = v - n * glm::dot(v, n);
+    float len = glm::length(p);
+    return len > 1e-5f ? p / len : fallback;
+}
+
+// A force that brings `velocity` to rest within a step for `mass`, at most `limit`.
+float Stopping(float velocity, float mass, float dt, float limit) {
+    return -std::copysign(std::min(std::abs(velocity) * mass / dt, limit), velocity);
+}
+
+void SetActive(GameObject& o, bool active) {
+    if (o.activeSelf() != active) o.setActive(active);
+}
+
+}  // namespace
+
+VehicleWheel& VehicleController::addWheel(GameObject& visual, float radius, bool steers,
+                                          bool driven) {
+    VehicleWheel w;
+    w.visual = Handle<GameObject>(&visual);
+    w.radius = radius > 0.f && std::isfinite(radius) ? radius : 0.5f;
+    if (w.radius != radius)
+        Log::Warning("Wheel '" + visual.name() + "': radius must be a positive number; using 0.5");
+    w.steers = steers;
+    w.driven = driven;
+    Vec3 hub = visual.transform().parent() == &transform()
+                   ? visual.transform().localPosition()
+                   : transform().inverseTransformPoint(visual.transform().position());
+    w.anchor = hub + math::Up * std::max(suspensionLength, 0.f);
+    wheels_.push_back(w);
+    return wheels_.back();
+}
+
+int VehicleController::groundedWheels() const {
+    return static_cast<int>(
+        std::count_if(wheels_.begin(), wheels_.end(), [](const auto& w) { return w.grounded; }));
+}
+
+float VehicleController::speed() const {
+    const Rigidbody* b = body_.get();
+    if (!b) b = gameObject().getComponent<Rigidbody>();
+    return b ? kSpeedometerPerMetrePerSecond * glm::length(b->velocity()) : 0.f;
+}
+
+Rigidbody* VehicleController::body() {
+    if (!body_) body_ = Handle<Rigidbody>(gameObject().getComponent<Rigidbody>());
+    if (!body_ && !warnedNoBody_) {
+        warnedNoBody_ = true;
+        Log::Warning("VehicleController on '" + gameObject().name() +
+                     "' has no Rigidbody on its object; the truck does not drive");
+    }
+    return body_.get();
+}
+
+DrivingInput VehicleController::gatherInput() const {
+    DrivingInput in = InputSystem::Of(engine()).driving();
+    float screenSteer = 0.f;
+    if (useTilt) {
+        TiltSteering tilt{tiltDeadZone, tiltSensitivity};
+        screenSteer = tilt.steer(InputSystem::Of(engine()).acceleration());
+    } else if (useSteeringWheel) {
+        if (steeringWheel && steeringWheel->isActiveAndEnabled())
+            screenSteer = steeringWheel->steer();
+    } else if (arrowButtons && arrowButtons->isActiveAndEnabled()) {
+        screenSteer = arrowButtons->steer();
+    }
+    in.steer = std::clamp(Finite(in.steer, 0.f) + screenSteer, -1.f, 1.f);
+    if (gasPedal) in.throttle = std::max(in.throttle, gasPedal->inputLevel());
+    if (brakePedal) in.brake = std::max(in.brake, brakePedal->inputLevel());
+    in.throttle = std::clamp(Finite(in.throttle, 0.f), 0.f, 1.f);
+    in.brake = std::clamp(Finite(in.brake, 0.f), 0.f, 1.f);
+    return in;
+}
+
+void VehicleController::showControls() {
+    // Tilt steers alone; otherwise the wheel (when it has a picture to draw) or the arrows.
+    const bool wheelShown = !useTilt && useSteeringWheel && !steeringWheelPicture.empty();
+    const bool arrowsShown = !useTilt && !useSteeringWheel;
+    if (SteeringWheelControl* w = steeringWheel.get()) {
+        if (Image* image = w->gameObject().getComponent<Image>())
+            if (!steeringWheelPicture.empty()) image->picture = steeringWheelPicture;
+        SetActive(w->gameObject(), wheelShown);
+    }
+    if (ArrowButtons* a = arrowButtons.get()) SetActive(a->gameObject(), arrowsShown);
+}
+
+void VehicleController::Update() {
+    showControls();
+}
+
+void VehicleController::FixedUpdate() {
+    ++fixedStep_;
+    Rigidbody* b = body();
+    const float dt = engine().time().fixedDeltaTime;
+    if (!b || b->isKinematic() || !(dt > 0.f)) return;
+    input_ = gatherInput();
+    drive(*b, dt);
+    placeWheelVisuals(dt);
+}
+
+void VehicleController::drive(Rigidbody& b, float dt) {
+    PhysicsWorld& world = PhysicsWorld::Of(engine());
+    const Transform& t = transform();
+    const Vec3 up = t.up(), forward = t.forward(), right = t.right();
+    const Vec3 com = t.position();
+    const float mass = b.mass();
+    const Vec3 velocity = b.velocity();
+    const float forwardSpeed = glm::dot(velocity, forward);
+    const float top = std::max(Finite(topSpeed, 0.f), 0.f) / kSpeedometerPerMetrePerSecond;
+    const float reverseTop =
+        std::max(Finite(reverseSpeed, 0.f), 0.f) / kSpeedometerPerMetrePerSecond;
+
+    // Steering follows the input at a limited rate and narrows with speed.
+    const float steerStep = std::max(steerRate, 0.f) * dt;
+    steer_ += std::clamp(input_.steer - steer_, -steerStep, steerStep);
+    const float speedShare = top > 0.f ? std::clamp(std::abs(forwardSpeed) / top, 0.f, 1.f) : 0.f;
+    steerAngle_ = maxSteerAngle * steer_ * glm::mix(1.f, highSpeedSteerFactor, speedShare);
+
+    // The brake pedal reverses once the truck stands.
+    const bool reversing = input_.brake > 0.f && input_.throttle <= 0.f && forwardSpeed < 0.5f;
+    const float brake = reversing ? 0.f : input_.brake;
+    // The governor takes the engine's pull away over the last few per cent below the
+    // top speed and holds the truck back above it, whatever the throttle says.
+    const float band = std::max(0.5f, 0.03f * top);
+    float engineShare = 0.f;
+    if (reversing) {
+        engineShare = -input_.brake * std::clamp((reverseTop + forwardSpeed) / band, 0.f, 1.f);
+    } else {
+        float governor = std::clamp((top - forwardSpeed) / band, -1.f, 1.f);
+        engineShare = governor >= 0.f ? input_.throttle * governor : governor;
+    }
+    const bool parked =
+        input_.throttle <= 0.f && input_.brake <= 0.f && glm::length(velocity) < 0.3f;
+
+    // Suspension: one ray per wheel from the top of its travel.
+    const float omega = 2.f * std::numbers::pi_v<float> * std::max(suspensionFrequency, 0.1f);
+    const float wheelCount = static_cast<float>(std::max<size_t>(wheels_.size(), 1));
+    const float sprung = mass / wheelCount;
+    const float stiffness = sprung * omega * omega;
+    const float damper = 2.f * std::max(suspensionDamping, 0.f) * std::sqrt(stiffness * sprung);
+    const float travel = std::max(suspensionLength, 0.f);
+    int grounded = 0, driven = 0;
+    float totalLoad = 0.f;
+    for (VehicleWheel& w : wheels_) {
+        const float reach = travel + w.radius;
+        const Vec3 from = t.transformPoint(w.anchor);
+        auto hit = world.raycastIgnoring(b, from, -up, reach);
+        const float before = w.compression;
+        const bool wasGrounded = w.grounded;
+        w.grounded = hit.has_value();
+        if (!hit) {
+            w.compression = 0.f;
+            w.load = 0.f;
+            continue;
+        }
+        w.compression = std::clamp(reach - hit->distance, 0.f, reach);
+        w.contactPoint = hit->point;
+        w.contactNormal = hit->normal;
+        const float compressionSpeed = wasGrounded ? (w.compression - before) / dt
+                                                   : -glm::dot(b.pointVelocity(hit->point), up);
+        w.load = std::max(0.f, stiffness * w.compression + damper * compressionSpeed);
+        b.addForceAtPosition(up * w.load, hit->point);
+        totalLoad += w.load;
+        ++grounded;
+        if (w.driven) ++driven;
+    }
+    if (grounded == 0) return;
+
+    // Tyres: engine, brakes and side grip at each contact, within the friction circle.
+    const float engineForce = std::max(Finite(engineTorque, 0.f), 0.f) * std::max(driveRatio, 0.f);
+    const float brakeForce = brake * std::max(brakeDeceleration, 0.f) * mass;
+    const float share = mass / static_cast<float>(grounded);
+    const Quat steerTurn = math::AngleAxis(steerAngle_, up);
+    for (VehicleWheel& w : wheels_) {
+        if (!w.grounded) continue;
+        const Vec3 n = w.contactNormal;
+        const Vec3 along = OnPlane(w.steers ? steerTurn * forward : forward, n, forward);
+        const Vec3 side = OnPlane(w.steers ? steerTurn * right : right, n, right);
+        const Vec3 pv = b.pointVelocity(w.contactPoint);
+        const float vAlong = glm::dot(pv, along);
+        const float vSide = glm::dot(pv, side);
+        const float loadShare = totalLoad > 0.f ? w.load / totalLoad : 0.f;
+
+        float fAlong = 0.f;
+        if (w.driven && driven > 0) fAlong += engineShare * engineForce / w.radius / driven;
+        float stop = brakeForce * loadShare + rollingResistance * w.load;
+        if (parked) stop = tyreGrip * w.load;
+        fAlong += Stopping(vAlong, share, dt, stop);
+        float fSide = -vSide * share / dt * std::clamp(lateralStiffness, 0.f, 1.f);
+
+        const float grip = std::max(tyreGrip, 0.f) * w.load;
+        const float total = std::hypot(fAlong, fSide);
+        if (total > grip && total > 0.f) {
+            fAlong *= grip / total;
+            fSide *= grip / total;
+        }
+        // Pull and braking act at the road (the body pitches: load moves forward);
+        // side forces act partway up towards the centre of mass, the usual
+        // stand-in for a truck's low, wide stance, so it slides before it rolls.
+        b.addForceAtPosition(along * fAlong, w.contactPoint);
+        const Vec3 raised = w.contactPoint + up * glm::dot(com - w.contactPoint, up) *
+                                                 (1.f - std::clamp(rollInfluence, 0.f, 1.f));
+        b.addForceAtPosition(side * fSide, raised);
+    }
+    const float v = glm::length(velocity);
+    if (v > 0.f) b.addForce(-velocity * v * std::max(airDrag, 0.f));
+}
+
+void VehicleController::placeWheelVisuals(float dt) {
+    const Rigidbody* b = body_.get();
+    const Quat steerTurn = math::AngleAxis(steerAngle_, math::Up);
+    const float travel = std::max(suspensionLength, 0.f);
+    for (VehicleWheel& w : wheels_) {
+        GameObject* visual = w.visual.get();
+        if (!visual) continue;
+        float rolling = 0.f;
+        if (w.grounded && b) {
+            Vec3 along = transform().forward();
+            if (w.steers) along = math::AngleAxis(steerAngle_, transform().up()) * along;
+            rolling = glm::dot(b->pointVelocity(w.contactPoint), along);
+        }
+        w.spinDegrees = std::fmod(w.spinDegrees + glm::degrees(rolling / w.radius * dt), 360.f);
+        const float extension = w.grounded ? std::max(travel - w.compression, -w.radius) : travel;
+        Transform& vt = visual->transform();
+        vt.setLocalPosition(w.anchor - math::Up * extension);
+        Quat spin = math::AngleAxis(w.spinDegrees, math::Right);
+        vt.setLocalRotation(w.steers ? steerTurn * spin : spin);
+    }
+}
+
+void VehicleController::OnCollisionEnter(const Collision& collision) {
+    const GameObject* other = collision.gameObject.get();
+    if (!other || other->compareTag("Trailer")) return;
+    if (collision.contacts.empty()) return;
+    const float v = glm::length(collision.relativeVelocity);
+    if (!(v >= minimumCollisionForce)) return;
+    if (crashStep_ != fixedStep_) {
+        crashStep_ = fixedStep_;
+        crashedThisStep_.clear();
+    }
+    const void* key = collision.collider.get();
+    if (std::find(crashedThisStep_.begin(), crashedThisStep_.end(), key) != crashedThisStep_.end())
+        return;
+    crashedThisStep_.push_back(key);
+    if (Rigidbody* b = body()) b->setVelocity(Vec3(0.f));
+    lastCrashForce_ = v;
+    ++crashCount_;
+    if (onCrash) onCrash(v);
+}
+
+const ExposedType& VehicleController::Exposed() {
+    using V = VehicleController;
+    static const auto type =
+        Exposure<V>("VehicleController")
+            .field("topSpeed", &V::topSpeed)
+            .field("engineTorque", &V::engineTorque)
+            .field("useTilt", &V::useTilt)
+            .field("useSteeringWheel", &V::useSteeringWheel)
+            .field("steeringWheelPicture", &V::steeringWheelPicture)
+            .field("minimumCollisionForce", &V::minimumCollisionForce)
+            .property("speed", [](const V& c) { return c.speed(); })
+            .property("steer", [](const V& c) { return c.input().steer; })
+            .property("throttle", [](const V& c) { return c.input().throttle; })
+            .property("brake", [](const V& c) { return c.input().brake; })
+            .property("steerAngle", [](const V& c) { return c.steerAngle(); })
+            .property("groundedWheels", [](const V& c) { return c.groundedWheels(); })
+            .property("lastCrashForce", [](const V& c) { return c.lastCrashForce(); })
+            .property("crashCount", [](const V& c) { return c.crashCount(); })
+            .field("tiltDeadZone", &V::tiltDeadZone)
+            .field("tiltSensitivity", &V::tiltSensitivity)
+            .readOnly("gasPedal", &V::gasPedal)
+            .readOnly("brakePedal", &V::brakePedal)
+            .readOnly("steeringWheel", &V::steeringWheel)
+            .readOnly("arrowButtons", &V::arrowButtons)
+            .readOnly("followCamera", &V::followCamera)
+            .field("driveRatio", &V::driveRatio)
+            .field("reverseSpeed", &V::reverseSpeed)
+            .field("brakeDeceleration", &V::brakeDeceleration)
+            .field("maxSteerAngle", &V::maxSteerAngle)
+            .field("highSpeedSteerFactor", &V::highSpeedSteerFactor)
+            .field("steerRate", &V::steerRate)
+            .field("suspensionLength", &V::suspensionLength)
+            .field("suspensionFrequency", &V::suspensionFrequency)
+            .field("suspensionDamping", &V::suspensionDamping)
+            .field("tyreGrip", &V::tyreGrip)
+            .field("lateralStiffness", &V::lateralStiffness)
+            .field("rollInfluence", &V::rollInfluence)
+            .field("rollingResistance", &V::rollingResistance)
+            .field("airDrag", &V::airDrag);
+    return type;
+}
+
+}  // namespace hw

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/input/DrivingInput.h"
+#include "engine/vehicle/ArrowButtons.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/PedalButton.h"
+#include "engine/vehicle/SteeringWheelControl.h"
+#include "engine/vehicle/VehicleWheel.h"
+
+namespace hw {
+
+class Rigidbody;
+
+// Drives a truck: sits on the truck's root next to its Rigidbody (whose origin
+// is the centre of mass) and colliders. Each physics step it casts one ray per
+// wheel for the suspension and pushes the body with spring, tyre, engine and
+// brake forces at the wheel contacts, so load moves to the front when braking
+// and to the outside in curves. Driving input is the input layer (keyboard,
+// gamepad, console) together with the on-screen controls of the current mode.
+//
+// Speeds the game sees (topSpeed, speed()) are speedometer units: 3 x m/s.
+class VehicleController : public Behaviour {
+  public:
+    static constexpr float kSpeedometerPerMetrePerSecond = 3.f;
+
+    // Set by the game -----------------------------------------------------
+    float topSpeed = 72.f;              // speedometer units
+    float engineTorque = 3150.f;        // newton metres at the engine
+    bool useTilt = false;               // steer by tilting the device
+    bool useSteeringWheel = true;       // the on-screen wheel; off = the arrows
+    std::string steeringWheelPicture;   // drawn on the wheel; empty = no wheel shown
+    float minimumCollisionForce = 3.f;  // m/s of impact below which a hit is not reported
+    // Called with the impact speed (m/s) of every reported collision.
+    std::function<void(float)> onCrash;
+
+    // Tilt steering (the settings screen sets these).
+    float tiltDeadZone = 0.05f;
+    float tiltSensitivity = 2.5f;
+
+    // On-screen controls and camera, wired by the driving screen.
+    Handle<PedalButton> gasPedal;
+    Handle<PedalButton> brakePedal;
+    Handle<SteeringWheelControl> steeringWheel;
+    Handle<ArrowButtons> arrowButtons;
+    Handle<FollowCamera> followCamera;
+
+    // Handling ---------------------------------------------------------------
+    float driveRatio = 4.f;              // wheel torque per engine torque (gears and axle)
+    float reverseSpeed = 15.f;           // speedometer units
+    float brakeDeceleration = 6.5f;      // m/s^2 at full brake, if the tyres hold
+    float maxSteerAngle = 32.f;          // degrees at standstill
+    float highSpeedSteerFactor = 0.25f;  // share of maxSteerAngle left at top speed
+    float steerRate = 3.f;               // full locks per second the wheels turn
+    float suspensionLength = 0.4f;       // metres of travel
+    float suspensionFrequency = 1.6f;    // Hz, whatever the mass
+    float suspensionDamping = 0.6f;      // share of critical damping
+    float tyreGrip = 1.f;                // friction coefficient
+    float lateralStiffness = 0.5f;       // share of sideways slip removed per step
+    float rollInfluence = 0.35f;         // share of the tyres' roll moment that reaches the body
+    float rollingResistance = 0.012f;    // share of the load
+    float airDrag = 3.5f;                // newtons per (m/s)^2
+
+    // Adds a wheel drawn by `visual`, a child of the truck placed where the wheel
+    // hangs with the suspension fully out.
+    VehicleWheel& addWheel(GameObject& visual, float radius, bool steers, bool driven);
+    const std::vector<VehicleWheel>& wheels() const { return wheels_; }
+    int groundedWheels() const;
+
+    // Speedometer speed: 3 x the body's speed in m/s.
+    float speed() const;
+    // The input the last physics step drove with.
+    const DrivingInput& input() const { return input_; }
+    // Degrees the steered wheels are turned (right positive).
+    float steerAngle() const { return steerAngle_; }
+    float lastCrashForce() const { return lastCrashForce_; }
+    int crashCount() const { return crashCount_; }
+
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+    static const ExposedType& Exposed();
+    const ExposedType* exposed() const override { return &Exposed(); }
+
+  private:
+    Rigidbody* body();
+    DrivingInput gatherInput() const;
+    void showControls();
+    void drive(Rigidbody& body, float dt);
+    void placeWheelVisuals(float dt);
+
+    std::vector<VehicleWheel> wheels_;
+    Handle<Rigidbody> body_;
+    bool warnedNoBody_ = false;
+    DrivingInput input_;
+    float steer_ = 0.f;
+    float steerAngle_ = 0.f;
+    float lastCrashForce_ = 0.f;
+    int crashCount_ = 0;
+    // Several colliders of the truck may start touching the same one in a step;
+    // that is still one collision.
+    long fixedStep_ = 0;
+    long crashStep_ = -1;
+    std::vector<const void*> crashedThisStep_;
+};
+
+}  // namespace hw

@@ -70,6 +70,32 @@ TEST_F(DataSerializerTest, FilesThatCannotBeOpenedOrWritten) {
     EXPECT_THROW(DataSerializer::WriteToXmlFile(nowhere, KnownSave(), true), SerializationError);
 }
 
+// The save is written straight from the record; its bytes must stay those of the
+// general writer on the record's graph, which Mono's formatter reads.
+TEST(GraphBindingTest, DirectWriteGivesTheGraphWritersBytes) {
+    auto same = [](const auto& record) {
+        EXPECT_EQ(DataSerializer::ToBytes(record),
+                  nrbf::NrbfWriter().write(GraphBinding::ToGraph(record)));
+    };
+    same(KnownSave());
+    same(GameData{});
+    GameData empty = KnownSave();
+    empty.trucksData.clear();
+    empty.missions.clear();
+    empty.lastPos.clear();
+    empty.missions.resize(2);
+    empty.missions[1].cargoTypes.clear();
+    empty.missions[0].cargoType = std::string(300, 'x');  // a two-byte length prefix
+    same(empty);
+    GameData many = KnownSave();
+    many.trucksData.resize(40, many.trucksData[1]);
+    same(many);
+    same(KnownSave().trucksData[2]);
+    same(KnownSave().trucksData[2].upgData);
+    same(KnownSave().tsd);
+    same(KnownSave().missions[0]);
+}
+
 // Another program's stream: its own library and namespace, classes nested elsewhere,
 // members in another order, auto-property backing fields, members we do not know, and
 // integers and floats of other widths.

@@ -81,7 +81,9 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 template <class T>
 std::vector<std::uint8_t> DataSerializer::ToBytes(const T& objectToWrite) {
     try {
-        return hw::nrbf::NrbfWriter().write(GraphBinding::ToGraph(objectToWrite));
+        std::vector<std::uint8_t> out;
+        GraphBinding::Write(objectToWrite, out);
+        return out;
     } catch (const hw::nrbf::NrbfError& e) {
         throw SerializationError(std::string("cannot encode the record: ") + e.what());
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/serialization/NrbfGraph.h"
 
@@ -22,6 +24,10 @@ class GraphBinding {
     // references can stand for many copies of one large string.
     static constexpr std::size_t CopyBudget = std::size_t{1} << 24;
 
+    // Appends the record's stream to `out`: the bytes NrbfWriter writes for ToGraph's
+    // graph, written straight from the record.
+    template <class T>
+    static void Write(const T& record, std::vector<std::uint8_t>& out);
     template <class T>
     static hw::nrbf::Graph ToGraph(const T& record);
     template <class T>

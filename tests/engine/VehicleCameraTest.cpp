@@ -1,0 +1,61 @@
+// The follow camera: eases in behind its target, snaps on demand, and rests when switched off.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/vehicle/FollowCamera.h"
+
+using namespace hw;
+
+namespace {
+
+struct Follow : ::testing::Test {
+    Engine engine;
+    GameObject& target = engine.createObject("Truck");
+    GameObject& camera = engine.createObject("Main Camera");
+    FollowCamera& follow = camera.addComponent<FollowCamera>();
+
+    void SetUp() override {
+        target.transform().setPosition({100, 0, 50});
+        camera.transform().setPosition({113, 11, 35});
+        follow.target = &target;
+    }
+    // Where the camera settles: behind the target along its heading, and up.
+    Vec3 place() const {
+        return target.transform().position() - target.transform().forward() * follow.distance +
+               Vec3(0, follow.height, 0);
+    }
+};
+
+TEST_F(Follow, ItEasesInBehindTheTargetAndLooksAtIt) {
+    const float start = glm::length(camera.transform().position() - place());
+    engine.stepFrames(3);
+    const float soon = glm::length(camera.transform().position() - place());
+    EXPECT_LT(soon, start);
+    EXPECT_GT(soon, 0.5f * start);  // smooth, not a jump
+    engine.stepFrames(240);
+    EXPECT_LT(glm::length(camera.transform().position() - place()), 0.01f);
+    const Vec3 toTarget =
+        glm::normalize(target.transform().position() - camera.transform().position());
+    EXPECT_GT(glm::dot(camera.transform().forward(), toTarget), 0.9f);
+}
+
+TEST_F(Follow, ItFollowsTheTargetRoundATurn) {
+    engine.stepFrames(240);
+    target.transform().setRotation(math::AngleAxis(90.f, math::Up));
+    follow.snap();
+    EXPECT_LT(glm::length(camera.transform().position() - place()), 1e-3f);
+    EXPECT_NEAR(camera.transform().position().x, 100.f - follow.distance, 1e-3f);
+}
+
+TEST_F(Follow, SwitchedOffOrWithoutTargetItStaysPut) {
+    const Vec3 p = camera.transform().position();
+    follow.setEnabled(false);
+    engine.stepFrames(30);
+    EXPECT_EQ(camera.transform().position(), p);
+    follow.setEnabled(true);
+    engine.destroyImmediate(target);
+    engine.stepFrames(30);
+    EXPECT_EQ(camera.transform().position(), p);
+}
+
+}  // namespace

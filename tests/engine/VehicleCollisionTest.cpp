@@ -1,0 +1,159 @@
+// The truck's collision report: which hits reach the crash hook, with what, and what it does to the
+// truck.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/TruckBuilder.h"
+#include "engine/vehicle/VehicleController.h"
+
+using namespace hw;
+
+namespace {
+
+struct Crashes : ::testing::Test {
+    Engine engine;
+    GameObject* truck = nullptr;
+    VehicleController* controller = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<float> reports;
+    std::vector<Vec3> velocityAtReport;
+
+    void SetUp() override {
+        GameObject& ground = engine.createObject("Road");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<BoxCollider>().setSize({400, 1, 400});
+        truck = &TruckBuilder::Create(engine, TruckLayout{}, {0, 0, -150});
+        controller = truck->getComponent<VehicleController>();
+        body = truck->getComponent<Rigidbody>();
+        controller->minimumCollisionForce = 4.f;
+        controller->onCrash = [this](float v) {
+            reports.push_back(v);
+            velocityAtReport.push_back(body->velocity());
+        };
+    }
+
+    // A wall across the road `ahead` metres in front of the truck's start.
+    GameObject& wall(float ahead, const std::string& tag = "") {
+        GameObject& w = engine.createObject("Wall");
+        w.setTag(tag);
+        w.transform().setPosition({0, 2, -150 + ahead});
+        w.addComponent<BoxCollider>().setSize({20, 4, 1});
+        return w;
+    }
+
+    // Full throttle until the truck has been stopped by something, or `seconds` pass.
+    float driveInto(float seconds) {
+        InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+        float fastest = 0.f;
+        for (int i = 0; i < seconds * 60; ++i) {
+            engine.step(1.0 / 60.0);
+            fastest = std::max(fastest, glm::length(body->velocity()));
+        }
+        return fastest;
+    }
+};
+
+TEST_F(Crashes, AWallHitAtSpeedReportsOnceWithTheImpactSpeedAndStopsTheTruck) {
+    wall(80.f);
+    const float fastest = driveInto(12.f);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_GT(reports[0], 0.9f * fastest);
+    EXPECT_LE(reports[0], fastest + 0.5f);
+    EXPECT_EQ(velocityAtReport[0], Vec3(0.f));
+    EXPECT_FLOAT_EQ(controller->lastCrashForce(), reports[0]);
+    EXPECT_LT(truck->transform().position().z, -150.f + 80.f);
+}
+
+struct QuietHit {
+    const char* name;
+    std::string tag;
+    float topSpeed;  // speedometer units
+};
+struct QuietHits : Crashes, ::testing::WithParamInterface<QuietHit> {};
+
+TEST_P(QuietHits, ReachTheWallButReportNothing) {
+    controller->topSpeed = GetParam().topSpeed;
+    wall(40.f, GetParam().tag);
+    driveInto(25.f);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(controller->crashCount(), 0);
+    EXPECT_LT(truck->transform().position().z, -150.f + 40.f);  // it did get there
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, QuietHits,
+                         ::testing::Values(QuietHit{"TheOwnTrailerAtSpeed", "Trailer", 72.f},
+                                           // 9 units is 3 m/s, below the 4 m/s minimum
+                                           QuietHit{"ASlowTouch", "", 9.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The report's rules, one hit at a time, straight into the hook.
+TEST_F(Crashes, TheReportIgnoresTrailersEmptyContactsAndSoftHits) {
+    GameObject& other = wall(100.f);
+    auto* otherCollider = other.getComponent<BoxCollider>();
+    struct Case {
+        const char* name;
+        std::string tag;
+        bool contacts;
+        float speed;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a hit", "", true, 10.f, true},
+        {"on the minimum", "", true, 4.f, true},
+        {"just below the minimum", "", true, 3.99f, false},
+        {"the own trailer", "Trailer", true, 20.f, false},
+        {"no contact point", "", false, 20.f, false},
+        {"another tag", "Player", true, 20.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        body->setVelocity({0, 0, 7});
+        engine.step(1.0 / 60.0);  // a new physics step: a new collision may report
+        other.setTag(c.tag);
+        Collision hit;
+        hit.collider = Handle<Collider>(otherCollider);
+        hit.gameObject = Handle<GameObject>(&other);
+        if (c.contacts) hit.contacts.push_back({{0, 1, 0}, {0, 0, -1}, -0.01f});
+        hit.relativeVelocity = {0.f, 0.6f * c.speed, 0.8f * c.speed};
+        controller->OnCollisionEnter(hit);
+        ASSERT_EQ(reports.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NEAR(reports[0], c.speed, 1e-4f);
+            EXPECT_EQ(body->velocity(), Vec3(0.f));
+        } else {
+            EXPECT_GT(glm::length(body->velocity()), 1.f);
+        }
+    }
+}
+
+TEST_F(Crashes, TwoTruckCollidersMeetingOneWallInAStepAreOneCollision) {
+    GameObject& other = wall(100.f);
+    Collision hit;
+    hit.collider = Handle<Collider>(other.getComponent<BoxCollider>());
+    hit.gameObject = Handle<GameObject>(&other);
+    hit.contacts.push_back({});
+    hit.relativeVelocity = {0, 0, 12};
+    engine.step(1.0 / 60.0);
+    controller->OnCollisionEnter(hit);
+    controller->OnCollisionEnter(hit);
+    EXPECT_EQ(reports.size(), 1u);
+    engine.step(1.0 / 60.0);
+    controller->OnCollisionEnter(hit);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(Crashes, WithoutAHookTheTruckStillStops) {
+    controller->onCrash = nullptr;
+    wall(60.f);
+    driveInto(10.f);
+    EXPECT_EQ(controller->crashCount(), 1);
+}
+
+}  // namespace

@@ -58,6 +58,15 @@ void BM_TruckFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TruckFixedStep)->Unit(benchmark::kMicrosecond);
 
+// The same road and body without the controller: what the physics layer costs by itself.
+void BM_RoadStepWithoutController(benchmark::State& state) {
+    TileRoad road;
+    road.controller->setEnabled(false);
+    for (auto _ : state)
+        road.engine.step(1.0 / 60.0);
+}
+BENCHMARK(BM_RoadStepWithoutController)->Unit(benchmark::kMicrosecond);
+
 // Ten minutes of game time driven as fast as the machine allows.
 void BM_HeadlessDrive(benchmark::State& state) {
     for (auto _ : state) {

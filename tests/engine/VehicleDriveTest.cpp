@@ -169,3 +169,20 @@ TEST_F(Road, ATruckWithoutInputStaysPut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Road, TheConsoleTableSetsTheSpecsAndReadsTheSpeed) {
+    const ExposedType& table = VehicleController::Exposed();
+    table.set(table.target(controller), "topSpeed", 30);
+    table.set(table.target(controller), "engineTorque", 3300);
+    EXPECT_EQ(controller->topSpeed, 30.f);
+    EXPECT_EQ(controller->engineTorque, 3300.f);
+    drive({0.f, 1.f, 0.f}, 15.f);
+    EXPECT_NEAR(table.get(table.target(controller), "speed").get<float>(), controller->speed(),
+                1e-4f);
+    EXPECT_LE(controller->speed(), 30.f);
+    EXPECT_GT(controller->speed(), 29.f);
+}
+
+}  // namespace

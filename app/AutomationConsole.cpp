@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/Teleport.h"
 
 namespace haulway {
 
@@ -194,6 +195,8 @@ bool AutomationConsole::execute(const std::string& rawLine) {
         } else if (command == "key" && tokens.size() == 3 &&
                    (tokens[1] == "down" || tokens[1] == "up")) {
             key(tokens[1], tokens[2]);
+        } else if (command == "teleport" && tokens.size() == 2) {
+            reply(haulway::Teleport(engine, tokens[1]));
         } else if (command == "screenshot" && tokens.size() == 2) {
             screenshot(tokens[1]);
         } else if (command == "quit" && tokens.size() == 1) {

@@ -327,7 +327,8 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
     city.missionPoints = std::move(points);
     for (auto& mp : city.missionPoints)
         mp->city = &city;
-    city.meshes = {&ground, &streets, &props};
+    // The lanes hide with the rest, so a parked piece leaves nothing in the physics world.
+    city.meshes = {&ground, &streets, &props, &lanesRoot};
     city.cityBlockPrefab = cityBlock(def);
     city.cityBlockTransform = &blockPlace;
     return city;
@@ -395,6 +396,8 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
         backPts.push_back(path.point(s, -lanes.laneOffset, WaypointHeight));
     Lane forward = lane(lanesRoot, "Fwd", fwdPts, Direction(path.heading(length)));
     Lane backward = lane(lanesRoot, "Back", backPts, -Direction(0.f));
+    // The lanes hide with the rest, so a parked piece leaves nothing in the physics world.
+    meshes.emplace_back(&lanesRoot);
 
     Connector& rear = connector(root, "Rear", hw::Vec3(0.f), 0.f, Connector::Types::REAR,
                                 *backward.nodes.back(), *forward.nodes.front());

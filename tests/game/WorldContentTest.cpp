@@ -6,8 +6,11 @@
 #include <set>
 #include <string>
 
+#include <fstream>
+
 #include "game/Source/Utilities/ContentFile.h"
 #include "tests/game/WorldTestKit.h"
+#include "tests/support/TempFolder.h"
 
 using namespace haulway;
 using haulway::testing::BoxesOverlap;
@@ -205,5 +208,61 @@ TEST_F(WorldContentTest, EveryWaypointACarCanReachHasANextOne) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+struct BrokenCase {
+    const char* file;
+    const char* pointer;  // JSON pointer of the value to change
+    const char* value;    // new value as JSON; "-" removes it
+    const char* message;  // the start of the expected message
+};
+
+class WorldContentErrors : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(WorldContentErrors, NameTheFileAndThePlace) {
+    const BrokenCase c = GetParam();
+    haulway::testing::TempFolder folder;
+    for (const char* name : {"tiles.json", "cities.json", "roads.json"}) {
+        std::ifstream in(ContentFile::Folder() / "world" / name);
+        hw::Json j = hw::Json::parse(in);
+        if (std::string(name) == c.file) {
+            hw::Json::json_pointer at(c.pointer);
+            if (std::string(c.value) == "-")
+                j[at.parent_pointer()].erase(at.back());
+            else
+                j[at] = hw::Json::parse(c.value);
+        }
+        std::ofstream(folder / name) << j.dump();
+    }
+    try {
+        WorldContent::Load(folder.path());
+        ADD_FAILURE() << "no error for " << c.pointer;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WorldContentErrors,
+    ::testing::Values(
+        BrokenCase{"tiles.json", "/kinds/2/length", "-", "tiles.json: /kinds/2/length is missing"},
+        BrokenCase{"tiles.json", "/lanes/spacing", "12", "tiles.json: /lanes/spacing should be"},
+        BrokenCase{"cities.json", "/cities/1/location", "\"PARIS\"",
+                   "cities.json: /cities/1/location 'PARIS' is not a location"},
+        BrokenCase{"cities.json", "/cities/3/missionPoints/0", "[1]",
+                   "cities.json: /cities/3/missionPoints/0 should be a list of 2 numbers"},
+        BrokenCase{"roads.json", "/roads/4/start/city", "\"PARIS\"",
+                   "roads.json: /roads/4/start/city 'PARIS' is not a city"},
+        BrokenCase{"roads.json", "/roads/0/finish/side", "\"E\"",
+                   "roads.json: /roads/0/finish/side E: GENEVA has no connector there"},
+        BrokenCase{"roads.json", "/roads/2/tiles/3", "\"loop\"",
+                   "roads.json: /roads/2/tiles/3 'loop' is not a tile kind"},
+        BrokenCase{"roads.json", "/roads/1/tiles/0", "\"curve_left\"",
+                   "roads.json: /roads/1/tiles should begin and end"},
+        BrokenCase{"roads.json", "/roads/0/start/side", "\"N\"",
+                   "roads.json: /roads/1/start/side N of LYON already has a road"}));
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The worst streaming steps of the real world: entering the end tile of the
+// longest road (the whole road and a city are laid out) and entering the city
+// with the most roads (its road ends come out). Each is timed alone; the frame
+// after it (physics catching up with the moved pieces, block copies destroyed)
+// is timed separately as the step's follow-up cost.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Utilities/ContentFile.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/scenes/WorldBuilder.h"
+#include "game/scenes/WorldContent.h"
+
+using namespace haulway;
+
+namespace {
+
+struct RealWorld {
+    hw::Engine engine;
+    DataContainer dc;
+    WorldContent content = WorldContent::Load(ContentFile::Folder() / "world");
+    TilesMaster* tm = nullptr;
+    RealWorld() {
+        DataContainer::instance = &dc;
+        tm = &WorldBuilder(engine, content).build();
+        engine.step(1.0 / 60.0);
+    }
+    ~RealWorld() { DataContainer::instance = nullptr; }
+
+    Road& longestRoad() {
+        Road* best = &tm->roads.front();
+        for (auto& r : tm->roads)
+            if (r.tiles.size() > best->tiles.size()) best = &r;
+        return *best;
+    }
+    City& busiestCity() {
+        City* best = tm->citiesPool.front().get();
+        for (auto& c : tm->citiesPool)
+            if (c->connectors.size() > best->connectors.size()) best = c.get();
+        return *best;
+    }
+};
+
+RealWorld& World() {
+    static RealWorld world;
+    return world;
+}
+
+template <class Setup, class Step>
+void TimeStep(benchmark::State& state, Setup setup, Step step) {
+    RealWorld& w = World();
+    for (auto _ : state) {
+        setup(w);
+        w.engine.step(1.0 / 60.0);
+        auto t0 = std::chrono::steady_clock::now();
+        step(w);
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        w.engine.step(1.0 / 60.0);
+    }
+}
+
+void BM_ShowRoadLongestRoadEndTile(benchmark::State& state) {
+    TimeStep(
+        state,
+        [](RealWorld& w) {
+            Road& r = w.longestRoad();
+            w.tm->ShowCityNeighbors(*r.finishCity());
+        },
+        [](RealWorld& w) { w.tm->ShowRoad(*w.longestRoad().tiles.back()); });
+    state.counters["tiles"] = static_cast<double>(World().longestRoad().tiles.size());
+}
+
+void BM_ShowCityNeighborsBusiestCity(benchmark::State& state) {
+    TimeStep(
+        state,
+        [](RealWorld& w) {
+            Road& r = w.longestRoad();
+            w.tm->ShowCityNeighbors(*r.startCity());
+            w.tm->ShowRoad(*r.tiles.front());
+        },
+        [](RealWorld& w) { w.tm->ShowCityNeighbors(w.busiestCity()); });
+    state.counters["roads"] = static_cast<double>(World().busiestCity().connectors.size());
+}
+
+// The frame right after the longest road is laid out: physics moves every collider
+// of the shown pieces and the old block copies go.
+void BM_FrameAfterShowRoad(benchmark::State& state) {
+    RealWorld& w = World();
+    for (auto _ : state) {
+        Road& r = w.longestRoad();
+        w.tm->ShowCityNeighbors(*r.finishCity());
+        w.engine.step(1.0 / 60.0);
+        w.tm->ShowRoad(*r.tiles.back());
+        auto t0 = std::chrono::steady_clock::now();
+        w.engine.step(1.0 / 60.0);
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShowRoadLongestRoadEndTile)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowCityNeighborsBusiestCity)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAfterShowRoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

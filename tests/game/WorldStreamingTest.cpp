@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/scenes/Teleport.h"
+#include "tests/game/WorldTestKit.h"
+
+using namespace haulway;
+using haulway::testing::BuiltWorld;
+using haulway::testing::FixtureContent;
+using haulway::testing::Heading;
+using haulway::testing::HeadingGap;
+
+namespace {
+
+std::set<std::string> Shown(TilesMaster& tm) {
+    std::set<std::string> out;
+    for (auto& c : tm.citiesPool)
+        if (c->active) out.insert(c->gameObject().name());
+    for (auto& t : tm.tilesPool)
+        if (t->active) out.insert(t->gameObject().name());
+    return out;
+}
+
+std::vector<hw::Vec3> TilePlaces(TilesMaster& tm) {
+    std::vector<hw::Vec3> out;
+    for (auto& t : tm.tilesPool)
+        out.push_back(t->transform().position());
+    return out;
+}
+
+bool SamePlaces(const std::vector<hw::Vec3>& a, const std::vector<hw::Vec3>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (glm::length(a[i] - b[i]) > 1e-3f) return false;
+    return true;
+}
+
+void ExpectSamePlace(const hw::Transform& a, const hw::Transform& b) {
+    EXPECT_LT(glm::length(a.position() - b.position()), 1e-3f);
+    EXPECT_LT(HeadingGap(Heading(a), Heading(b)), 0.01f);
+}
+
+class WorldStreamingTest : public ::testing::Test {
+  protected:
+    BuiltWorld w{FixtureContent()};
+    TilesMaster& tm = *w.tm;
+};
+
+TEST_F(WorldStreamingTest, StartsInTheChosenCityAloneAndShowsItsRoadEndsOnEntry) {
+    EXPECT_TRUE(tm.init);
+    EXPECT_EQ(tm.activeCity.get(), &w.city(0));
+    EXPECT_EQ(Shown(tm), (std::set<std::string>{"A"}));
+    // Two roads end at A, one of them with both ends: three end tiles come out.
+    tm.ShowCityNeighbors(w.city(0));
+    EXPECT_EQ(Shown(tm), (std::set<std::string>{"A", "R00_T00", "R01_T00", "R01_T04"}));
+}
+
+TEST(WorldStart, TakesTheCityOfTheChosenLocationOrElseTheFirst) {
+    struct Case {
+        DataContainer::Location location;
+        int city;
+    };
+    for (Case c :
+         {Case{DataContainer::Location::GENEVA, 1}, Case{DataContainer::Location::MUNICH, 0}}) {
+        hw::Engine engine;
+        DataContainer dc;
+        dc.location = c.location;
+        DataContainer::instance = &dc;
+        TilesMaster& tm = WorldBuilder(engine, FixtureContent()).build();
+        engine.step(1.0 / 60.0);
+        EXPECT_EQ(tm.activeCity.get(), tm.citiesPool[c.city].get());
+        DataContainer::instance = nullptr;
+    }
+}
+
+TEST_F(WorldStreamingTest, EndTileLaysOutTheRoadWithTheCityTurnedOnlyAtTheFinish) {
+    Road& road = w.road(0);
+    tm.ShowCityNeighbors(w.city(0));
+    tm.ShowRoad(w.tile(0, 0));
+    EXPECT_EQ(Shown(tm), (std::set<std::string>{"A", "R00_T00", "R00_T01", "R00_T02", "R00_T03"}));
+    EXPECT_LT(HeadingGap(Heading(road.startCityCon->transform()),
+                         Heading(w.tile(0, 0).rearCon->transform())),
+              0.01f);
+
+    // On along the road to the last tile: B comes out against it, turned around.
+    const auto before = TilePlaces(tm);
+    tm.ShowRoad(w.tile(0, 1));
+    EXPECT_EQ(Shown(tm), (std::set<std::string>{"R00_T00", "R00_T01", "R00_T02", "R00_T03"}));
+    EXPECT_TRUE(SamePlaces(TilePlaces(tm), before)) << "an inner tile leaves the road as it lies";
+    tm.ShowRoad(w.tile(0, 3));
+    EXPECT_EQ(Shown(tm), (std::set<std::string>{"B", "R00_T00", "R00_T01", "R00_T02", "R00_T03"}));
+    EXPECT_TRUE(SamePlaces(TilePlaces(tm), before))
+        << "laid out again backwards, the road stays where it was";
+    EXPECT_LT(HeadingGap(Heading(road.finishCityCon->transform()),
+                         Heading(w.tile(0, 3).frontCon->transform()) + 180.f),
+              0.01f);
+    EXPECT_LT(glm::length(road.finishCityCon->transform().position() -
+                          w.tile(0, 3).frontCon->transform().position()),
+              1e-3f);
+    // Everything not shown is parked at the origin.
+    EXPECT_EQ(w.city(0).transform().position(), hw::Vec3(0.f));
+    EXPECT_EQ(tm.activeTile.get(), &w.tile(0, 3));
+    EXPECT_FALSE(tm.activeCity);
+}
+
+TEST_F(WorldStreamingTest, EnteringTheLastTileFromItsCityShowsTheCityAgainInPlace) {
+    tm.ShowCityNeighbors(w.city(1));
+    hw::Vec3 cityAt = w.city(1).transform().position();
+    tm.ShowRoad(w.tile(0, 3));
+    EXPECT_TRUE(w.city(1).active);
+    EXPECT_LT(glm::length(w.city(1).transform().position() - cityAt), 1e-3f);
+    EXPECT_EQ(Shown(tm).size(), 5u);
+}
+
+TEST_F(WorldStreamingTest, AlreadyActiveEndTileIsReportedAndShownAgain) {
+    std::vector<std::string> errors;
+    int sink = hw::Log::AddSink([&](const hw::LogLine& l) {
+        if (l.level == hw::LogLevel::Error) errors.push_back(l.text);
+    });
+    tm.ShowCityNeighbors(w.city(0));
+    w.road(1).ActivateFirstTile();
+    hw::Log::RemoveSink(sink);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Already activate!R01_T00"}));
+    EXPECT_TRUE(w.tile(1, 0).active);
+}
+
+TEST_F(WorldStreamingTest, SavesTheTileWithItsRoadOrTheCity) {
+    tm.ShowCityNeighbors(w.city(0));
+    TilesSavedData inCity = tm.SaveTilesData();
+    EXPECT_TRUE(inCity.city);
+    EXPECT_EQ(inCity.index, 0);
+    EXPECT_EQ(inCity.roadInd, 0);
+
+    tm.ShowRoad(w.tile(1, 4));  // the loop road, entered at its last tile
+    TilesSavedData onTile = tm.SaveTilesData();
+    EXPECT_FALSE(onTile.city);
+    EXPECT_EQ(onTile.index, tm.tileIndex(&w.tile(1, 4)));
+    EXPECT_EQ(onTile.roadInd, 1);
+    EXPECT_EQ(onTile.getPos(), w.tile(1, 4).transform().position());
+}
+
+// A drive saved on an inner tile goes on with its road laid out both ways.
+TEST(WorldRestore, AnInnerTileComesBackWithItsWholeRoad) {
+    TilesSavedData saved;
+    {
+        BuiltWorld w(FixtureContent());
+        w.tm->ShowCityNeighbors(w.city(0));
+        w.tm->ShowRoad(w.tile(0, 0));
+        w.tm->ShowRoad(w.tile(0, 2));
+        saved = w.tm->SaveTilesData();
+    }
+    hw::Engine engine;
+    DataContainer dc;
+    dc.loadGame = true;
+    dc.tsd = saved;
+    DataContainer::instance = &dc;
+    TilesMaster& tm = WorldBuilder(engine, FixtureContent()).build();
+    engine.step(1.0 / 60.0);
+    Road& road = tm.roads[0];
+    EXPECT_EQ(tm.activeTile.get(), road.tiles[2].get());
+    EXPECT_EQ(Shown(tm), (std::set<std::string>{"R00_T00", "R00_T01", "R00_T02", "R00_T03"}));
+    EXPECT_EQ(road.tiles[2]->transform().position(), saved.getPos());
+    for (int i = 0; i < 3; ++i)
+        ExpectSamePlace(road.tiles[i + 1]->rearCon->transform(),
+                        road.tiles[i]->frontCon->transform());
+    DataContainer::instance = nullptr;
+}
+
+TEST(WorldRestore, AMissingSavedPieceFallsBackToTheChosenCity) {
+    hw::Engine engine;
+    DataContainer dc;
+    dc.loadGame = true;
+    dc.tsd = TilesSavedData(false, 99, hw::Vec3(0.f), hw::math::Identity(), 0);
+    DataContainer::instance = &dc;
+    TilesMaster& tm = WorldBuilder(engine, FixtureContent()).build();
+    engine.step(1.0 / 60.0);
+    EXPECT_EQ(tm.activeCity.get(), tm.citiesPool[0].get());
+    DataContainer::instance = nullptr;
+}
+
+// The streaming runs on trigger entries: the test body moved by teleport enters a tile.
+TEST_F(WorldStreamingTest, ATeleportedPlayerEntersTheTileAndLaysOutItsRoad) {
+    tm.ShowCityNeighbors(w.city(0));
+    hw::GameObject& body = w.engine.createObject("Player");
+    body.setTag("Player");
+    body.addComponent<hw::Rigidbody>().setKinematic(true);
+    body.addComponent<hw::BoxCollider>().setSize({2.f, 2.f, 4.f});
+    w.engine.step(1.0 / 60.0);
+    hw::Json reply = Teleport(w.engine, "R00_T00/BlockPlace");
+    EXPECT_EQ(reply.value("teleport", ""), "R00_T00/BlockPlace");
+    body.transform().translate(w.tile(0, 0).transform().forward() * 20.f + hw::Vec3(0.f, 1.f, 0.f));
+    w.engine.stepFrames(2);
+    EXPECT_EQ(tm.activeTile.get(), &w.tile(0, 0));
+    EXPECT_EQ(Shown(tm).size(), 5u);
+    EXPECT_TRUE(Teleport(w.engine, "NoSuchThing").contains("error"));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -66,6 +67,8 @@ TEST_F(Road, FullThrottleReachesTheTopSpeedAndNoMore) {
             engine.step(1.0 / 60.0);
             highest = std::max(highest, controller->speed());
         }
+        std::printf("top speed %.0f: reached %.2f, highest %.2f\n", top, controller->speed(),
+                    highest);
         EXPECT_GE(controller->speed(), 0.97f * top);
         EXPECT_LE(highest, top);
         EXPECT_GT(uprightness(), 0.99f);

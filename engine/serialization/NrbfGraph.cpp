@@ -142,6 +142,9 @@ Object* Graph::find(std::int32_t id) {
 
 void Graph::reserve(std::size_t objects) {
     nodes_.reserve(objects);
+    // Ids run from 1 up in the usual stream; sized once instead of doubling from 1.
+    const std::size_t ids = std::min<std::size_t>(objects + 1, DenseIds);
+    if (positive_.size() < ids) positive_.resize(ids, 0);
 }
 
 Primitive Graph::addDecimal(std::string text) {

@@ -1,6 +1,7 @@
 #include "engine/serialization/NrbfReader.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/serialization/NrbfError.h"
 
@@ -64,7 +65,12 @@ std::uint64_t NrbfReader::uintN(std::size_t n) {
 }
 
 std::int32_t NrbfReader::i32() {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(uintN(4)));
+    need(4);
+    const std::uint8_t* b = bytes_.data() + pos_;
+    pos_ += 4;
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+        static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 std::string NrbfReader::lengthPrefixedString() {
@@ -297,17 +303,16 @@ Value NrbfReader::readClass(RecordType type, int depth) {
     // .NET gives value types (enumerations, structs) negative ids.
     if (id < 0) graph_.layout(layoutIndex).valueType = true;
 
-    const ClassLayout& layout = graph_.layout(layoutIndex);
+    // Layouts are held one by one on the heap: this one stays put while the graph grows.
+    const ClassLayout& layout = std::as_const(graph_).layout(layoutIndex);
     const std::size_t n = layout.memberNames.size();
     // Each member value takes at least one byte.
     need(n);
     std::vector<Value> members;
     members.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        // The graph may grow while members are read; look the layout up afresh.
-        const ClassLayout& l = graph_.layout(layoutIndex);
-        if (l.hasTypes && l.memberTypes[i].binary == BinaryType::Primitive)
-            members.push_back(readPrimitive(l.memberTypes[i].primitive));
+        if (layout.hasTypes && layout.memberTypes[i].binary == BinaryType::Primitive)
+            members.push_back(readPrimitive(layout.memberTypes[i].primitive));
         else
             members.push_back(readValue(depth + 1));
     }
@@ -351,9 +356,11 @@ Value NrbfReader::readArray(RecordType type, int depth) {
             array.element = MemberType::Of(BinaryType::Object);
     }
     takeElements(total);
-    const std::size_t node = registerObject(id, ArrayObject{array.element, array.lengths, {}});
-    readElements(array, total, depth);
-    std::get<ArrayObject>(graph_.node(node).object).elements = std::move(array.elements);
+    // The element's kind is all the elements need; its names move into the graph.
+    ArrayObject elements{MemberType{array.element.binary, array.element.primitive, {}, {}}, {}, {}};
+    const std::size_t node = registerObject(id, std::move(array));
+    readElements(elements, total, depth);
+    std::get<ArrayObject>(graph_.node(node).object).elements = std::move(elements.elements);
     return ObjectRef{id};
 }
 

@@ -1,6 +1,7 @@
 #include "game/Source/Utilities/GraphBinding.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -416,19 +417,58 @@ class Decoder {
             fail(path, std::holds_alternative<nrbf::Null>(value) ? "is null" : "is not a record");
         const nrbf::ClassObject* object = graph_.findClass(ref->id);
         if (!object) fail(path, "is not a record");
-        const nrbf::ClassLayout& layout = graph_.layout(object->layout);
-        if (SimpleTypeName(layout.name) != SimpleTypeName(RecordFields<T>::typeName))
+        // A copy: the members below may work out the same layout for another type.
+        const Match match = matchOf<RecordFields<T>>(object->layout);
+        if (!match.sameType) {
+            const nrbf::ClassLayout& layout = graph_.layout(object->layout);
             fail(path, "is a " + layout.name + ", not a " + std::string(RecordFields<T>::typeName));
+        }
+        std::size_t field = 0;
         std::apply(
             [&](const auto&... f) {
-                (decodeMember(*object, layout, f.name, out.*(f.member), path), ...);
+                (decodeMember(*object, match.index[field++], f.name, out.*(f.member), path), ...);
             },
             RecordFields<T>::fields);
     }
 
   private:
+    static constexpr std::size_t MaxFields = 16;
+    static constexpr std::uint32_t Missing = ~std::uint32_t{0};
+    // What a class layout means for one record type, worked out once per layout: whether
+    // its class is the record's, and which member holds each of the record's fields.
+    struct Match {
+        const void* tag = nullptr;  // the record type it was worked out for
+        bool sameType = false;
+        std::array<std::uint32_t, MaxFields> index{};
+    };
+
     const nrbf::Graph& graph_;
     std::size_t budget_ = GraphBinding::CopyBudget;
+    std::vector<Match> matches_ = std::vector<Match>(graph_.layoutCount());
+
+    // Tag is RecordFields<T>, or EnumFields<E> for a boxed enumeration ("value__").
+    template <class Tag>
+    const Match& matchOf(std::uint32_t layoutIndex) {
+        Match& m = matches_[layoutIndex];
+        if (m.tag == &Tag::typeName) return m;
+        const nrbf::ClassLayout& layout = graph_.layout(layoutIndex);
+        m.tag = &Tag::typeName;
+        auto indexOf = [&](std::string_view name) {
+            auto i = layout.memberIndex(name);
+            return i ? static_cast<std::uint32_t>(*i) : Missing;
+        };
+        if constexpr (requires { Tag::fields; }) {
+            static_assert(std::tuple_size_v<decltype(Tag::fields)> <= MaxFields);
+            m.sameType = SimpleTypeName(layout.name) == SimpleTypeName(Tag::typeName);
+            std::size_t field = 0;
+            std::apply([&](const auto&... f) { ((m.index[field++] = indexOf(f.name)), ...); },
+                       Tag::fields);
+        } else {
+            m.sameType = true;  // any boxed integer serves
+            m.index[0] = indexOf("value__");
+        }
+        return m;
+    }
 
     [[noreturn]] static void fail(const Path& path, const std::string& what) {
         throw SerializationError(path.str() + " " + what);
@@ -440,12 +480,11 @@ class Decoder {
     }
 
     template <class M>
-    void decodeMember(const nrbf::ClassObject& object, const nrbf::ClassLayout& layout,
-                      std::string_view name, M& out, const Path& path) {
+    void decodeMember(const nrbf::ClassObject& object, std::uint32_t index, std::string_view name,
+                      M& out, const Path& path) {
         Path memberPath{&path, name};
-        auto index = layout.memberIndex(name);
-        if (!index || *index >= object.members.size()) fail(memberPath, "is missing");
-        decode(object.members[*index], out, memberPath);
+        if (index >= object.members.size()) fail(memberPath, "is missing");
+        decode(object.members[index], out, memberPath);
     }
 
     static const nrbf::Primitive& primitive(const nrbf::Value& v, const Path& path) {
@@ -500,10 +539,9 @@ class Decoder {
             if (const auto* ref = std::get_if<nrbf::ObjectRef>(&v)) {
                 const nrbf::ClassObject* box = graph_.findClass(ref->id);
                 if (!box) fail(path, "is not an enumeration value");
-                auto index = graph_.layout(box->layout).memberIndex("value__");
-                if (!index || *index >= box->members.size())
-                    fail(path, "is not an enumeration value");
-                i = integer(box->members[*index], path);
+                const std::uint32_t index = matchOf<EnumFields<M>>(box->layout).index[0];
+                if (index >= box->members.size()) fail(path, "is not an enumeration value");
+                i = integer(box->members[index], path);
             } else {
                 i = integer(v, path);
             }

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RenderSettings.h"
 #include "render/RenderView.h"
+#include "render/ScreenBounds.h"
 
 namespace hw::render {
 namespace {
@@ -36,6 +39,9 @@ void main() {
 }
 )";
 
+// Compiled once per light count (LIGHTS, 0 to MaxLights): a loop of a fixed
+// length runs only the lights a mesh has, where a software rasterizer would
+// run every iteration of a loop that breaks on a uniform count.
 constexpr const char* LitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -49,31 +55,31 @@ uniform vec3 uSunColour;      // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];  // xyz position, w: 1 point, 2 spot
-uniform vec4 uLightDirection[8]; // xyz direction, w: cosine of the cone's edge
-uniform vec4 uLightColour[8];    // rgb colour times intensity, a: range
+#if LIGHTS > 0
+uniform vec4 uLightPosition[LIGHTS];  // xyz position, w: 1 point, 2 spot
+uniform vec4 uLightDirection[LIGHTS]; // xyz direction, w: cosine of the cone's edge
+uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, a: range
+#endif
 void main() {
     vec3 base = vColour * uTint;
     vec3 n = normalize(vNormal);
     // Hemisphere ambient: faces turned to the sky get more of it.
     vec3 light = uAmbient * (0.65 + 0.35 * n.y);
     light += uSunColour * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float d = length(toLight);
         vec3 l = toLight / max(d, 1e-4);
-        float range = uLightColour[i].a;
-        float fade = clamp(1.0 - d / range, 0.0, 1.0);
+        float fade = clamp(1.0 - d / uLightColour[i].a, 0.0, 1.0);
         fade *= fade;
-        if (uLightPosition[i].w > 1.5) {
-            float c = dot(-l, uLightDirection[i].xyz);
-            float edge = uLightDirection[i].w;
-            fade *= smoothstep(edge, mix(edge, 1.0, 0.35), c);
-        }
+        // Spots fade out towards the cone's edge; points (w = 1) do not.
+        float edge = uLightDirection[i].w;
+        float cone = smoothstep(edge, mix(edge, 1.0, 0.35), dot(-l, uLightDirection[i].xyz));
+        fade *= mix(1.0, cone, step(1.5, uLightPosition[i].w));
         light += uLightColour[i].rgb * fade * max(dot(n, l), 0.0);
     }
+#endif
     vec3 colour = base * light + base * uEmission;
     float dist = length(vWorld - uEye);
     float f = uFogDensity * dist;
@@ -134,13 +140,36 @@ struct FrustumTest {
 
 struct GpuLight {
     glm::vec4 position, direction, colour;
+    Vec3 centre;  // of the sphere holding everything the light reaches
+    float radius;
     float distance;
 };
+
+// The smallest easy sphere around a spot's cone (half angle below 90 degrees):
+// centred half-way along the beam, it holds the apex and the far cap.
+void boundSpot(GpuLight& l, const Vec3& position, const Vec3& forward, float range,
+               float halfAngle) {
+    const float c = std::cos(glm::radians(halfAngle));
+    if (c <= 0.f) return;
+    l.centre = position + forward * (0.5f * range);
+    l.radius = range * std::sqrt(std::max(0.25f, 1.25f - c));
+}
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(bool gles) {
-    lit_ = ShaderProgram::Build("lit", gles, LitVertex, LitFragment);
+    for (size_t n = 0; n < lit_.size(); ++n) {
+        const std::string fragment = "#define LIGHTS " + std::to_string(n) + "\n" + LitFragment;
+        lit_[n].program = ShaderProgram::Build("lit", gles, LitVertex, fragment);
+        const ShaderProgram& p = lit_[n].program;
+        lit_[n].uModel = p.uniform("uModel");
+        lit_[n].uNormal = p.uniform("uNormalMatrix");
+        lit_[n].uTint = p.uniform("uTint");
+        lit_[n].uEmission = p.uniform("uEmission");
+        lit_[n].uPos = p.uniform("uLightPosition");
+        lit_[n].uDir = p.uniform("uLightDirection");
+        lit_[n].uCol = p.uniform("uLightColour");
+    }
     sky_ = ShaderProgram::Build("sky", gles, SkyVertex, SkyFragment);
     glGenVertexArrays(1, &emptyVao_);
 }
@@ -176,10 +205,17 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
         }
         const Vec3 p = t.position();
         const bool spot = l->type == LightSource::Type::Spot;
-        const float edge = std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f));
-        lights.push_back({glm::vec4(p, spot ? 2.f : 1.f), glm::vec4(t.forward(), edge),
-                          glm::vec4(l->colour * l->intensity, std::max(l->range, 0.01f)),
-                          glm::length(p - view.eye) - l->range});
+        const float half = std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f;
+        const float range = std::max(l->range, 0.01f);
+        GpuLight g{glm::vec4(p, spot ? 2.f : 1.f),
+                   glm::vec4(t.forward(), std::cos(glm::radians(half))),
+                   glm::vec4(l->colour * l->intensity, range),
+                   p,
+                   range,
+                   0.f};
+        if (spot) boundSpot(g, p, t.forward(), range, half);
+        g.distance = glm::length(g.centre - view.eye) - g.radius;
+        lights.push_back(g);
     }
     // The lights that reach closest to the camera matter most.
     std::sort(lights.begin(), lights.end(),
@@ -192,26 +228,31 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     glClearDepthf(1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (lit_.valid()) {
+    if (litValid()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // meshes wind clockwise seen from the front (left-handed space)
-        lit_.use();
-        glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(viewProjection));
-        glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(view.eye));
-        glUniform3fv(lit_.uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
-        glUniform3fv(lit_.uniform("uSunColour"), 1, glm::value_ptr(sunColour));
-        glUniform3fv(lit_.uniform("uAmbient"), 1, glm::value_ptr(rs.ambientColour));
-        glUniform3fv(lit_.uniform("uFogColour"), 1, glm::value_ptr(rs.fogColour));
-        glUniform1f(lit_.uniform("uFogDensity"), std::max(rs.fogDensity, 0.f));
-        const int uCount = lit_.uniform("uLightCount"), uPos = lit_.uniform("uLightPosition");
-        const int uDir = lit_.uniform("uLightDirection"), uCol = lit_.uniform("uLightColour");
-        const int uModel = lit_.uniform("uModel"), uNormal = lit_.uniform("uNormalMatrix");
-        const int uTint = lit_.uniform("uTint"), uEmission = lit_.uniform("uEmission");
+        // What every light-count variant shares this frame, set once each before its first draw.
+        std::array<bool, MaxLights + 1> prepared{};
+        auto useVariant = [&](size_t n) -> const LitVariant& {
+            const LitVariant& v = lit_[n];
+            v.program.use();
+            if (prepared[n]) return v;
+            prepared[n] = true;
+            const ShaderProgram& p = v.program;
+            glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(viewProjection));
+            glUniform3fv(p.uniform("uEye"), 1, glm::value_ptr(view.eye));
+            glUniform3fv(p.uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
+            glUniform3fv(p.uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+            glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(rs.ambientColour));
+            glUniform3fv(p.uniform("uFogColour"), 1, glm::value_ptr(rs.fogColour));
+            glUniform1f(p.uniform("uFogDensity"), std::max(rs.fogDensity, 0.f));
+            return v;
+        };
         const FrustumTest frustum(viewProjection);
 
         struct Draw {
@@ -249,33 +290,68 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
         std::sort(draws.begin(), draws.end(),
                   [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
 
+        // Where each light can reach on screen, for the tiles of big meshes.
+        std::vector<ScreenBounds> reach;
+        for (const auto& l : lights)
+            reach.push_back(
+                ScreenBounds::OfSphere(viewProjection, l.centre, l.radius, width, height));
+        std::vector<size_t> touching, picked;
         std::vector<glm::vec4> pos, dir, col;
-        for (const Draw& d : draws) {
-            // Only the lights whose reach touches this mesh are shaded for it.
+        auto drawWith = [&](const Draw& d, const std::vector<size_t>& chosen) {
             pos.clear();
             dir.clear();
             col.clear();
-            for (const auto& l : lights)
-                if (pos.size() < MaxLights &&
-                    glm::length(Vec3(l.position) - d.centre) < l.colour.w + d.radius) {
-                    pos.push_back(l.position);
-                    dir.push_back(l.direction);
-                    col.push_back(l.colour);
-                }
+            for (size_t i : chosen) {
+                if (pos.size() == MaxLights) break;
+                pos.push_back(lights[i].position);
+                dir.push_back(lights[i].direction);
+                col.push_back(lights[i].colour);
+            }
             const auto n = static_cast<GLsizei>(pos.size());
-            glUniform1i(uCount, n);
+            const LitVariant& v = useVariant(pos.size());
             if (n) {
-                glUniform4fv(uPos, n, glm::value_ptr(pos[0]));
-                glUniform4fv(uDir, n, glm::value_ptr(dir[0]));
-                glUniform4fv(uCol, n, glm::value_ptr(col[0]));
+                glUniform4fv(v.uPos, n, glm::value_ptr(pos[0]));
+                glUniform4fv(v.uDir, n, glm::value_ptr(dir[0]));
+                glUniform4fv(v.uCol, n, glm::value_ptr(col[0]));
             }
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform3fv(uTint, 1, glm::value_ptr(d.renderer->colour));
-            glUniform1f(uEmission, d.renderer->emission);
+            glUniformMatrix4fv(v.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+            glUniformMatrix3fv(v.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform3fv(v.uTint, 1, glm::value_ptr(d.renderer->colour));
+            glUniform1f(v.uEmission, d.renderer->emission);
             d.mesh->mesh.draw();
+        };
+        for (const Draw& d : draws) {
+            // Only the lights whose reach touches this mesh are shaded for it.
+            touching.clear();
+            for (size_t i = 0; i < lights.size(); ++i)
+                if (glm::length(lights[i].centre - d.centre) < lights[i].radius + d.radius)
+                    touching.push_back(i);
             ++stats_.drawn;
+            if (touching.empty() || d.radius < TiledRadius) {
+                drawWith(d, touching);
+                continue;
+            }
+            // A big mesh (the ground, a long road) would shade every light on every pixel;
+            // drawn tile by tile, each part of the screen shades only the lights that reach it.
+            const ScreenBounds covered =
+                ScreenBounds::OfSphere(viewProjection, d.centre, d.radius, width, height);
+            glEnable(GL_SCISSOR_TEST);
+            for (int ty = 0; ty < TilesY; ++ty)
+                for (int tx = 0; tx < TilesX; ++tx) {
+                    const int x0 = width * tx / TilesX, x1 = width * (tx + 1) / TilesX;
+                    const int y0 = height * ty / TilesY, y1 = height * (ty + 1) / TilesY;
+                    const ScreenBounds tile{static_cast<float>(x0), static_cast<float>(y0),
+                                            static_cast<float>(x1), static_cast<float>(y1)};
+                    if (!tile.overlaps(covered)) continue;
+                    picked.clear();
+                    for (size_t i : touching)
+                        if (reach[i].overlaps(tile)) picked.push_back(i);
+                    glScissor(x0, y0, x1 - x0, y1 - y0);
+                    drawWith(d, picked);
+                    ++stats_.tiles;
+                }
+            glDisable(GL_SCISSOR_TEST);
         }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);

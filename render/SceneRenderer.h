@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -21,10 +22,14 @@ class SceneRenderer {
   public:
     static constexpr size_t MaxLights = 8;        // per mesh, as the shader's arrays
     static constexpr size_t MaxSceneLights = 32;  // nearest the camera, per frame
+    // Meshes at least this big (bounding radius, metres) that lights touch are
+    // drawn in TilesX x TilesY screen tiles, each with the lights that reach it.
+    static constexpr float TiledRadius = 40.f;
+    static constexpr int TilesX = 4, TilesY = 4;
 
     explicit SceneRenderer(bool gles);
     ~SceneRenderer();
-    bool valid() const { return lit_.valid() && sky_.valid(); }
+    bool valid() const { return litValid() && sky_.valid(); }
 
     void render(const Engine& engine, int width, int height);
     void addOverlay(std::unique_ptr<OverlayPass> overlay);
@@ -34,11 +39,24 @@ class SceneRenderer {
         int drawn = 0;
         int culled = 0;
         int lights = 0;
+        int tiles = 0;  // tile draws of big meshes
     };
     const Stats& stats() const { return stats_; }
 
   private:
-    ShaderProgram lit_;
+    // The lit shader compiled for each number of lights a mesh can have.
+    struct LitVariant {
+        ShaderProgram program;
+        int uModel = -1, uNormal = -1, uTint = -1, uEmission = -1;
+        int uPos = -1, uDir = -1, uCol = -1;
+    };
+    bool litValid() const {
+        for (const auto& v : lit_)
+            if (!v.program.valid()) return false;
+        return true;
+    }
+
+    std::array<LitVariant, MaxLights + 1> lit_;
     ShaderProgram sky_;
     unsigned emptyVao_ = 0;  // the sky triangle is made in its vertex shader
     MeshCache meshes_;

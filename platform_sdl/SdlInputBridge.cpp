@@ -8,12 +8,30 @@
 
 namespace hw::platform_sdl {
 
+namespace {
+
+// SDL reports what an accelerometer feels (+1 g up when at rest); the input
+// layer reads the pull of gravity in g, as phones' game APIs do (0, -1, 0 upright).
+Vec3 gravityOf(const float* metresPerSecond2) {
+    return -Vec3(metresPerSecond2[0], metresPerSecond2[1], metresPerSecond2[2]) /
+           SDL_STANDARD_GRAVITY;
+}
+
+}  // namespace
+
 SdlInputBridge::SdlInputBridge(Engine& engine) : engine_(engine) {
-    // Without a controller subsystem there is just no gamepad.
+    // Without a controller or sensor subsystem there is just no gamepad or tilt.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        sensorsOn_ = true;
+        for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+    }
 }
 
 SdlInputBridge::~SdlInputBridge() {
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+    if (sensorsOn_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (pad_) SDL_GameControllerClose(pad_);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -84,7 +102,20 @@ void SdlInputBridge::handle(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad_) {
+                pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                // A pad with a motion sensor tilts like a phone when the device has none.
+                if (pad_ && !accelerometer_ && SDL_GameControllerHasSensor(pad_, SDL_SENSOR_ACCEL))
+                    SDL_GameControllerSetSensorEnabled(pad_, SDL_SENSOR_ACCEL, SDL_TRUE);
+            }
+            break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+                input.setAcceleration(gravityOf(e.sensor.data));
+            break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (!accelerometer_ && e.csensor.sensor == SDL_SENSOR_ACCEL)
+                input.setAcceleration(gravityOf(e.csensor.data));
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ &&

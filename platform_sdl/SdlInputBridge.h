@@ -5,6 +5,7 @@
 
 union SDL_Event;
 struct _SDL_GameController;
+struct _SDL_Sensor;
 
 namespace hw {
 class Engine;
@@ -14,7 +15,8 @@ namespace hw::platform_sdl {
 
 // Turns SDL's events into the engine's input: the mouse as the primary
 // pointer, each finger as a pointer of its own, keys and the gamepad into the
-// input layer. Positions are scaled from window points to drawable pixels.
+// input layer, the accelerometer (the device's, else a gamepad's) into its
+// tilt. Positions are scaled from window points to drawable pixels.
 class SdlInputBridge {
   public:
     explicit SdlInputBridge(Engine& engine);
@@ -35,6 +37,8 @@ class SdlInputBridge {
     std::map<int64_t, int> fingers_;
     int nextFinger_ = 1;
     _SDL_GameController* pad_ = nullptr;
+    _SDL_Sensor* accelerometer_ = nullptr;  // the device's own, when it has one
+    bool sensorsOn_ = false;
 };
 
 }  // namespace hw::platform_sdl

@@ -48,7 +48,10 @@ class DebugOverlay : public EngineSystem {
     void beginFrame() override { clear(); }
 
   private:
+    void reject(const std::string& what);
+
     std::vector<Command> commands_;
+    bool warned_ = false;
 };
 
 }  // namespace hw

@@ -196,7 +196,12 @@ bool AutomationConsole::execute(const std::string& rawLine) {
                    (tokens[1] == "down" || tokens[1] == "up")) {
             key(tokens[1], tokens[2]);
         } else if (command == "teleport" && tokens.size() == 2) {
-            reply(haulway::Teleport(engine, tokens[1]));
+            Json result = haulway::Teleport(engine, tokens[1]);
+            if (result.contains("error")) {
+                fail(result["error"].get<std::string>());
+            } else {
+                reply(result);
+            }
         } else if (command == "screenshot" && tokens.size() == 2) {
             screenshot(tokens[1]);
         } else if (command == "quit" && tokens.size() == 1) {

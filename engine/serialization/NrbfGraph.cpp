@@ -54,16 +54,16 @@ std::optional<float> Primitive::single() const {
     return std::nullopt;
 }
 
+bool IsMemberName(std::string_view n, std::string_view member) {
+    if (n == member) return true;
+    constexpr std::string_view suffix = ">k__BackingField";
+    return n.size() == member.size() + suffix.size() + 1 && n.front() == '<' &&
+           n.substr(1, member.size()) == member && n.ends_with(suffix);
+}
+
 std::optional<std::size_t> ClassLayout::memberIndex(std::string_view member) const {
-    for (std::size_t i = 0; i < memberNames.size(); ++i) {
-        std::string_view n = memberNames[i];
-        if (n == member) return i;
-        // C# auto-properties store their value in a field named "<name>k__BackingField".
-        constexpr std::string_view suffix = ">k__BackingField";
-        if (n.size() == member.size() + suffix.size() + 1 && n.front() == '<' &&
-            n.substr(1, member.size()) == member && n.ends_with(suffix))
-            return i;
-    }
+    for (std::size_t i = 0; i < memberNames.size(); ++i)
+        if (IsMemberName(memberNames[i], member)) return i;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -33,6 +34,10 @@ struct Primitive {
     std::optional<double> real() const;
     std::optional<float> single() const;
 };
+
+// Whether a stored member name is `member`, also as the field C# gives an auto-property,
+// "<member>k__BackingField".
+bool IsMemberName(std::string_view stored, std::string_view member);
 
 struct Null {};
 // A reference to an object of the graph (a class, an array or a string) by its id.

@@ -1,6 +1,8 @@
 #include "engine/serialization/NrbfReader.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "engine/serialization/NrbfError.h"
@@ -73,7 +75,7 @@ std::int32_t NrbfReader::i32() {
         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
 }
 
-std::string NrbfReader::lengthPrefixedString() {
+std::string_view NrbfReader::lengthPrefixedString() {
     // Seven bits per byte, low bits first, at most five bytes, at most 2^31 - 1.
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -83,7 +85,7 @@ std::string NrbfReader::lengthPrefixedString() {
         if (!(b & 0x80)) break;
     }
     need(length);
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return s;
 }
@@ -101,13 +103,29 @@ void NrbfReader::takeElements(std::size_t n) {
 }
 
 Graph NrbfReader::read(std::span<const std::uint8_t> bytes) {
+    return readCompact(bytes).toGraph();
+}
+
+CompactGraph NrbfReader::readCompact(std::span<const std::uint8_t> bytes) {
     bytes_ = bytes;
     pos_ = 0;
+    // Offsets and counts are kept in 32 bits.
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+        fail("stream of " + std::to_string(bytes.size()) + " bytes is too large");
     elementsLeft_ = limits_.maxElements;
-    graph_ = Graph();
-    // Records take 5 bytes and more; a typical object some 25.
-    graph_.reserve(std::min<std::size_t>(bytes.size() / 24 + 8, 4096));
+    graph_ = CompactGraph();
+    graph_.bytes_ = bytes;
+    // Sized from the stream: a typical object takes some 25 bytes, a value 6.
+    const std::size_t size = std::min<std::size_t>(bytes.size(), std::size_t{1} << 20);
+    graph_.objects_.reserve(size / 24 + 8);
+    graph_.values_.reserve(size / 6 + 8);
+    graph_.members_.reserve(size / 32 + 8);
+    graph_.layouts_.reserve(size / 128 + 4);
+    graph_.positive_.resize(size / 24 + 9, 0);
+    stack_.clear();
+    stack_.reserve(64);
     libraries_.clear();
+    moreLibraries_.clear();
     references_.clear();
 
     readHeader();
@@ -149,7 +167,7 @@ Graph NrbfReader::read(std::span<const std::uint8_t> bytes) {
 void NrbfReader::readHeader() {
     if (u8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
         fail("not a binary-formatter stream: no header record");
-    graph_.setRoot(i32());
+    graph_.root_ = i32();
     i32();  // header id: not used by object graphs
     std::int32_t major = i32();
     std::int32_t minor = i32();
@@ -159,21 +177,41 @@ void NrbfReader::readHeader() {
 
 void NrbfReader::readLibrary() {
     std::int32_t id = i32();
-    std::string name = lengthPrefixedString();
-    if (!libraries_.try_emplace(id, std::move(name)).second)
+    std::string_view name = lengthPrefixedString();
+    bool taken = false;
+    for (const auto& [known, n] : libraries_)
+        taken = taken || known == id;
+    if (taken || moreLibraries_.contains(id))
         fail("library id " + std::to_string(id) + " defined twice");
+    if (libraries_.size() < FewLibraries)
+        libraries_.emplace_back(id, name);
+    else
+        moreLibraries_.emplace(id, name);
 }
 
-const std::string& NrbfReader::libraryName(std::int32_t id) const {
-    auto it = libraries_.find(id);
-    if (it == libraries_.end()) fail("unknown library id " + std::to_string(id));
+std::string_view NrbfReader::libraryName(std::int32_t id) const {
+    for (const auto& [known, name] : libraries_)
+        if (known == id) return name;
+    auto it = moreLibraries_.find(id);
+    if (it == moreLibraries_.end()) fail("unknown library id " + std::to_string(id));
     return it->second;
 }
 
-std::size_t NrbfReader::registerObject(std::int32_t id, Object placeholder) {
-    if (!graph_.insert(id, std::move(placeholder)))
-        fail("object id " + std::to_string(id) + " defined twice");
-    return graph_.nodes().size() - 1;
+std::uint32_t NrbfReader::registerObject(const CompactGraph::Object& object) {
+    auto index = graph_.add(object);
+    if (!index) fail("object id " + std::to_string(object.id) + " defined twice");
+    return *index;
+}
+
+void NrbfReader::settle(std::uint32_t object, std::size_t mark) {
+    auto& values = graph_.values_;
+    if (values.size() + (stack_.size() - mark) > std::numeric_limits<std::uint32_t>::max())
+        fail("too many values in one graph");
+    CompactGraph::Object& o = graph_.objects_[object];
+    o.first = static_cast<std::uint32_t>(values.size());
+    o.count = static_cast<std::uint32_t>(stack_.size() - mark);
+    values.insert(values.end(), stack_.begin() + static_cast<std::ptrdiff_t>(mark), stack_.end());
+    stack_.resize(mark);
 }
 
 Value NrbfReader::readValue(int depth) {
@@ -230,8 +268,11 @@ Value NrbfReader::readObjectRecord(RecordType type, int depth) {
 
 Value NrbfReader::readString() {
     std::int32_t id = i32();
-    std::string value = lengthPrefixedString();
-    registerObject(id, StringObject{std::move(value)});
+    std::string_view value = lengthPrefixedString();
+    registerObject(
+        {CompactGraph::Kind::String, id, 0,
+         static_cast<std::uint32_t>(value.data() - reinterpret_cast<const char*>(bytes_.data())),
+         static_cast<std::uint32_t>(value.size())});
     return ObjectRef{id};
 }
 
@@ -241,8 +282,8 @@ PrimitiveType NrbfReader::primitiveCode() {
     return static_cast<PrimitiveType>(code);
 }
 
-MemberType NrbfReader::readMemberTypeInfo(BinaryType binary) {
-    MemberType t;
+CompactGraph::Type NrbfReader::readMemberTypeInfo(BinaryType binary) {
+    CompactGraph::Type t;
     t.binary = binary;
     switch (binary) {
         case BinaryType::Primitive:
@@ -267,62 +308,71 @@ Value NrbfReader::readClass(RecordType type, int depth) {
     std::uint32_t layoutIndex = 0;
     if (type == RecordType::ClassWithId) {
         std::int32_t metadataId = i32();
-        const ClassObject* metadata = graph_.findClass(metadataId);
+        const CompactGraph::Object* metadata = graph_.findClass(metadataId);
         if (!metadata)
             fail("class metadata " + std::to_string(metadataId) + " is not defined before its use");
-        layoutIndex = metadata->layout;
+        layoutIndex = metadata->info;
     } else {
-        ClassLayout layout;
+        CompactGraph::Layout layout;
         layout.system = type == RecordType::SystemClassWithMembers ||
                         type == RecordType::SystemClassWithMembersAndTypes;
         layout.hasTypes = type == RecordType::SystemClassWithMembersAndTypes ||
                           type == RecordType::ClassWithMembersAndTypes;
         layout.name = lengthPrefixedString();
         std::int32_t members = count("member count");
-        // Every member name takes at least one byte.
-        need(static_cast<std::size_t>(members));
-        layout.memberNames.reserve(static_cast<std::size_t>(members));
-        for (std::int32_t i = 0; i < members; ++i)
-            layout.memberNames.push_back(lengthPrefixedString());
+        // Every member name takes at least one byte, and so does its type when typed.
+        need(static_cast<std::size_t>(members) * (layout.hasTypes ? 2 : 1));
+        auto& all = graph_.members_;
+        layout.firstMember = static_cast<std::uint32_t>(all.size());
+        layout.memberCount = static_cast<std::uint32_t>(members);
+        all.resize(all.size() + static_cast<std::size_t>(members));
+        const std::span<CompactGraph::Member> own(all.data() + layout.firstMember,
+                                                  layout.memberCount);
+        for (CompactGraph::Member& m : own)
+            m.name = lengthPrefixedString();
         if (layout.hasTypes) {
-            need(static_cast<std::size_t>(members));
-            std::vector<BinaryType> binaries(static_cast<std::size_t>(members));
-            for (auto& b : binaries) {
+            need(own.size());
+            for (CompactGraph::Member& m : own) {
                 std::uint8_t code = u8();
                 if (code > 7) fail("invalid member type " + std::to_string(code));
-                b = static_cast<BinaryType>(code);
+                m.type.binary = static_cast<BinaryType>(code);
             }
-            layout.memberTypes.reserve(binaries.size());
-            for (BinaryType b : binaries)
-                layout.memberTypes.push_back(readMemberTypeInfo(b));
+            for (CompactGraph::Member& m : own)
+                m.type = readMemberTypeInfo(m.type.binary);
         }
         if (!layout.system) layout.library = libraryName(i32());
-        layoutIndex = graph_.addLayout(std::move(layout));
+        layoutIndex = static_cast<std::uint32_t>(graph_.layouts_.size());
+        graph_.layouts_.push_back(layout);
     }
-    const std::size_t node = registerObject(id, ClassObject{layoutIndex, {}});
+    const std::uint32_t object = registerObject({CompactGraph::Kind::Class, id, layoutIndex, 0, 0});
     // .NET gives value types (enumerations, structs) negative ids.
-    if (id < 0) graph_.layout(layoutIndex).valueType = true;
+    if (id < 0) graph_.layouts_[layoutIndex].valueType = true;
 
-    // Layouts are held one by one on the heap: this one stays put while the graph grows.
-    const ClassLayout& layout = std::as_const(graph_).layout(layoutIndex);
-    const std::size_t n = layout.memberNames.size();
+    const CompactGraph::Layout& layout = graph_.layouts_[layoutIndex];
+    const bool typed = layout.hasTypes;
+    const std::size_t first = layout.firstMember;
+    const std::size_t n = layout.memberCount;
     // Each member value takes at least one byte.
     need(n);
-    std::vector<Value> members;
-    members.reserve(n);
+    const std::size_t mark = stack_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (layout.hasTypes && layout.memberTypes[i].binary == BinaryType::Primitive)
-            members.push_back(readPrimitive(layout.memberTypes[i].primitive));
-        else
-            members.push_back(readValue(depth + 1));
+        // Nested records add layouts and members: looked up afresh for each member.
+        const CompactGraph::Type& t = graph_.members_[first + i].type;
+        if (typed && t.binary == BinaryType::Primitive) {
+            stack_.push_back(readPrimitive(t.primitive));
+        } else {
+            const Value v = readValue(depth + 1);
+            stack_.push_back(v);
+        }
     }
-    std::get<ClassObject>(graph_.node(node).object).members = std::move(members);
+    settle(object, mark);
     return ObjectRef{id};
 }
 
 Value NrbfReader::readArray(RecordType type, int depth) {
     std::int32_t id = i32();
-    ArrayObject array;
+    CompactGraph::Array array;
+    array.firstLength = static_cast<std::uint32_t>(graph_.lengths_.size());
     std::size_t total = 0;
     if (type == RecordType::BinaryArray) {
         std::uint8_t kind = u8();
@@ -330,10 +380,11 @@ Value NrbfReader::readArray(RecordType type, int depth) {
             fail("invalid array type " + std::to_string(kind));
         std::int32_t rank = i32();
         if (rank < 1 || rank > 32) fail("invalid array rank " + std::to_string(rank));
+        array.rank = static_cast<std::uint32_t>(rank);
         total = 1;
         for (std::int32_t r = 0; r < rank; ++r) {
             std::int32_t length = count("array length");
-            array.lengths.push_back(length);
+            graph_.lengths_.push_back(length);
             if (length != 0 && total > limits_.maxElements / static_cast<std::size_t>(length))
                 fail("array dimensions exceed the element budget");
             total *= static_cast<std::size_t>(length);
@@ -346,52 +397,63 @@ Value NrbfReader::readArray(RecordType type, int depth) {
         array.element = readMemberTypeInfo(static_cast<BinaryType>(code));
     } else {
         std::int32_t length = count("array length");
-        array.lengths.push_back(length);
+        graph_.lengths_.push_back(length);
+        array.rank = 1;
         total = static_cast<std::size_t>(length);
-        if (type == RecordType::ArraySinglePrimitive)
-            array.element = MemberType::Of(primitiveCode());
-        else if (type == RecordType::ArraySingleString)
-            array.element = MemberType::Of(BinaryType::String);
-        else
-            array.element = MemberType::Of(BinaryType::Object);
+        if (type == RecordType::ArraySinglePrimitive) {
+            array.element.binary = BinaryType::Primitive;
+            array.element.primitive = primitiveCode();
+        } else {
+            array.element.binary =
+                type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+        }
     }
     takeElements(total);
-    // The element's kind is all the elements need; its names move into the graph.
-    ArrayObject elements{MemberType{array.element.binary, array.element.primitive, {}, {}}, {}, {}};
-    const std::size_t node = registerObject(id, std::move(array));
-    readElements(elements, total, depth);
-    std::get<ArrayObject>(graph_.node(node).object).elements = std::move(elements.elements);
+    const auto arrayIndex = static_cast<std::uint32_t>(graph_.arrays_.size());
+    graph_.arrays_.push_back(array);
+    const std::uint32_t object = registerObject({CompactGraph::Kind::Array, id, arrayIndex, 0, 0});
+    readElements(object, array.element.primitive, array.element.binary == BinaryType::Primitive,
+                 total, depth);
     return ObjectRef{id};
 }
 
-void NrbfReader::readElements(ArrayObject& array, std::size_t total, int depth) {
-    if (array.element.binary == BinaryType::Primitive) {
-        const std::size_t size = PrimitiveSize(array.element.primitive);
+void NrbfReader::readElements(std::uint32_t object, PrimitiveType primitive, bool primitives,
+                              std::size_t total, int depth) {
+    if (primitives) {
+        const std::size_t size = PrimitiveSize(primitive);
         // Variable-size primitives still take at least one byte each.
         need(total * (size ? size : 1));
-        array.elements.reserve(total);
+        // No records nest in a primitive array: its values go straight to the graph.
+        auto& values = graph_.values_;
+        CompactGraph::Object& o = graph_.objects_[object];
+        o.first = static_cast<std::uint32_t>(values.size());
+        o.count = static_cast<std::uint32_t>(total);
+        values.reserve(values.size() + total);
         for (std::size_t i = 0; i < total; ++i)
-            array.elements.push_back(readPrimitive(array.element.primitive));
+            values.push_back(readPrimitive(primitive));
         return;
     }
     // Records take at least one byte, except runs of nulls.
-    array.elements.reserve(std::min(total, left()));
+    const std::size_t mark = stack_.size();
+    stack_.reserve(mark + std::min(total, left()));
     constexpr auto kNull256 = static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256);
     constexpr auto kNullMany = static_cast<std::uint8_t>(RecordType::ObjectNullMultiple);
-    while (array.elements.size() < total) {
+    while (stack_.size() - mark < total) {
         need(1);
         const std::uint8_t code = bytes_[pos_];
         if (code == kNull256 || code == kNullMany) {
             ++pos_;
             std::size_t nulls =
                 code == kNull256 ? u8() : static_cast<std::size_t>(count("null count"));
-            if (nulls > total - array.elements.size())
+            if (nulls > total - (stack_.size() - mark))
                 fail("run of nulls past the end of the array");
-            array.elements.insert(array.elements.end(), nulls, Null{});
+            stack_.insert(stack_.end(), nulls, Null{});
             continue;
         }
-        array.elements.push_back(readValue(depth + 1));
+        const Value v = readValue(depth + 1);
+        stack_.push_back(v);
     }
+    settle(object, mark);
 }
 
 Primitive NrbfReader::readPrimitive(PrimitiveType type) {
@@ -424,7 +486,8 @@ Primitive NrbfReader::readPrimitive(PrimitiveType type) {
             break;
         }
         case PrimitiveType::Decimal:
-            p = graph_.addDecimal(lengthPrefixedString());
+            graph_.decimals_.push_back(lengthPrefixedString());
+            p.bits = graph_.decimals_.size() - 1;
             break;
         default:
             p.bits = uintN(PrimitiveSize(type));

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/serialization/CompactGraph.h"
 #include "engine/serialization/NrbfGraph.h"
 
 namespace hw::nrbf {
@@ -28,6 +31,8 @@ class NrbfReader {
     explicit NrbfReader(ReadLimits limits = {}) : limits_(limits) {}
 
     Graph read(std::span<const std::uint8_t> bytes);
+    // The same graph held in place: it views `bytes`, which must outlive it.
+    CompactGraph readCompact(std::span<const std::uint8_t> bytes);
     // Bytes the last successful read consumed, MessageEnd included.
     std::size_t consumed() const { return pos_; }
 
@@ -42,30 +47,39 @@ class NrbfReader {
     std::uint8_t u8();
     std::int32_t i32();
     std::uint64_t uintN(std::size_t n);
-    std::string lengthPrefixedString();
+    std::string_view lengthPrefixedString();
     std::int32_t count(const char* what);
 
     void readHeader();
     void readLibrary();
-    const std::string& libraryName(std::int32_t id) const;
+    std::string_view libraryName(std::int32_t id) const;
     Value readValue(int depth);
     Value readObjectRecord(RecordType type, int depth);
     Value readString();
     Value readClass(RecordType type, int depth);
     Value readArray(RecordType type, int depth);
-    MemberType readMemberTypeInfo(BinaryType binary);
+    CompactGraph::Type readMemberTypeInfo(BinaryType binary);
     Primitive readPrimitive(PrimitiveType type);
     PrimitiveType primitiveCode();
-    void readElements(ArrayObject& array, std::size_t total, int depth);
-    std::size_t registerObject(std::int32_t id, Object placeholder);
+    void readElements(std::uint32_t object, PrimitiveType primitive, bool primitives,
+                      std::size_t total, int depth);
+    std::uint32_t registerObject(const CompactGraph::Object& object);
+    // Moves the values read since `mark` out of the stack as the object's values.
+    void settle(std::uint32_t object, std::size_t mark);
     void takeElements(std::size_t n);
 
     ReadLimits limits_;
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
     std::size_t elementsLeft_ = 0;
-    Graph graph_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
+    CompactGraph graph_;
+    // Values of the objects being read, innermost last: nested records read in the
+    // middle of their parent's members keep the parent's values together.
+    std::vector<Value> stack_;
+    // Libraries by id: the first few in a vector, any more in a map.
+    static constexpr std::size_t FewLibraries = 8;
+    std::vector<std::pair<std::int32_t, std::string_view>> libraries_;
+    std::unordered_map<std::int32_t, std::string_view> moreLibraries_;
     std::vector<std::int32_t> references_;
 };
 

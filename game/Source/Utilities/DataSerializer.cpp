@@ -92,7 +92,7 @@ std::vector<std::uint8_t> DataSerializer::ToBytes(const T& objectToWrite) {
 template <class T>
 T DataSerializer::FromBytes(std::span<const std::uint8_t> bytes) {
     try {
-        return GraphBinding::FromGraph<T>(hw::nrbf::NrbfReader().read(bytes));
+        return GraphBinding::Read<T>(hw::nrbf::NrbfReader().readCompact(bytes));
     } catch (const hw::nrbf::NrbfError& e) {
         throw SerializationError(e.what());
     }

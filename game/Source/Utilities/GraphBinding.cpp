@@ -408,30 +408,35 @@ struct Path {
 // Copies a graph into records, checking every value on the way.
 class Decoder {
   public:
-    explicit Decoder(const nrbf::Graph& graph) : graph_(graph) {}
+    explicit Decoder(const nrbf::CompactGraph& graph) : graph_(graph) {
+        if (graph.layoutCount() > fewMatches_.size()) moreMatches_.resize(graph.layoutCount());
+    }
 
     template <class T>
     void record(const nrbf::Value& value, T& out, const Path& path) {
         const auto* ref = std::get_if<nrbf::ObjectRef>(&value);
         if (!ref)
             fail(path, std::holds_alternative<nrbf::Null>(value) ? "is null" : "is not a record");
-        const nrbf::ClassObject* object = graph_.findClass(ref->id);
+        const Object* object = graph_.findClass(ref->id);
         if (!object) fail(path, "is not a record");
         // A copy: the members below may work out the same layout for another type.
-        const Match match = matchOf<RecordFields<T>>(object->layout);
+        const Match match = matchOf<RecordFields<T>>(object->info);
         if (!match.sameType) {
-            const nrbf::ClassLayout& layout = graph_.layout(object->layout);
-            fail(path, "is a " + layout.name + ", not a " + std::string(RecordFields<T>::typeName));
+            const std::string_view name = graph_.layout(object->info).name;
+            fail(path,
+                 "is a " + std::string(name) + ", not a " + std::string(RecordFields<T>::typeName));
         }
+        const std::span<const nrbf::Value> members = graph_.values(*object);
         std::size_t field = 0;
         std::apply(
             [&](const auto&... f) {
-                (decodeMember(*object, match.index[field++], f.name, out.*(f.member), path), ...);
+                (decodeMember(members, match.index[field++], f.name, out.*(f.member), path), ...);
             },
             RecordFields<T>::fields);
     }
 
   private:
+    using Object = nrbf::CompactGraph::Object;
     static constexpr std::size_t MaxFields = 16;
     static constexpr std::uint32_t Missing = ~std::uint32_t{0};
     // What a class layout means for one record type, worked out once per layout: whether
@@ -442,24 +447,26 @@ class Decoder {
         std::array<std::uint32_t, MaxFields> index{};
     };
 
-    const nrbf::Graph& graph_;
+    const nrbf::CompactGraph& graph_;
     std::size_t budget_ = GraphBinding::CopyBudget;
-    std::vector<Match> matches_ = std::vector<Match>(graph_.layoutCount());
+    // One per layout: a save has seven, kept here without allocating.
+    std::array<Match, 8> fewMatches_{};
+    std::vector<Match> moreMatches_;
 
     // Tag is RecordFields<T>, or EnumFields<E> for a boxed enumeration ("value__").
     template <class Tag>
     const Match& matchOf(std::uint32_t layoutIndex) {
-        Match& m = matches_[layoutIndex];
+        Match& m = moreMatches_.empty() ? fewMatches_[layoutIndex] : moreMatches_[layoutIndex];
         if (m.tag == &Tag::typeName) return m;
-        const nrbf::ClassLayout& layout = graph_.layout(layoutIndex);
         m.tag = &Tag::typeName;
         auto indexOf = [&](std::string_view name) {
-            auto i = layout.memberIndex(name);
+            auto i = graph_.memberIndex(layoutIndex, name);
             return i ? static_cast<std::uint32_t>(*i) : Missing;
         };
         if constexpr (requires { Tag::fields; }) {
             static_assert(std::tuple_size_v<decltype(Tag::fields)> <= MaxFields);
-            m.sameType = SimpleTypeName(layout.name) == SimpleTypeName(Tag::typeName);
+            m.sameType =
+                SimpleTypeName(graph_.layout(layoutIndex).name) == SimpleTypeName(Tag::typeName);
             std::size_t field = 0;
             std::apply([&](const auto&... f) { ((m.index[field++] = indexOf(f.name)), ...); },
                        Tag::fields);
@@ -480,11 +487,11 @@ class Decoder {
     }
 
     template <class M>
-    void decodeMember(const nrbf::ClassObject& object, std::uint32_t index, std::string_view name,
-                      M& out, const Path& path) {
+    void decodeMember(std::span<const nrbf::Value> members, std::uint32_t index,
+                      std::string_view name, M& out, const Path& path) {
         Path memberPath{&path, name};
-        if (index >= object.members.size()) fail(memberPath, "is missing");
-        decode(object.members[index], out, memberPath);
+        if (index >= members.size()) fail(memberPath, "is missing");
+        decode(members[index], out, memberPath);
     }
 
     static const nrbf::Primitive& primitive(const nrbf::Value& v, const Path& path) {
@@ -499,13 +506,14 @@ class Decoder {
         return *i;
     }
 
-    const nrbf::ArrayObject& array(const nrbf::Value& v, const Path& path) {
+    std::span<const nrbf::Value> array(const nrbf::Value& v, const Path& path) {
         const auto* ref = std::get_if<nrbf::ObjectRef>(&v);
-        const nrbf::ArrayObject* a = ref ? graph_.findArray(ref->id) : nullptr;
+        const Object* a = ref ? graph_.findArray(ref->id) : nullptr;
         if (!a) fail(path, "is not an array");
-        if (a->lengths.size() != 1) fail(path, "is not a one-dimensional array");
-        spend(a->elements.size(), path);
-        return *a;
+        if (graph_.array(*a).rank != 1) fail(path, "is not a one-dimensional array");
+        const std::span<const nrbf::Value> elements = graph_.values(*a);
+        spend(elements.size(), path);
+        return elements;
     }
 
     template <class M>
@@ -529,19 +537,21 @@ class Decoder {
                 return;
             }
             const auto* ref = std::get_if<nrbf::ObjectRef>(&v);
-            const nrbf::StringObject* s = ref ? graph_.findString(ref->id) : nullptr;
+            const Object* s = ref ? graph_.findString(ref->id) : nullptr;
             if (!s) fail(path, "is not a string");
-            spend(s->value.size(), path);
-            out = s->value;
+            const std::string_view text = graph_.text(*s);
+            spend(text.size(), path);
+            out.assign(text);
         } else if constexpr (StoredEnum<M>) {
             // An enumeration arrives boxed, as a record with the one member "value__".
             std::int64_t i = 0;
             if (const auto* ref = std::get_if<nrbf::ObjectRef>(&v)) {
-                const nrbf::ClassObject* box = graph_.findClass(ref->id);
+                const Object* box = graph_.findClass(ref->id);
                 if (!box) fail(path, "is not an enumeration value");
-                const std::uint32_t index = matchOf<EnumFields<M>>(box->layout).index[0];
-                if (index >= box->members.size()) fail(path, "is not an enumeration value");
-                i = integer(box->members[index], path);
+                const std::uint32_t index = matchOf<EnumFields<M>>(box->info).index[0];
+                const std::span<const nrbf::Value> members = graph_.values(*box);
+                if (index >= members.size()) fail(path, "is not an enumeration value");
+                i = integer(members[index], path);
             } else {
                 i = integer(v, path);
             }
@@ -556,11 +566,11 @@ class Decoder {
                 out.clear();  // a null array reads as empty; the caller checks lengths
                 return;
             }
-            const nrbf::ArrayObject& a = array(v, path);
-            out.clear();
-            out.resize(a.elements.size());
-            for (std::size_t i = 0; i < a.elements.size(); ++i)
-                decode(a.elements[i], out[i], Path{&path, {}, i});
+            const std::span<const nrbf::Value> elements = array(v, path);
+            // Elements already there (a record's defaults) are reused, not rebuilt.
+            out.resize(elements.size());
+            for (std::size_t i = 0; i < elements.size(); ++i)
+                decode(elements[i], out[i], Path{&path, {}, i});
         }
     }
 };
@@ -581,7 +591,7 @@ void GraphBinding::Write(const T& record, std::vector<std::uint8_t>& out) {
 }
 
 template <class T>
-T GraphBinding::FromGraph(const nrbf::Graph& graph) {
+T GraphBinding::Read(const nrbf::CompactGraph& graph) {
     T out{};
     Decoder(graph).record(nrbf::Value{nrbf::ObjectRef{graph.root()}}, out,
                           Path{nullptr, SimpleTypeName(RecordFields<T>::typeName)});
@@ -592,22 +602,22 @@ template void GraphBinding::Write<DataContainer::GameDataObject>(
     const DataContainer::GameDataObject&, std::vector<std::uint8_t>&);
 template nrbf::Graph GraphBinding::ToGraph<DataContainer::GameDataObject>(
     const DataContainer::GameDataObject&);
-template DataContainer::GameDataObject GraphBinding::FromGraph<DataContainer::GameDataObject>(
-    const nrbf::Graph&);
+template DataContainer::GameDataObject GraphBinding::Read<DataContainer::GameDataObject>(
+    const nrbf::CompactGraph&);
 template void GraphBinding::Write<TruckData>(const TruckData&, std::vector<std::uint8_t>&);
 template nrbf::Graph GraphBinding::ToGraph<TruckData>(const TruckData&);
-template TruckData GraphBinding::FromGraph<TruckData>(const nrbf::Graph&);
+template TruckData GraphBinding::Read<TruckData>(const nrbf::CompactGraph&);
 template void GraphBinding::Write<TruckData::UpgradesData>(const TruckData::UpgradesData&,
                                                            std::vector<std::uint8_t>&);
 template nrbf::Graph GraphBinding::ToGraph<TruckData::UpgradesData>(const TruckData::UpgradesData&);
-template TruckData::UpgradesData GraphBinding::FromGraph<TruckData::UpgradesData>(
-    const nrbf::Graph&);
+template TruckData::UpgradesData GraphBinding::Read<TruckData::UpgradesData>(
+    const nrbf::CompactGraph&);
 template void GraphBinding::Write<TilesSavedData>(const TilesSavedData&,
                                                   std::vector<std::uint8_t>&);
 template nrbf::Graph GraphBinding::ToGraph<TilesSavedData>(const TilesSavedData&);
-template TilesSavedData GraphBinding::FromGraph<TilesSavedData>(const nrbf::Graph&);
+template TilesSavedData GraphBinding::Read<TilesSavedData>(const nrbf::CompactGraph&);
 template void GraphBinding::Write<Mission>(const Mission&, std::vector<std::uint8_t>&);
 template nrbf::Graph GraphBinding::ToGraph<Mission>(const Mission&);
-template Mission GraphBinding::FromGraph<Mission>(const nrbf::Graph&);
+template Mission GraphBinding::Read<Mission>(const nrbf::CompactGraph&);
 
 }  // namespace haulway

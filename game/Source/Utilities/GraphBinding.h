@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/serialization/CompactGraph.h"
 #include "engine/serialization/NrbfGraph.h"
 
 namespace haulway {
@@ -30,8 +31,9 @@ class GraphBinding {
     static void Write(const T& record, std::vector<std::uint8_t>& out);
     template <class T>
     static hw::nrbf::Graph ToGraph(const T& record);
+    // The record at the graph's root.
     template <class T>
-    static T FromGraph(const hw::nrbf::Graph& graph);
+    static T Read(const hw::nrbf::CompactGraph& graph);
 };
 
 }  // namespace haulway

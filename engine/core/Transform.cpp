@@ -23,9 +23,15 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    if (parent_) parent_->detachChild(this);
+    if (parent_) {
+        parent_->countWatched(-watchedBelow_);
+        parent_->detachChild(this);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->countWatched(watchedBelow_);
+    }
     if (worldPositionStays) {
         setPositionAndRotation(worldPos, worldRot);
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.f);
@@ -43,6 +49,24 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::touch() {
     stamp_ = owner_->engine().nextTransformStamp();
+    if (watchedBelow_ > 0) notifyWatchers();
+}
+
+void Transform::notifyWatchers() {
+    if (watcher_) watcher_->transformChanged(*this);
+    for (Transform* c : children_)
+        if (c->watchedBelow_ > 0) c->notifyWatchers();
+}
+
+void Transform::countWatched(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ += delta;
+}
+
+void Transform::setWatcher(TransformWatcher* watcher) {
+    if ((watcher_ != nullptr) != (watcher != nullptr)) countWatched(watcher ? 1 : -1);
+    watcher_ = watcher;
 }
 
 uint64_t Transform::worldStamp() const {

@@ -8,6 +8,18 @@
 namespace hw {
 
 class GameObject;
+class Transform;
+
+// Told when a watched transform's world pose may have changed: it, a parent or its
+// parent link changed. Lets an observer (the physics world) track moved objects
+// without scanning every one of them.
+class TransformWatcher {
+  public:
+    virtual void transformChanged(Transform& t) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of a game object relative to its parent.
 class Transform {
@@ -80,11 +92,18 @@ class Transform {
     uint64_t stamp() const { return stamp_; }
     uint64_t worldStamp() const;
 
+    // One watcher per transform; null stops watching. Changes reach the watchers of
+    // this transform and of every watched transform below it.
+    void setWatcher(TransformWatcher* watcher);
+    TransformWatcher* watcher() const { return watcher_; }
+
   private:
     friend class GameObject;
     friend class Engine;
     void detachChild(Transform* child);
     void touch();
+    void notifyWatchers();
+    void countWatched(int delta);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -93,6 +112,10 @@ class Transform {
     Quat localRotation_ = math::Identity();
     Vec3 localScale_{1.f};
     uint64_t stamp_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    // Watched transforms in this subtree (this one included): unwatched branches
+    // are skipped when a change is passed down.
+    int watchedBelow_ = 0;
 };
 
 }  // namespace hw

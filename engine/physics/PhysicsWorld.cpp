@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
 
 namespace hw {
 namespace {
@@ -66,21 +68,39 @@ btTransform PoseOf(const Transform& t) {
 
 struct PhysicsWorld::Impl {
     struct BodyEntry;
+    struct ColliderEntry;
+
+    // What the world keeps on one watched transform: the colliders and the body on
+    // its object. A change marks it dirty once until the next sync.
+    struct Watch : TransformWatcher {
+        Impl* impl = nullptr;
+        std::vector<ColliderEntry*> colliders;
+        BodyEntry* body = nullptr;
+        bool dirty = false;
+        bool empty() const { return colliders.empty() && !body; }
+        void transformChanged(Transform&) override {
+            if (dirty) return;
+            dirty = true;
+            impl->dirty.push_back(this);
+        }
+    };
 
     struct ColliderEntry {
         Collider* collider = nullptr;
         BodyEntry* body = nullptr;
         ColliderShape::Kind kind = ColliderShape::Kind::Box;
-        Vec3 halfExtents{0.f};  // scaled
-        float radius = 0.f;     // scaled
-        std::unique_ptr<btCollisionShape> shape;
+        Vec3 halfExtents{0.f};                    // scaled
+        float radius = 0.f;                       // scaled
+        std::shared_ptr<btCollisionShape> shape;  // shared by every collider of this size
         // Static colliders and triggers have an object of their own; a rigid body's
         // solid colliders are children of its compound shape instead.
         std::unique_ptr<btCollisionObject> object;
         int child = -1;
         uint64_t synced = 0;
         const Transform* transform = nullptr;
-        size_t listIndex = 0;  // in ownObjects
+        size_t listIndex = 0;        // in `pending` while waiting to be added
+        bool pending = false;        // not in Bullet yet: added in one batch at the next sync
+        bool listedTrigger = false;  // in `triggers`
     };
 
     struct BodyEntry {
@@ -92,6 +112,14 @@ struct PhysicsWorld::Impl {
         std::vector<ColliderEntry*> carried;   // triggers that move with the body
         uint64_t synced = 0;
         Vec3 velocityBeforeStep{0.f};
+        std::vector<HingeJoint*> joints;  // joints that hold this body
+    };
+
+    struct JointEntry {
+        HingeJoint* joint = nullptr;
+        BodyEntry* own = nullptr;
+        BodyEntry* connected = nullptr;
+        std::unique_ptr<btHingeConstraint> constraint;  // while both bodies are live
     };
 
     using Pair = std::pair<const Collider*, const Collider*>;
@@ -105,21 +133,38 @@ struct PhysicsWorld::Impl {
 
     std::unordered_map<const Collider*, std::unique_ptr<ColliderEntry>> colliders;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
-    // Entries with an object of their own, kept contiguous for the per-step scans.
-    std::vector<ColliderEntry*> ownObjects;
+    // Colliders enabled since the last sync, added to Bullet together at their final pose.
+    std::vector<ColliderEntry*> pending;
+    // Trigger volumes with an object of their own (static or carried by a body).
+    std::vector<ColliderEntry*> triggers;
+    std::unordered_map<const Transform*, std::unique_ptr<Watch>> watches;
+    std::vector<Watch*> dirty;
+    // Emptied watches still listed in `dirty`, freed at the next sync.
+    std::vector<std::unique_ptr<Watch>> retired;
+    using ShapeKey = std::tuple<int, float, float, float>;
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapeCache;
+    std::unordered_map<const HingeJoint*, std::unique_ptr<JointEntry>> joints;
+    bool jointsWaiting = false;
     std::set<Pair> triggerPairs;
     std::set<Pair> contactPairs;
     uint64_t lastSync = 0;
 
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // New and moved objects find their pairs in the next step's tree-against-tree
+        // pass instead of one tree query each: a shown road adds thousands at once.
+        broadphase.m_deferedcollide = true;
         // Static objects are moved by hand only; their boxes are refreshed then.
         world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
+        for (auto& [j, e] : joints)
+            if (e->constraint) world.removeConstraint(e->constraint.get());
+        for (auto& [t, w] : watches)
+            const_cast<Transform*>(t)->setWatcher(nullptr);
         for (auto& [c, e] : colliders)
-            if (e->object) world.removeCollisionObject(e->object.get());
+            if (e->object && !e->pending) world.removeCollisionObject(e->object.get());
         for (auto& [b, e] : bodies)
             world.removeRigidBody(e->rb.get());
     }
@@ -130,13 +175,32 @@ struct PhysicsWorld::Impl {
 
     // The nearest live body in the simulation on the collider's object or a parent.
     BodyEntry* findBody(const Collider& c) {
-        for (const Transform* t = &c.transform(); t; t = t->parent())
-            if (Rigidbody* r = t->gameObject().getComponent<Rigidbody>())
-                if (r->isActiveAndEnabled()) {
-                    auto it = bodies.find(r);
-                    if (it != bodies.end()) return it->second.get();
-                }
+        if (bodies.empty()) return nullptr;
+        for (const Transform* t = &c.transform(); t; t = t->parent()) {
+            auto it = watches.find(t);
+            if (it != watches.end() && it->second->body) return it->second->body;
+        }
         return nullptr;
+    }
+
+    // Watches ----------------------------------------------------------------
+
+    Watch& watchOf(const Transform& t) {
+        auto& w = watches[&t];
+        if (!w) {
+            w = std::make_unique<Watch>();
+            w->impl = this;
+            const_cast<Transform&>(t).setWatcher(w.get());
+        }
+        return *w;
+    }
+
+    void unwatchIfEmpty(const Transform& t) {
+        auto it = watches.find(&t);
+        if (it == watches.end() || !it->second->empty()) return;
+        const_cast<Transform&>(t).setWatcher(nullptr);
+        if (it->second->dirty) retired.push_back(std::move(it->second));
+        watches.erase(it);
     }
 
     // Shapes -----------------------------------------------------------------
@@ -147,16 +211,38 @@ struct PhysicsWorld::Impl {
         e.kind = s.kind;
         if (s.kind == ColliderShape::Kind::Box) {
             e.halfExtents = glm::max(s.halfExtents * scale, Vec3(1e-4f));
-            auto box = std::make_unique<btBoxShape>(ToBt(e.halfExtents));
-            // The default margin would round thin boxes off.
-            float smallest = std::min({e.halfExtents.x, e.halfExtents.y, e.halfExtents.z});
-            if (smallest < 0.04f) box->setMargin(smallest * 0.5f);
-            e.shape = std::move(box);
+            e.shape = sharedShape({0, e.halfExtents.x, e.halfExtents.y, e.halfExtents.z}, [&] {
+                auto box = std::make_unique<btBoxShape>(ToBt(e.halfExtents));
+                // The default margin would round thin boxes off.
+                float smallest = std::min({e.halfExtents.x, e.halfExtents.y, e.halfExtents.z});
+                if (smallest < 0.04f) box->setMargin(smallest * 0.5f);
+                return std::unique_ptr<btCollisionShape>(std::move(box));
+            });
         } else {
             e.radius = std::max(s.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f);
-            e.shape = std::make_unique<btSphereShape>(e.radius);
+            e.shape = sharedShape({1, e.radius, 0.f, 0.f}, [&] {
+                return std::unique_ptr<btCollisionShape>(std::make_unique<btSphereShape>(e.radius));
+            });
         }
     }
+
+    // One Bullet shape per size: worlds repeat the same few boxes and spheres.
+    template <class Make>
+    std::shared_ptr<btCollisionShape> sharedShape(const ShapeKey& key, Make make) {
+        auto& slot = shapeCache[key];
+        if (auto shape = slot.lock()) return shape;
+        std::shared_ptr<btCollisionShape> shape(make());
+        slot = shape;
+        if (shapeCache.size() > 2 * liveShapeKinds + 64) pruneShapes();
+        return shape;
+    }
+
+    void pruneShapes() {
+        for (auto it = shapeCache.begin(); it != shapeCache.end();)
+            it = it->second.expired() ? shapeCache.erase(it) : std::next(it);
+        liveShapeKinds = shapeCache.size();
+    }
+    size_t liveShapeKinds = 0;
 
     // The collider's shape pose in world space (its centre offset included).
     static btTransform ColliderPose(const Collider& c) {
@@ -188,21 +274,38 @@ struct PhysicsWorld::Impl {
         e.collider = &c;
         e.transform = &c.transform();
         e.body = findBody(c);
-        buildShape(e);
         e.synced = engine.transformStamp();
         colliders.emplace(&c, std::move(owned));
+        watchOf(*e.transform).colliders.push_back(&e);
         if (c.isTrigger() || !e.body) {
-            addOwnObject(e);
+            // Bullet sees it at the next sync, wherever the object has moved by then.
+            e.pending = true;
+            e.listIndex = pending.size();
+            pending.push_back(&e);
             if (e.body) e.body->carried.push_back(&e);
         } else {
+            buildShape(e);
             e.body->children.push_back(&e);
             rebuildBody(*e.body);
         }
     }
 
+    // Adds the colliders enabled since the last sync to Bullet.
+    void flushPending() {
+        if (pending.empty()) return;
+        uint64_t now = engine.transformStamp();
+        for (ColliderEntry* e : pending) {
+            e->pending = false;
+            buildShape(*e);
+            addOwnObject(*e);
+            e->synced = now;
+        }
+        pending.clear();
+    }
+
     void addOwnObject(ColliderEntry& e) {
-        e.listIndex = ownObjects.size();
-        ownObjects.push_back(&e);
+        e.listedTrigger = e.collider->isTrigger();
+        if (e.listedTrigger) triggers.push_back(&e);
         e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(e.shape.get());
         e.object->setWorldTransform(ColliderPose(*e.collider));
@@ -225,11 +328,20 @@ struct PhysicsWorld::Impl {
         auto it = colliders.find(&c);
         if (it == colliders.end()) return;
         ColliderEntry& e = *it->second;
+        if (e.pending) {
+            pending[e.listIndex] = pending.back();
+            pending[e.listIndex]->listIndex = e.listIndex;
+            pending.pop_back();
+        }
         if (e.object) {
             world.removeCollisionObject(e.object.get());
-            ownObjects[e.listIndex] = ownObjects.back();
-            ownObjects[e.listIndex]->listIndex = e.listIndex;
-            ownObjects.pop_back();
+            if (e.listedTrigger)
+                triggers.erase(std::remove(triggers.begin(), triggers.end(), &e), triggers.end());
+        }
+        if (auto w = watches.find(e.transform); w != watches.end()) {
+            auto& mine = w->second->colliders;
+            mine.erase(std::remove(mine.begin(), mine.end(), &e), mine.end());
+            unwatchIfEmpty(*e.transform);
         }
         if (e.body) {
             auto& carried = e.body->carried;
@@ -268,10 +380,12 @@ struct PhysicsWorld::Impl {
         b.rb->setUserIndex(kBodyObject);
         b.synced = engine.transformStamp();
         bodies.emplace(&r, std::move(owned));
+        watchOf(r.transform()).body = &b;
         rebuildBody(b);
         b.rb->setLinearVelocity(ToBt(r.velocity_));
         b.rb->setAngularVelocity(ToBt(r.angularVelocity_));
         adoptColliders(r.gameObject());
+        jointsWaiting = true;
     }
 
     // Colliders below a new or removed body change owner: register them again.
@@ -298,7 +412,12 @@ struct PhysicsWorld::Impl {
             owned.push_back(e->collider);
         for (Collider* c : owned)
             removeCollider(*c, false);
+        disconnectJoints(b);
         world.removeRigidBody(b.rb.get());
+        if (auto w = watches.find(&r.transform()); w != watches.end()) {
+            w->second->body = nullptr;
+            unwatchIfEmpty(r.transform());
+        }
         bodies.erase(it);
         for (Collider* c : owned)
             addCollider(*c);
@@ -358,42 +477,140 @@ struct PhysicsWorld::Impl {
 
     // Moved objects ----------------------------------------------------------
 
-    // Brings Bullet up to date with every transform changed since the last call.
+    // Brings Bullet up to date: colliders enabled since the last call, then the
+    // objects whose transforms changed (only those: the watches list them).
     void sync() {
+        flushPending();
+        if (dirty.empty()) {
+            connectJoints();
+            return;
+        }
+        std::vector<Watch*> changed;
+        changed.swap(dirty);
+        std::vector<ColliderEntry*> moved;
+        std::vector<BodyEntry*> movedBodies;
+        for (Watch* w : changed) {
+            w->dirty = false;
+            moved.insert(moved.end(), w->colliders.begin(), w->colliders.end());
+            if (w->body) movedBodies.push_back(w->body);
+        }
         uint64_t now = engine.transformStamp();
-        if (now == lastSync) return;
-        std::vector<ColliderEntry*> rescaled;
-        for (ColliderEntry* e : ownObjects) {
+        std::vector<Collider*> rescaled;
+        std::vector<BodyEntry*> rebuilt;
+        for (ColliderEntry* e : moved) {
+            if (!e->object) {
+                // A child of a body's compound: only a move against the body matters.
+                BodyEntry* b = e->body;
+                if (b && StampBelow(*e->transform, b->body->transform()) > b->synced)
+                    rebuilt.push_back(b);
+                continue;
+            }
             if (e->transform->worldStamp() <= e->synced) continue;
             e->synced = now;
             if (rescaledShape(*e)) {
-                rescaled.push_back(e);
+                rescaled.push_back(e->collider);
                 continue;
             }
             e->object->setWorldTransform(ColliderPose(*e->collider));
             world.updateSingleAabb(e->object.get());
         }
-        for (ColliderEntry* e : rescaled)
-            reregister(*e->collider);
-        for (auto& [r, b] : bodies) {
-            const Transform& t = r->transform();
-            bool childMoved = false;
+        for (BodyEntry* b : movedBodies) {
+            const Transform& t = b->body->transform();
+            if (t.worldStamp() <= b->synced) continue;
+            bool resized = false;
             for (ColliderEntry* e : b->children)
-                childMoved = childMoved || StampBelow(e->collider->transform(), t) > b->synced;
-            bool moved = t.worldStamp() > b->synced;
-            b->synced = now;
-            if (moved && !childMoved)
-                for (ColliderEntry* e : b->children)
-                    childMoved = childMoved || rescaledShape(*e);
-            if (childMoved) {
-                rebuildBody(*b, true);
-            } else if (moved) {
-                b->rb->setWorldTransform(PoseOf(t));
-                if (!r->isKinematic()) b->rb->setInterpolationWorldTransform(PoseOf(t));
-                if (b->rb->isInWorld()) world.updateSingleAabb(b->rb.get());
+                resized = resized || rescaledShape(*e);
+            if (resized) {
+                rebuilt.push_back(b);
+                continue;
             }
+            b->synced = now;
+            b->rb->setWorldTransform(PoseOf(t));
+            if (!b->body->isKinematic()) b->rb->setInterpolationWorldTransform(PoseOf(t));
+            if (b->rb->isInWorld()) world.updateSingleAabb(b->rb.get());
         }
-        lastSync = engine.transformStamp();
+        std::sort(rebuilt.begin(), rebuilt.end());
+        rebuilt.erase(std::unique(rebuilt.begin(), rebuilt.end()), rebuilt.end());
+        for (BodyEntry* b : rebuilt) {
+            b->synced = now;
+            rebuildBody(*b, true);
+        }
+        for (Collider* c : rescaled)
+            reregister(*c);
+        flushPending();
+        retired.clear();
+        connectJoints();
+    }
+
+    // Joints -----------------------------------------------------------------
+
+    void addJoint(HingeJoint& j) {
+        auto& e = joints[&j];
+        if (!e) e = std::make_unique<JointEntry>();
+        e->joint = &j;
+        jointsWaiting = true;
+    }
+
+    void removeJoint(const HingeJoint& j) {
+        auto it = joints.find(&j);
+        if (it == joints.end()) return;
+        disconnect(*it->second);
+        joints.erase(it);
+    }
+
+    void disconnect(JointEntry& e) {
+        if (!e.constraint) return;
+        world.removeConstraint(e.constraint.get());
+        e.constraint.reset();
+        for (BodyEntry* b : {e.own, e.connected})
+            b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), e.joint),
+                            b->joints.end());
+        e.own = e.connected = nullptr;
+        jointsWaiting = true;
+    }
+
+    // A body leaving the simulation lets go of its joints; they take hold again
+    // when both bodies are back.
+    void disconnectJoints(BodyEntry& b) {
+        std::vector<HingeJoint*> held = b.joints;
+        for (HingeJoint* j : held)
+            if (auto it = joints.find(j); it != joints.end()) disconnect(*it->second);
+    }
+
+    // Called once the bodies' poses are current (at the end of a sync).
+    void connectJoints() {
+        if (!jointsWaiting) return;
+        jointsWaiting = false;
+        for (auto& [j, e] : joints)
+            if (!e->constraint) connect(*e);
+    }
+
+    void connect(JointEntry& e) {
+        const HingeJoint& j = *e.joint;
+        BodyEntry* own = nullptr;
+        if (auto w = watches.find(&j.transform()); w != watches.end()) own = w->second->body;
+        Rigidbody* other = j.connectedBody();
+        BodyEntry* connected = other && other->isActiveAndEnabled() ? bodyOf(*other) : nullptr;
+        if (!own || !connected || own == connected) return;
+        // One frame at the anchor, its z axis along the hinge, seen from each body.
+        const Transform& t = j.transform();
+        btVector3 z = ToBt(glm::normalize(t.transformDirection(j.axis())));
+        btVector3 x, y;
+        btPlaneSpace1(z, x, y);
+        btTransform frame(
+            btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()),
+            ToBt(t.transformPoint(j.anchor())));
+        btTransform inOwn = own->rb->getWorldTransform().inverse() * frame;
+        btTransform inConnected = connected->rb->getWorldTransform().inverse() * frame;
+        e.constraint =
+            std::make_unique<btHingeConstraint>(*own->rb, *connected->rb, inOwn, inConnected);
+        if (j.useLimits())
+            e.constraint->setLimit(glm::radians(j.minAngle()), glm::radians(j.maxAngle()));
+        world.addConstraint(e.constraint.get(), true);  // the two bodies never collide
+        e.own = own;
+        e.connected = connected;
+        own->joints.push_back(e.joint);
+        connected->joints.push_back(e.joint);
     }
 
     // The newest change of `t` and its parents below `stop`.
@@ -421,14 +638,28 @@ struct PhysicsWorld::Impl {
     }
 
     // Dynamic bodies hand their new pose to their transforms.
+    // A body below another one (a trailer under its truck) is written after it, so
+    // that its own simulated pose is what stays; none of these writes count as moves
+    // by hand.
     void writeBack() {
+        std::vector<std::pair<int, BodyEntry*>> dynamic;
         for (auto& [r, b] : bodies) {
             if (r->isKinematic()) continue;
-            const btTransform& pose = b->rb->getWorldTransform();
-            r->transform().setPositionAndRotation(ToVec(pose.getOrigin()),
-                                                  ToQuat(pose.getRotation()));
-            b->synced = engine.transformStamp();
+            int depth = 0;
+            for (const Transform* p = r->transform().parent(); p; p = p->parent())
+                ++depth;
+            dynamic.emplace_back(depth, b.get());
         }
+        std::sort(dynamic.begin(), dynamic.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [depth, b] : dynamic) {
+            const btTransform& pose = b->rb->getWorldTransform();
+            b->body->transform().setPositionAndRotation(ToVec(pose.getOrigin()),
+                                                        ToQuat(pose.getRotation()));
+        }
+        uint64_t now = engine.transformStamp();
+        for (auto& [depth, b] : dynamic)
+            b->synced = now;
     }
 
     // Queries ----------------------------------------------------------------
@@ -599,33 +830,30 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Every pair needs something that moves with a body, so the search starts from
+    // those few: each body's box finds the static volumes around it, and each volume
+    // carried by a body looks around itself. Static colliders cost nothing here.
     std::set<Pair> findTriggerPairs() {
         std::set<Pair> now;
-        // A static volume only meets what moves with a body: those few are tested
-        // directly, instead of every building inside a large volume.
-        std::vector<const btCollisionObject*> moving;
-        for (auto& [r, b] : bodies)
-            if (!b->children.empty() && !Blocked(b.get())) moving.push_back(b->rb.get());
-        for (auto& [r, b] : bodies)
-            if (!Blocked(b.get()))
-                for (ColliderEntry* t : b->carried)
-                    moving.push_back(t->object.get());
-        for (ColliderEntry* e : ownObjects) {
-            if (!e->collider->isTrigger() || Blocked(e->body)) continue;
-            const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
-            if (e->body) {
-                CandidateCollector candidates;
-                broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
-                for (const btCollisionObject* o : candidates.found)
-                    testTrigger(*e, o, now);
-            } else {
-                for (const btCollisionObject* o : moving) {
-                    const btBroadphaseProxy* other = o->getBroadphaseHandle();
-                    if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, other->m_aabbMin,
-                                             other->m_aabbMax))
-                        testTrigger(*e, o, now);
-                }
+        for (auto& [r, b] : bodies) {
+            if (b->children.empty() || Blocked(b.get())) continue;
+            const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
+            if (!proxy) continue;
+            CandidateCollector candidates;
+            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+            for (const btCollisionObject* o : candidates.found) {
+                if (o->getUserIndex() != kColliderObject) continue;
+                auto* v = static_cast<ColliderEntry*>(o->getUserPointer());
+                if (v->collider->isTrigger() && !v->body) testTrigger(*v, b->rb.get(), now);
             }
+        }
+        for (ColliderEntry* e : triggers) {
+            if (!e->body || Blocked(e->body)) continue;
+            const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+            CandidateCollector candidates;
+            broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+            for (const btCollisionObject* o : candidates.found)
+                testTrigger(*e, o, now);
         }
         return now;
     }
@@ -839,6 +1067,32 @@ size_t PhysicsWorld::colliderCount() const {
 
 size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
+}
+
+size_t PhysicsWorld::connectedJointCount() const {
+    size_t n = 0;
+    for (auto& [j, e] : impl_->joints)
+        if (e->constraint) ++n;
+    return n;
+}
+
+void PhysicsWorld::addJoint(HingeJoint& j) {
+    impl_->addJoint(j);
+}
+
+void PhysicsWorld::removeJoint(HingeJoint& j) {
+    impl_->removeJoint(j);
+}
+
+bool PhysicsWorld::jointConnected(const HingeJoint& j) const {
+    auto it = impl_->joints.find(&j);
+    return it != impl_->joints.end() && it->second->constraint;
+}
+
+float PhysicsWorld::jointAngle(const HingeJoint& j) const {
+    auto it = impl_->joints.find(&j);
+    if (it == impl_->joints.end() || !it->second->constraint) return 0.f;
+    return glm::degrees(it->second->constraint->getHingeAngle());
 }
 
 void PhysicsWorld::addCollider(Collider& c) {

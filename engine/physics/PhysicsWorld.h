@@ -13,12 +13,14 @@ namespace hw {
 
 class Collider;
 class Engine;
+class HingeJoint;
 
 // The engine's physics: one per engine, created on first use. Each fixed step
 // it advances the simulation by exactly one step, writes dynamic bodies back to
 // their transforms and then calls OnTriggerEnter / OnTriggerExit /
 // OnCollisionEnter on the behaviours of the objects involved. Objects moved by
-// hand are seen at once by queries.
+// hand and colliders enabled are seen at once by queries: Bullet is brought up to
+// date in one batch by the first query or step after them.
 class PhysicsWorld : public EngineSystem {
   public:
     // Rays longer than this are cut to it.
@@ -54,10 +56,13 @@ class PhysicsWorld : public EngineSystem {
 
     size_t colliderCount() const;
     size_t bodyCount() const;
+    // Joints that hold their two bodies now.
+    size_t connectedJointCount() const;
 
   private:
     friend class Collider;
     friend class Rigidbody;
+    friend class HingeJoint;
     struct Impl;
 
     void addCollider(Collider& c);
@@ -73,6 +78,10 @@ class PhysicsWorld : public EngineSystem {
     void addBodyForce(Rigidbody& b, const Vec3& force, ForceMode mode);
     void addBodyForceAtPosition(Rigidbody& b, const Vec3& force, const Vec3& point, ForceMode mode);
     void addBodyTorque(Rigidbody& b, const Vec3& torque);
+    void addJoint(HingeJoint& j);
+    void removeJoint(HingeJoint& j);
+    bool jointConnected(const HingeJoint& j) const;
+    float jointAngle(const HingeJoint& j) const;
 
     std::unique_ptr<Impl> impl_;
 };

@@ -56,6 +56,15 @@ void GraphOnlyRead(benchmark::State& state) {
 }
 BENCHMARK(GraphOnlyRead);
 
+// The in-place graph that Deserialize binds from, without the owning Graph.
+void CompactGraphRead(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = DataSerializer::ToBytes(haulway::testing::KnownSave());
+    hw::nrbf::NrbfReader reader;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.readCompact(bytes));
+}
+BENCHMARK(CompactGraphRead);
+
 std::string BenchFile() {
     return (std::filesystem::temp_directory_path() /
             ("haulway-savebench-" + std::to_string(getpid()) + ".dat"))

@@ -32,9 +32,10 @@ std::optional<std::uint32_t> CompactGraph::add(const Object& object) {
     return index;
 }
 
-std::optional<std::size_t> CompactGraph::memberIndex(std::uint32_t layout,
-                                                     std::string_view member) const {
+std::optional<std::size_t> CompactGraph::memberIndex(std::uint32_t layout, std::string_view member,
+                                                     std::size_t expected) const {
     const std::span<const Member> all = members(layouts_[layout]);
+    if (expected < all.size() && all[expected].name == member) return expected;
     for (std::size_t i = 0; i < all.size(); ++i)
         if (IsMemberName(all[i].name, member)) return i;
     return std::nullopt;

@@ -66,7 +66,9 @@ class CompactGraph {
         return {members_.data() + l.firstMember, l.memberCount};
     }
     // The index of a member, also under its auto-property name "<name>k__BackingField".
-    std::optional<std::size_t> memberIndex(std::uint32_t layout, std::string_view member) const;
+    // The member at `expected` is tried first: streams usually keep the declared order.
+    std::optional<std::size_t> memberIndex(std::uint32_t layout, std::string_view member,
+                                           std::size_t expected = 0) const;
 
     // A class's members or an array's elements (row-major).
     std::span<const Value> values(const Object& o) const {

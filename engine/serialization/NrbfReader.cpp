@@ -57,15 +57,6 @@ std::uint8_t NrbfReader::u8() {
     return bytes_[pos_++];
 }
 
-std::uint64_t NrbfReader::uintN(std::size_t n) {
-    need(n);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
-    pos_ += n;
-    return v;
-}
-
 std::int32_t NrbfReader::i32() {
     need(4);
     const std::uint8_t* b = bytes_.data() + pos_;
@@ -121,12 +112,16 @@ CompactGraph NrbfReader::readCompact(std::span<const std::uint8_t> bytes) {
     graph_.values_.reserve(size / 6 + 8);
     graph_.members_.reserve(size / 32 + 8);
     graph_.layouts_.reserve(size / 128 + 4);
+    graph_.arrays_.reserve(size / 96 + 4);
+    graph_.lengths_.reserve(size / 96 + 4);
     graph_.positive_.resize(size / 24 + 9, 0);
+    graph_.negative_.resize(size / 96 + 9, 0);  // .NET numbers value types -1, -2, ...
     stack_.clear();
     stack_.reserve(64);
     libraries_.clear();
     moreLibraries_.clear();
     references_.clear();
+    references_.reserve(size / 48 + 8);
 
     readHeader();
     for (;;) {
@@ -462,10 +457,24 @@ Primitive NrbfReader::readPrimitive(PrimitiveType type) {
         case PrimitiveType::Boolean:
             p.bits = u8() != 0;
             break;
+        case PrimitiveType::Byte:
+            p.bits = fixed<1>();
+            break;
         case PrimitiveType::SByte:
+            p.bits = SignExtend(fixed<1>(), 1);
+            break;
         case PrimitiveType::Int16:
+            p.bits = SignExtend(fixed<2>(), 2);
+            break;
+        case PrimitiveType::UInt16:
+            p.bits = fixed<2>();
+            break;
         case PrimitiveType::Int32:
-            p.bits = SignExtend(uintN(PrimitiveSize(type)), PrimitiveSize(type));
+            p.bits = SignExtend(fixed<4>(), 4);
+            break;
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            p.bits = fixed<4>();
             break;
         case PrimitiveType::Char: {
             // One character in UTF-8.
@@ -489,8 +498,8 @@ Primitive NrbfReader::readPrimitive(PrimitiveType type) {
             graph_.decimals_.push_back(lengthPrefixedString());
             p.bits = graph_.decimals_.size() - 1;
             break;
-        default:
-            p.bits = uintN(PrimitiveSize(type));
+        default:  // the 8-byte types
+            p.bits = fixed<8>();
             break;
     }
     return p;

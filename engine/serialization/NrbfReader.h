@@ -46,7 +46,17 @@ class NrbfReader {
     [[noreturn]] void failShort(std::size_t n) const;
     std::uint8_t u8();
     std::int32_t i32();
-    std::uint64_t uintN(std::size_t n);
+    // A little-endian unsigned integer of N bytes.
+    template <std::size_t N>
+    std::uint64_t fixed() {
+        need(N);
+        const std::uint8_t* b = bytes_.data() + pos_;
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+        pos_ += N;
+        return v;
+    }
     std::string_view lengthPrefixedString();
     std::int32_t count(const char* what);
 

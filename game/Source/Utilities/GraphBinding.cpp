@@ -459,20 +459,23 @@ class Decoder {
         Match& m = moreMatches_.empty() ? fewMatches_[layoutIndex] : moreMatches_[layoutIndex];
         if (m.tag == &Tag::typeName) return m;
         m.tag = &Tag::typeName;
-        auto indexOf = [&](std::string_view name) {
-            auto i = graph_.memberIndex(layoutIndex, name);
+        auto indexOf = [&](std::string_view name, std::size_t expected) {
+            auto i = graph_.memberIndex(layoutIndex, name, expected);
             return i ? static_cast<std::uint32_t>(*i) : Missing;
         };
         if constexpr (requires { Tag::fields; }) {
             static_assert(std::tuple_size_v<decltype(Tag::fields)> <= MaxFields);
-            m.sameType =
-                SimpleTypeName(graph_.layout(layoutIndex).name) == SimpleTypeName(Tag::typeName);
+            constexpr std::string_view simple = SimpleTypeName(Tag::typeName);
+            m.sameType = SimpleTypeName(graph_.layout(layoutIndex).name) == simple;
             std::size_t field = 0;
-            std::apply([&](const auto&... f) { ((m.index[field++] = indexOf(f.name)), ...); },
-                       Tag::fields);
+            std::apply(
+                [&](const auto&... f) {
+                    ((m.index[field] = indexOf(f.name, field), ++field), ...);
+                },
+                Tag::fields);
         } else {
             m.sameType = true;  // any boxed integer serves
-            m.index[0] = indexOf("value__");
+            m.index[0] = indexOf("value__", 0);
         }
         return m;
     }

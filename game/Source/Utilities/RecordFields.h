@@ -112,8 +112,9 @@ struct RecordFields<DataContainer::GameDataObject> {
 // The last part of a type name, after any namespace or enclosing class:
 // "Foo.Bar+TruckData" and "TruckData" both give "TruckData".
 constexpr std::string_view SimpleTypeName(std::string_view full) {
-    auto cut = full.find_last_of(".+");
-    return cut == std::string_view::npos ? full : full.substr(cut + 1);
+    for (std::size_t i = full.size(); i > 0; --i)
+        if (full[i - 1] == '.' || full[i - 1] == '+') return full.substr(i);
+    return full;
 }
 
 }  // namespace haulway

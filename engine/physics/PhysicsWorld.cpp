@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -145,6 +146,7 @@ struct PhysicsWorld::Impl {
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapeCache;
     std::unordered_map<const HingeJoint*, std::unique_ptr<JointEntry>> joints;
     bool jointsWaiting = false;
+    std::minstd_rand shuffler;  // fixed seed: the same batch goes in the same way
     std::set<Pair> triggerPairs;
     std::set<Pair> contactPairs;
     uint64_t lastSync = 0;
@@ -294,6 +296,9 @@ struct PhysicsWorld::Impl {
     void flushPending() {
         if (pending.empty()) return;
         uint64_t now = engine.transformStamp();
+        // Bullet's tree grows one leaf at a time; fed a road in order it grows deep
+        // and every insert walks all the way down. A shuffled batch keeps it shallow.
+        std::shuffle(pending.begin(), pending.end(), shuffler);
         for (ColliderEntry* e : pending) {
             e->pending = false;
             buildShape(*e);

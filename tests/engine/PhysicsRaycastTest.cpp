@@ -103,6 +103,32 @@ TEST_F(PhysicsRaycastTest, MovedObjectsAreSeenAtOnceWithoutAStep) {
     EXPECT_TRUE(world.raycast({0, 0, 20}, {0, 0, 1}, 100.f));
 }
 
+TEST_F(PhysicsRaycastTest, ShownThenPlacedPiecesAreSeenOnlyWhereTheyEndUp) {
+    auto names = [&](const Vec3& from) { return namesAlong(from, {0, 1, 0}, 20.f); };
+    // Shown at the origin, then placed by its grandparent before any query.
+    GameObject& road = engine.createObject("road");
+    GameObject& piece = engine.createObject("piece", &road.transform());
+    GameObject& kerb = Box(engine, "kerb", {0, 5, 0}, Vec3(1), false, &piece.transform());
+    road.transform().setPosition({40, 0, 0});
+    EXPECT_TRUE(names({0, 0, 0}).empty());
+    EXPECT_EQ(names({40, 0, 0}), (std::vector<std::string>{"kerb"}));
+
+    // Enabled and disabled again between two queries: never in the world.
+    GameObject& flash = Box(engine, "flash", {0, 5, 0}, Vec3(1));
+    flash.setActive(false);
+    EXPECT_TRUE(names({0, 0, 0}).empty());
+    EXPECT_EQ(world.colliderCount(), 1u);
+
+    // Re-parented under another piece: it follows the new parent only.
+    GameObject& other = engine.createObject("other");
+    kerb.transform().setParent(&other.transform(), false);
+    other.transform().setPosition({-40, 0, 0});
+    EXPECT_EQ(names({-40, 0, 0}), (std::vector<std::string>{"kerb"}));
+    road.transform().setPosition({80, 0, 0});
+    EXPECT_EQ(names({-40, 0, 0}), (std::vector<std::string>{"kerb"}));
+    EXPECT_TRUE(names({80, 0, 0}).empty());
+}
+
 TEST_F(PhysicsRaycastTest, CentreOffsetAndSizeChangesApply) {
     GameObject& o = Box(engine, "offset", {0, 0, 10}, Vec3(1));
     auto& box = *o.getComponent<BoxCollider>();

@@ -1,6 +1,7 @@
 #include "app/AutomationConsole.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -195,6 +196,9 @@ bool AutomationConsole::execute(const std::string& rawLine) {
         } else if (command == "key" && tokens.size() == 3 &&
                    (tokens[1] == "down" || tokens[1] == "up")) {
             key(tokens[1], tokens[2]);
+        } else if (command == "input" && tokens.size() == 7 && tokens[1] == "steer" &&
+                   tokens[3] == "throttle" && tokens[5] == "brake") {
+            drivingInput(tokens[2], tokens[4], tokens[6]);
         } else if (command == "teleport" && tokens.size() == 2) {
             Json result = haulway::Teleport(engine, tokens[1]);
             if (result.contains("error")) {
@@ -279,6 +283,30 @@ void AutomationConsole::click(const std::string& path) {
             reply["reason"] = "released elsewhere";
     }
     this->reply(reply);
+}
+
+void AutomationConsole::drivingInput(const std::string& steer, const std::string& throttle,
+                                     const std::string& brake) {
+    // Desktop-style driving input, held until the next `input`.
+    auto number = [this](const std::string& name, const std::string& text, float lo, float hi,
+                         float& out) {
+        char* end = nullptr;
+        const float v = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) {
+            fail("input: " + name + " should be a number in " + Json(lo).dump() + ".." +
+                 Json(hi).dump() + ", got '" + text + "'");
+            return false;
+        }
+        out = v;
+        return true;
+    };
+    hw::DrivingInput in;
+    if (!number("steer", steer, -1.f, 1.f, in.steer) ||
+        !number("throttle", throttle, 0.f, 1.f, in.throttle) ||
+        !number("brake", brake, 0.f, 1.f, in.brake))
+        return;
+    hw::InputSystem::Of(app_.engine()).setDrivingOverride(in);
+    reply(Json{{"input", {{"steer", in.steer}, {"throttle", in.throttle}, {"brake", in.brake}}}});
 }
 
 void AutomationConsole::press(const std::string& path) {

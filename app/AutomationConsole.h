@@ -48,6 +48,8 @@ class AutomationConsole {
     hw::Json tree() const;
     // The UI and input commands: click, press, release, pointer, key, screenshot.
     void click(const std::string& path);
+    void drivingInput(const std::string& steer, const std::string& throttle,
+                      const std::string& brake);
     void press(const std::string& path);
     void release(const std::string& path);
     void pointer(const std::string& action, float x, float y, int id);

@@ -9,8 +9,8 @@ namespace haulway {
 struct WorldContent;
 
 // The streamed world of the scene "Game" and what belongs with it: the game
-// master's speed-limit sign, the map, day and night, the light button, the
-// background sounds and, until the truck exists, a test body tagged "Player".
+// master and the ad managers, the speed-limit sign, the map, day and night, the
+// background sounds and the driving screen. The game master spawns the truck.
 void BuildGameWorld(hw::Engine& engine, const WorldContent& content);
 
 }  // namespace haulway

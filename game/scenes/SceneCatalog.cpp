@@ -1,20 +1,29 @@
 #include "game/scenes/SceneCatalog.h"
 
 #include <memory>
-#include "engine/core/Engine.h"
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
+#include "engine/scene/Camera.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/DayNight.h"
+#include "game/Source/Ads/InterstitialAdManager.h"
+#include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/Master/DataMaster.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
+#include "game/Source/Misc/TruckConditionMaster.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/GameWorldScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/RenderTestScene.h"
+#include "game/scenes/TruckModels.h"
 #include "game/scenes/UiTestScene.h"
 #include "game/scenes/WorldContent.h"
 
@@ -29,15 +38,56 @@ void AddDataMaster(hw::Engine& engine) {
             std::vector<BaseDataContainer*>{&DataContainer::Asset(), &ContentContainer::Asset()});
 }
 
-void BuildMenu(hw::Engine& engine) {
+void BuildMenu(hw::Engine& engine, const std::vector<std::string>& cityNames) {
     AddDataMaster(engine);
     engine.createObject("Main Camera").setTag("MainCamera");
+    BuildMenuScene(engine, cityNames);
 }
 
 void BuildGame(hw::Engine& engine, const WorldContent& world) {
     AddDataMaster(engine);
-    engine.createObject("Main Camera").setTag("MainCamera");
+    hw::GameObject& camera = engine.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<hw::Camera>();
+    camera.addComponent<hw::FollowCamera>().setEnabled(false);
     BuildGameWorld(engine, world);
+}
+
+// The truck section of `dump`: where the player's truck is and its condition.
+hw::Json TruckDump() {
+    GameMaster* gm = GameMaster::instance.get();
+    if (!gm || !gm->playerCar) return nullptr;
+    const hw::Transform& t = gm->playerCar->transform();
+    const hw::Vec3 p = t.position();
+    hw::Json j{{"position", {p.x, p.y, p.z}}, {"heading", t.eulerAngles().y}};
+    const hw::VehicleController* vc = gm->vehicle();
+    j["speed"] = vc ? vc->speed() : 0.f;
+    if (const TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        j["fuelCurrent"] = tc->fuelCurrent;
+        j["fuelMax"] = tc->fuelMax;
+        j["healthCurrent"] = tc->healthCurrent;
+        j["healthMax"] = tc->healthMax;
+    }
+    return j;
+}
+
+// The state section: the scene, the clock and the drive's state.
+hw::Json StateDump(hw::Engine& engine) {
+    hw::Json j{{"scene", engine.sceneName()},
+               {"timeScale", engine.time().timeScale},
+               {"time", engine.time().time}};
+    GameMaster* gm = GameMaster::instance.get();
+    j["gameState"] = gm ? hw::Json(static_cast<int>(gm->state)) : hw::Json(nullptr);
+    j["init"] = gm && gm->init;
+    return j;
+}
+
+// The screens section: the names of the screens and panels shown now.
+hw::Json ScreensDump(hw::Engine& engine) {
+    hw::Json shown = hw::Json::array();
+    for (hw::GameObject* o : engine.findAllWithTag("Screen"))
+        shown.push_back(o->name());
+    return shown;
 }
 
 // The world section of `dump`: which pieces are shown, the time of day, the light mode.
@@ -71,6 +121,7 @@ void RegisterGame(hw::Engine& engine) {
     // Content is read at start, so that a broken file stops the start with its message.
     DataContainer::Asset();
     ContentContainer::Asset();
+    TruckModels::Load().fill(ContentContainer::Asset());
     auto world =
         std::make_shared<const WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
 
@@ -90,10 +141,28 @@ void RegisterGame(hw::Engine& engine) {
     inspector.addInstance("LightMaster", [] {
         return hw::Inspector::Target{LightMaster::instance.get(), &LightMaster::Exposed()};
     });
+    inspector.addInstance("TruckConditionMaster", [] {
+        return hw::Inspector::Target{TruckConditionMaster::instance.get(),
+                                     &TruckConditionMaster::Exposed()};
+    });
+    inspector.addInstance("InterstitialAdManager", [] {
+        return hw::Inspector::Target{InterstitialAdManager::Instance(),
+                                     &InterstitialAdManager::Exposed()};
+    });
+    inspector.addInstance("RewardedAdManager", [] {
+        return hw::Inspector::Target{RewardedAdManager::Instance.get(),
+                                     &RewardedAdManager::Exposed()};
+    });
     hw::Engine* enginePtr = &engine;
     inspector.addDumpSection("world", [enginePtr] { return WorldDump(*enginePtr); });
+    inspector.addDumpSection("truck", [] { return TruckDump(); });
+    inspector.addDumpSection("state", [enginePtr] { return StateDump(*enginePtr); });
+    inspector.addDumpSection("screens", [enginePtr] { return ScreensDump(*enginePtr); });
 
-    engine.registerScene("Menu", BuildMenu);
+    std::vector<std::string> cityNames;
+    for (const auto& c : world->cities)
+        cityNames.push_back(c.name);
+    engine.registerScene("Menu", [cityNames](hw::Engine& e) { BuildMenu(e, cityNames); });
     engine.registerScene("Game", [world](hw::Engine& e) { BuildGame(e, *world); });
     engine.registerScene("UiTest", BuildUiTestScene);
     RegisterRenderTestScene(engine);

@@ -10,6 +10,7 @@
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/TrafficLight.h"
+#include "game/Source/Misc/GasRepairStation.h"
 
 namespace haulway {
 namespace {
@@ -204,6 +205,7 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     box.setTrigger(true);
     box.setSize({8.f, 5.f, 10.f});
     box.setCenter({0.f, 2.5f, 0.f});
+    o.addComponent<GasRepairStation>().repairStation = name == "RepairStation";
     AddMesh(o, shared("pad", [] { return hw::MeshFactory::Box({8.f, 0.1f, 10.f}); }), colour);
     hw::GameObject& marker = part(o, "Marker", {0.f, 6.f, 0.f});
     auto& m = marker.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tests/support/GameRun.h"
 
@@ -13,7 +14,8 @@ namespace {
 // The world sections of every dump of a run, in order.
 std::vector<json> worlds(const haulway::testing::GameRun& run) {
     std::vector<json> out;
-    for (auto& r : run.with("world")) out.push_back(r["world"]);
+    for (auto& r : run.with("world"))
+        out.push_back(r["world"]);
     return out;
 }
 
@@ -25,6 +27,8 @@ bool shows(const json& list, int index) {
 // teleports into the middle of its tiles, and reads the world after each entry.
 TEST(WorldConsole, TheWorldIsReassembledAroundThePlayerAsItEntersPieces) {
     TempFolder work;
+    // A device that has driven before: no first-drive screens stop the clock.
+    std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
     auto run = RunGame(
         "scene Game\nframes 10\ndump\n"
         "teleport R00_T00/Lanes/Fwd5\nframes 3\ndump\n"

@@ -1,14 +1,272 @@
 #include "game/Source/Masters/GameMaster.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/Scripts/DayNight.h"
+#include "game/Scripts/Lights.h"
+#include "game/Scripts/Popup.h"
+#include "game/Scripts/TrailerMaster.h"
+#include "game/Source/Ads/InterstitialAdManager.h"
+#include "game/Source/Ads/RewardedAdManager.h"
+#include "game/Source/DataControl/GameData/ContentContainer.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Misc/LightMaster.h"
+#include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
 
 hw::Handle<GameMaster> GameMaster::instance;
 
+namespace {
+
+// The chosen truck's entry, or null (with a log line) when the record names none.
+const TruckData* ChosenTruck(const DataContainer& dc) {
+    if (dc.lastTruck < 0 || dc.lastTruck >= static_cast<int>(dc.trucksData.size())) {
+        hw::Log::Error("GameMaster: no truck " + std::to_string(dc.lastTruck) + " in the table");
+        return nullptr;
+    }
+    return &dc.trucksData[static_cast<size_t>(dc.lastTruck)];
+}
+
+const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc) {
+    const ContentContainer* cc = ContentContainer::instance;
+    if (!cc || dc.lastTruck < 0 || dc.lastTruck >= static_cast<int>(cc->trucksContent.size())) {
+        hw::Log::Error("GameMaster: no model for truck " + std::to_string(dc.lastTruck));
+        return nullptr;
+    }
+    return &cc->trucksContent[static_cast<size_t>(dc.lastTruck)];
+}
+
+void ShowInterstitial() {
+    if (InterstitialAdManager* ads = InterstitialAdManager::Instance()) ads->ShowAd();
+}
+
+}  // namespace
+
+void GameMaster::Update() {
+    if (!init) {
+        Initialize();
+        return;
+    }
+    if (DataContainer::instance && DataContainer::instance->userCash < 0) LoseGame();
+}
+
+void GameMaster::Initialize() {
+    if (!TilesMaster::instance || !TilesMaster::instance->init) return;
+    SpawnPlayerCar();
+    auto& settings = hw::Platform::Of(engine()).settings();
+    if (!settings.has(SettingKeys::FirstRun)) {
+        engine().time().timeScale = 0.f;
+        if (settingScreen) settingScreen->setActive(true);
+        if (tutorial) tutorial->setActive(true);
+        settings.set(SettingKeys::FirstRun, 0);
+    }
+    state = GameState::PLAY;
+    init = true;
+}
+
+hw::VehicleController* GameMaster::vehicle() const {
+    return playerCar ? playerCar->getComponent<hw::VehicleController>() : nullptr;
+}
+
+void GameMaster::placeTruck(const hw::Vec3& position, const hw::Quat& rotation) {
+    const DataContainer* dc = DataContainer::instance;
+    const ContentContainer::TruckContent* content = dc ? ChosenContent(*dc) : nullptr;
+    if (!content) return;
+    hw::GameObject& truck = engine().instantiate(content->prefab, position, rotation);
+    playerCar = &truck;
+    if (cabinImage) cabinImage->picture = content->cabin;
+    if (LightMaster::instance)
+        if (auto* lights = truck.getComponent<Lights>())
+            LightMaster::instance->lights = lights->lights;
+    if (hw::VehicleController* vc = vehicle()) {
+        vc->gasPedal = gasPedal;
+        vc->brakePedal = brakePedal;
+        vc->steeringWheel = wheelControl;
+        vc->arrowButtons = arrowButtons;
+        vc->onCrash = [](float force) {
+            if (TruckConditionMaster::instance) TruckConditionMaster::instance->Crash(force);
+        };
+    }
+}
+
+void GameMaster::followTruck() {
+    hw::GameObject* camera = engine().findWithTag("MainCamera");
+    auto* follow = camera ? camera->getComponent<hw::FollowCamera>() : nullptr;
+    if (playerCar) playerCar->setActive(true);
+    if (!follow) return;
+    follow->target = playerCar;
+    follow->setEnabled(true);
+    if (hw::VehicleController* vc = vehicle()) vc->followCamera = follow;
+}
+
+void GameMaster::SpawnPlayerCar() {
+    DataContainer* dc = DataContainer::instance;
+    if (!dc) {
+        hw::Log::Error("GameMaster: no game data; the truck is not spawned");
+        return;
+    }
+    hw::Vec3 position{0.f};
+    hw::Quat rotation = hw::math::Identity();
+    if (dc->loadGame) {
+        position = dc->lastPos;
+        rotation = dc->lastRot;
+        if (dayNightCont) {
+            dayNightCont->toDay = dc->day;
+            dayNightCont->colorTimer = dc->dayTimer;
+        }
+    } else if (TilesMaster* tm = TilesMaster::instance.get();
+               tm && tm->activeCity && tm->activeCity->spawnPoint) {
+        const hw::Transform& spawn = tm->activeCity->spawnPoint->transform();
+        position = spawn.position();
+        rotation = spawn.rotation();
+    }
+    placeTruck(position, rotation);
+    if (!playerCar) return;
+    if (hw::GameObject* camera = engine().findWithTag("MainCamera")) {
+        const hw::Transform& t = playerCar->transform();
+        camera->transform().setPosition(t.position() + CameraOffset);
+        camera->transform().setEulerAngles(t.eulerAngles() + hw::Vec3(CameraPitch, 0.f, 0.f));
+    }
+    ApplyControlsType();
+    ApplySpecs();
+    ApplyUpgrades();
+    followTruck();
+    ApplyMission();
+    engine().time().timeScale = 1.f;
+}
+
+void GameMaster::ApplyControlsType() {
+    hw::VehicleController* vc = vehicle();
+    if (!vc || !DataContainer::instance) return;
+    switch (DataContainer::instance->controlType) {
+        case DataContainer::ControlTypes::WHEEL:
+            vc->useTilt = false;
+            vc->useSteeringWheel = true;
+            break;
+        case DataContainer::ControlTypes::ARROW:
+            vc->useTilt = false;
+            vc->useSteeringWheel = false;
+            break;
+        case DataContainer::ControlTypes::GYRO:
+            vc->useTilt = true;
+            break;
+    }
+}
+
+void GameMaster::ApplySpecs() {
+    hw::VehicleController* vc = vehicle();
+    const DataContainer* dc = DataContainer::instance;
+    const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
+    if (!vc || !d) return;
+    vc->topSpeed = d->speed;
+    vc->engineTorque = d->accel * 100.f;
+    if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        tc->healthMax = tc->healthCurrent = d->health;
+        if (dc->loadGame) tc->healthCurrent = dc->health;
+    }
+}
+
+void GameMaster::ApplyUpgrades() {
+    hw::VehicleController* vc = vehicle();
+    const DataContainer* dc = DataContainer::instance;
+    const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
+    if (!vc || !d) return;
+    const float base = d->accel * 100.f;
+    vc->engineTorque = base + base * static_cast<float>(d->upgData.engine) * 0.05f;
+    if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        tc->fuelMax = tc->fuelCurrent = static_cast<float>(d->upgData.fuel) * 100.f * 0.05f + 100.f;
+        if (dc->loadGame) tc->fuelCurrent = dc->fuel;
+    }
+}
+
+void GameMaster::ApplyMission() {
+    // Jobs come with the mission master; until it is in the scene a drive has no
+    // running job and no offers.
+}
+
 void GameMaster::ApplySpeedLimit(bool limit) {
     if (speedLimitGO) speedLimitGO->setActive(limit);
     // The traffic's city or highway speeds follow here once the traffic manager exists.
+}
+
+void GameMaster::PauseManager() {
+    float& scale = engine().time().timeScale;
+    scale = scale < 0.5f ? 1.f : 0.f;
+    if (hw::VehicleController* vc = vehicle()) {
+        if (scale == 1.f)
+            vc->steeringWheelPicture = steeringWheel;
+        else
+            vc->steeringWheelPicture.clear();
+    }
+    ShowInterstitial();
+}
+
+void GameMaster::ChangeTruck() {
+    hw::GameObject* camera = engine().findWithTag("MainCamera");
+    if (camera) camera->transform().setParent(gameObject().transform().root());
+    hw::Vec3 position{0.f};
+    hw::Quat rotation = hw::math::Identity();
+    if (playerCar) {
+        position = playerCar->transform().position();
+        rotation = playerCar->transform().rotation();
+        engine().destroyImmediate(*playerCar);
+    }
+    placeTruck(position, rotation);
+    ApplyControlsType();
+    ApplySpecs();
+    ApplyUpgrades();
+    followTruck();
+    // The running job's trailer is put back by the mission master once it exists.
+    engine().time().timeScale = 1.f;
+}
+
+void GameMaster::SaveGame() {
+    DataContainer* dc = DataContainer::instance;
+    if (!dc || !playerCar) return;
+    dc->lastPos = playerCar->transform().position();
+    dc->lastRot = playerCar->transform().rotation();
+    dc->loadGame = true;
+    if (TilesMaster::instance) dc->tsd = TilesMaster::instance->SaveTilesData();
+    if (dayNightCont) dayNightCont->SaveDayTime();
+    if (TruckConditionMaster::instance) TruckConditionMaster::instance->SaveData();
+}
+
+void GameMaster::MenuClick() {
+    engine().loadScene("Menu");
+}
+
+void GameMaster::LoseGame() {
+    state = GameState::LOSE;
+    if (loseScreen) loseScreen->setActive(true);
+    engine().time().timeScale = 0.f;
+}
+
+void GameMaster::Restart() {
+    DataContainer* dc = DataContainer::instance;
+    if (dc) dc->loadGame = false;
+    if (loadingScreen) loadingScreen->setActive(true);
+    if (dc) dc->resetAllToInitialValues();
+    engine().loadScene("Game");
+    ShowInterstitial();
+}
+
+void GameMaster::ShowPopup(std::string mes, int mon) {
+    if (!popUp) return;
+    popUp->gameObject().setActive(true);
+    popUp->ShowPopup(std::move(mes), mon);
+}
+
+void GameMaster::Showintads() {
+    ShowInterstitial();
+}
+
+void GameMaster::ShowVdoads() {
+    if (RewardedAdManager::Instance) RewardedAdManager::Instance->ShowRewardAdd();
 }
 
 void GameMaster::singleton() {
@@ -25,8 +283,36 @@ void GameMaster::OnDestroy() {
 
 const hw::ExposedType& GameMaster::Exposed() {
     static const auto table = hw::Exposure<GameMaster>("GameMaster")
+                                  .field("playerCar", &GameMaster::playerCar)
+                                  .field("state", &GameMaster::state)
+                                  .field("steeringWheel", &GameMaster::steeringWheel)
+                                  .field("dayNightCont", &GameMaster::dayNightCont)
+                                  .field("cabinImage", &GameMaster::cabinImage)
+                                  .field("repairLabel", &GameMaster::repairLabel)
+                                  .field("refillLabel", &GameMaster::refillLabel)
+                                  .field("loadingScreen", &GameMaster::loadingScreen)
+                                  .field("loseScreen", &GameMaster::loseScreen)
+                                  .field("tutorial", &GameMaster::tutorial)
+                                  .field("settingScreen", &GameMaster::settingScreen)
                                   .field("speedLimitGO", &GameMaster::speedLimitGO)
-                                  .operation("ApplySpeedLimit", &GameMaster::ApplySpeedLimit);
+                                  .field("popUp", &GameMaster::popUp)
+                                  .field("init", &GameMaster::init)
+                                  .operation("Initialize", &GameMaster::Initialize)
+                                  .operation("SpawnPlayerCar", &GameMaster::SpawnPlayerCar)
+                                  .operation("ApplyControlsType", &GameMaster::ApplyControlsType)
+                                  .operation("ApplySpecs", &GameMaster::ApplySpecs)
+                                  .operation("ApplyUpgrades", &GameMaster::ApplyUpgrades)
+                                  .operation("ApplyMission", &GameMaster::ApplyMission)
+                                  .operation("ApplySpeedLimit", &GameMaster::ApplySpeedLimit)
+                                  .operation("PauseManager", &GameMaster::PauseManager)
+                                  .operation("ChangeTruck", &GameMaster::ChangeTruck)
+                                  .operation("SaveGame", &GameMaster::SaveGame)
+                                  .operation("MenuClick", &GameMaster::MenuClick)
+                                  .operation("LoseGame", &GameMaster::LoseGame)
+                                  .operation("Restart", &GameMaster::Restart)
+                                  .operation("ShowPopup", &GameMaster::ShowPopup)
+                                  .operation("Showintads", &GameMaster::Showintads)
+                                  .operation("ShowVdoads", &GameMaster::ShowVdoads);
     return table;
 }
 

@@ -1,30 +1,94 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Image.h"
+#include "engine/vehicle/ArrowButtons.h"
+#include "engine/vehicle/PedalButton.h"
+#include "engine/vehicle/SteeringWheelControl.h"
 #include "game/Source/Utilities/ISingleton.h"
+
+namespace hw {
+class VehicleController;
+}
 
 namespace haulway {
 
-// The manager that turns the loaded world into a drive. For now it carries the
-// switch between city and highway rules.
+class DayNight;
+class Popup;
+
+// The manager of the "Game" scene that turns the loaded world into a drive and
+// ends it: it waits for the world, spawns and configures the chosen truck, and
+// offers pause, save, restart, lose, truck change and the popup to the screens
+// and the other managers.
 class GameMaster : public hw::Behaviour, public ISingleton {
   public:
+    enum class GameState { PLAY, LOSE, PAUSE };
+
+    // The camera's place against a freshly spawned truck, in world axes.
+    static constexpr hw::Vec3 CameraOffset{13.f, 11.f, -15.f};
+    static constexpr float CameraPitch = 14.f;
+
     static hw::Handle<GameMaster> instance;
 
-    hw::Handle<hw::GameObject> speedLimitGO;  // the speed-limit sign of the driving screen
+    hw::Handle<hw::GameObject> playerCar;
+    GameState state = GameState::PLAY;
+    std::string steeringWheel = "steering_wheel";  // picture of the on-screen wheel
+    hw::Handle<DayNight> dayNightCont;
+    hw::Handle<hw::Image> cabinImage;
+    hw::Handle<hw::GameObject> repairLabel;
+    hw::Handle<hw::GameObject> refillLabel;
+    hw::Handle<hw::GameObject> loadingScreen;
+    hw::Handle<hw::GameObject> loseScreen;
+    hw::Handle<hw::GameObject> tutorial;
+    hw::Handle<hw::GameObject> settingScreen;
+    hw::Handle<hw::GameObject> speedLimitGO;
+    hw::Handle<Popup> popUp;
+    bool init = false;
 
+    // The driving screen's controls, handed to each truck placed.
+    hw::Handle<hw::PedalButton> gasPedal;
+    hw::Handle<hw::PedalButton> brakePedal;
+    hw::Handle<hw::SteeringWheelControl> wheelControl;
+    hw::Handle<hw::ArrowButtons> arrowButtons;
+
+    void Initialize();
+    void SpawnPlayerCar();
+    void ApplyControlsType();
+    void ApplySpecs();
+    void ApplyUpgrades();
+    void ApplyMission();
     // Shows the speed-limit sign in a city or a limited zone, hides it on the highway.
     void ApplySpeedLimit(bool limit);
+    void PauseManager();
+    void ChangeTruck();
+    void SaveGame();
+    void MenuClick();
+    void LoseGame();
+    void Restart();
+    void ShowPopup(std::string mes, int mon);
+    void Showintads();
+    void ShowVdoads();
     void singleton() override;
+
+    // The player's truck's controller, or null before the spawn.
+    hw::VehicleController* vehicle() const;
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { singleton(); }
+    void Awake() override { instance = this; }
+    void Update() override;
     void OnDestroy() override;
+
+  private:
+    // Makes a copy of the chosen truck's model and hands it its screen, lights and camera.
+    void placeTruck(const hw::Vec3& position, const hw::Quat& rotation);
+    void followTruck();
 };
 
 }  // namespace haulway

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
+
+namespace haulway {
+
+class DataContainer;
+
+// The menu's continue button: pressable only while a drive is saved.
+class LoadGameManager : public hw::Behaviour {
+  public:
+    hw::Handle<hw::Button> loadGameButton;
+    DataContainer* dc = nullptr;
+
+    // Opens "Game"; a saved drive continues where it was saved.
+    void LoadGame();
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace haulway

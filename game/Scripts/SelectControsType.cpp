@@ -1,0 +1,27 @@
+#include "game/Scripts/SelectControsType.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/Source/Masters/GameMaster.h"
+
+namespace haulway {
+
+void SelectControsType::ChangeControls() {
+    if (DataContainer::instance) DataContainer::instance->controlType = controlType;
+    GameMaster* gm = GameMaster::instance.get();
+    if (!gm) return;
+    gm->ApplyControlsType();
+    // The wheel is drawn again from the next resume on.
+    if (controlType == DataContainer::ControlTypes::WHEEL && gm->playerCar)
+        if (auto* vc = gm->playerCar->getComponent<hw::VehicleController>())
+            vc->steeringWheelPicture.clear();
+}
+
+const hw::ExposedType& SelectControsType::Exposed() {
+    static const auto table = hw::Exposure<SelectControsType>("SelectControsType")
+                                  .field("controlType", &SelectControsType::controlType)
+                                  .operation("ChangeControls", &SelectControsType::ChangeControls);
+    return table;
+}
+
+}  // namespace haulway

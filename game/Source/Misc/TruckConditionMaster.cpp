@@ -1,0 +1,111 @@
+#include "game/Source/Misc/TruckConditionMaster.h"
+
+#include "engine/core/Engine.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Masters/GameMaster.h"
+
+namespace haulway {
+
+namespace {
+
+// Whether a job is in progress: its slot in the game data is active from the
+// job's start to its delivery or cancellation.
+bool InMission() {
+    const DataContainer* dc = DataContainer::instance;
+    if (!dc || dc->currentMission < 0 ||
+        dc->currentMission >= static_cast<int>(dc->missions.size()))
+        return false;
+    return dc->missions[static_cast<size_t>(dc->currentMission)].active;
+}
+
+}  // namespace
+
+hw::Handle<TruckConditionMaster> TruckConditionMaster::instance;
+
+void TruckConditionMaster::Start() {
+    fuelMax = fuelCurrent = healthMax = healthCurrent = 999.f;
+}
+
+void TruckConditionMaster::Update() {
+    GameMaster* gm = GameMaster::instance.get();
+    if (!gm || gm->state != GameMaster::GameState::PLAY) return;
+    if (healthBarImage) healthBarImage->setFillAmount(healthCurrent / healthMax);
+    if (fuelBarImage) fuelBarImage->setFillAmount(fuelCurrent / fuelMax);
+    const float dt = engine().time().deltaTime;
+    _crashTimeout -= dt;
+    fuelCurrent -= FuelBurnPerSecond * dt;
+    if (fuelCurrent < 0.f || healthCurrent < 0.f) gm->LoseGame();
+}
+
+void TruckConditionMaster::SaveData() {
+    if (!DataContainer::instance) return;
+    DataContainer::instance->fuel = fuelCurrent;
+    DataContainer::instance->health = healthCurrent;
+}
+
+hw::Routine TruckConditionMaster::fill(float TruckConditionMaster::*current,
+                                       float TruckConditionMaster::*maximum) {
+    while (this->*current < this->*maximum) {
+        co_await hw::WaitSeconds(FillInterval);
+        this->*current += FillStep;
+    }
+}
+
+void TruckConditionMaster::Refuel() {
+    DataContainer* dc = DataContainer::instance;
+    if (fuelCurrent >= fuelMax || !dc || dc->userCash < refillPrice) return;
+    dc->GetCash(-refillPrice);
+    if (refillLabel) refillLabel->setActive(false);
+    StartRoutine(fill(&TruckConditionMaster::fuelCurrent, &TruckConditionMaster::fuelMax));
+}
+
+void TruckConditionMaster::Repair() {
+    DataContainer* dc = DataContainer::instance;
+    if (healthCurrent >= healthMax || !dc || dc->userCash < repairPrice) return;
+    dc->GetCash(-repairPrice);
+    if (repairLabel) repairLabel->setActive(false);
+    StartRoutine(fill(&TruckConditionMaster::healthCurrent, &TruckConditionMaster::healthMax));
+}
+
+void TruckConditionMaster::Crash(float damage) {
+    if (_crashTimeout > 0.f) return;
+    if (InMission()) {
+        if (GameMaster::instance) GameMaster::instance->ShowPopup("CARGO DAMAGE", CargoDamage);
+        if (DataContainer::instance) DataContainer::instance->GetCash(-CargoDamage);
+    }
+    healthCurrent -= damage;
+}
+
+void TruckConditionMaster::singleton() {
+    if (instance && instance.get() != this) {
+        engine().destroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void TruckConditionMaster::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+const hw::ExposedType& TruckConditionMaster::Exposed() {
+    static const auto table = hw::Exposure<TruckConditionMaster>("TruckConditionMaster")
+                                  .field("fuelMax", &TruckConditionMaster::fuelMax)
+                                  .field("fuelCurrent", &TruckConditionMaster::fuelCurrent)
+                                  .field("healthMax", &TruckConditionMaster::healthMax)
+                                  .field("healthCurrent", &TruckConditionMaster::healthCurrent)
+                                  .field("fuelBarImage", &TruckConditionMaster::fuelBarImage)
+                                  .field("healthBarImage", &TruckConditionMaster::healthBarImage)
+                                  .field("refillLabel", &TruckConditionMaster::refillLabel)
+                                  .field("repairLabel", &TruckConditionMaster::repairLabel)
+                                  .field("refillPrice", &TruckConditionMaster::refillPrice)
+                                  .field("repairPrice", &TruckConditionMaster::repairPrice)
+                                  .field("_crashTimeout", &TruckConditionMaster::_crashTimeout)
+                                  .operation("SaveData", &TruckConditionMaster::SaveData)
+                                  .operation("Refuel", &TruckConditionMaster::Refuel)
+                                  .operation("Repair", &TruckConditionMaster::Repair)
+                                  .operation("Crash", &TruckConditionMaster::Crash);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace hw {
+class GameObject;
+}
+
+namespace haulway {
+
+class GameMaster;
+
+// The driving screen of the "Game" scene in the usual touch layout: steering
+// (wheel or arrows) bottom left, pedals bottom right, read-outs and bars top
+// left, pause, map, lights and horn top right; and the screens over it: pause,
+// lose, loading, the first drive's settings and tutorial, the station offers
+// and the popup. Wires them into the game master.
+void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm);
+
+}  // namespace haulway

@@ -1,0 +1,111 @@
+#include "game/scenes/MenuScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/Scripts/ChooseLocation.h"
+#include "game/Scripts/LoadGameManager.h"
+#include "game/Scripts/OpenUrl.h"
+#include "game/Scripts/SceneLoader.h"
+#include "game/Scripts/SelectControsType.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+
+namespace haulway {
+namespace {
+
+using hw::UiBuilder;
+using hw::Vec2;
+using hw::Vec4;
+
+const Vec4 Accent{0.95f, 0.6f, 0.1f, 1.f};
+const Vec4 Plain{0.85f, 0.87f, 0.9f, 1.f};
+
+// Binds a button to an operation of a behaviour on the same object.
+template <class T>
+T& Bind(hw::Button& button, void (T::*op)()) {
+    T& t = button.gameObject().addComponent<T>();
+    hw::Handle<T> h(&t);
+    button.onClick.addListener([h, op] {
+        if (h) (h.get()->*op)();
+    });
+    return t;
+}
+
+bool LocationNamed(const std::string& name, DataContainer::Location& out) {
+    for (int i = 0; i < DataContainer::LocationCount; ++i) {
+        auto l = static_cast<DataContainer::Location>(i);
+        if (DataContainer::LocationName(l) == name) {
+            out = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) {
+    hw::EventSystem::Of(root.engine());
+    root.setTag("Screen");
+    root.addComponent<hw::Canvas>();
+    root.addComponent<hw::Image>("", Vec4(0.08f, 0.1f, 0.14f, 1.f));
+    UiBuilder::CreateLabel(root, "Title", {0.5f, 1.f}, {0.f, -60.f}, {1400.f, 140.f}, "HAULWAY",
+                           110.f);
+
+    hw::Button& resume = UiBuilder::CreateButton(root, "Continue", {0.5f, 1.f}, {0.f, -230.f},
+                                                 {600.f, 130.f}, "CONTINUE", Accent);
+    Bind(resume, &LoadGameManager::LoadGame).loadGameButton = &resume;
+
+    UiBuilder::CreateLabel(root, "NewGame", {0.5f, 1.f}, {0.f, -390.f}, {1000.f, 70.f},
+                           "NEW GAME IN", 48.f);
+    hw::GameObject& cities =
+        UiBuilder::CreateElement(root, "Cities", {0.5f, 1.f}, {0.f, -470.f}, {1700.f, 300.f});
+    constexpr int PerRow = 5;
+    int placed = 0;
+    for (const std::string& name : cityNames) {
+        DataContainer::Location location;
+        if (!LocationNamed(name, location)) {
+            hw::Log::Warning("Menu: the city '" + name + "' is no location of the game data");
+            continue;
+        }
+        const float col = static_cast<float>(placed % PerRow),
+                    row = static_cast<float>(placed / PerRow);
+        hw::Button& b = UiBuilder::CreateButton(cities, name, {0.f, 1.f},
+                                                {20.f + 336.f * col, -20.f - 140.f * row},
+                                                {310.f, 120.f}, name, Plain);
+        Bind(b, &ChooseLocation::LocationClick).location = location;
+        ++placed;
+    }
+
+    UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 0.f}, {0.f, 330.f}, {1000.f, 60.f},
+                           "CONTROLS", 44.f);
+    const char* modes[] = {"WHEEL", "ARROWS", "TILT"};
+    for (int i = 0; i < DataContainer::ControlTypeCount; ++i) {
+        hw::Button& b = UiBuilder::CreateButton(root, std::string("Mode ") + modes[i], {0.5f, 0.f},
+                                                {320.f * static_cast<float>(i - 1), 190.f},
+                                                {290.f, 120.f}, modes[i], Plain);
+        Bind(b, &SelectControsType::ChangeControls).controlType =
+            static_cast<DataContainer::ControlTypes>(i);
+    }
+
+    const std::pair<const char*, const char*> links[] = {
+        {"Website", "https://haulway.example/"}, {"Privacy", "https://haulway.example/privacy"}};
+    for (int i = 0; i < 2; ++i) {
+        hw::Button& b = UiBuilder::CreateButton(
+            root, std::string("Link ") + links[i].first, {i == 0 ? 0.f : 1.f, 0.f},
+            {i == 0 ? 40.f : -40.f, 40.f}, {320.f, 90.f}, links[i].first, Plain);
+        Bind(b, &OpenUrl::OpenLink).link = links[i].second;
+    }
+}
+
+}  // namespace
+
+void BuildMenuScene(hw::Engine& engine, const std::vector<std::string>& cityNames) {
+    auto& loader = engine.createObject("SceneLoader").addComponent<SceneLoader>();
+    loader.sceneObjects =
+        hw::Template{"Menu", [cityNames](hw::GameObject& root) { BuildMenu(root, cityNames); }};
+}
+
+}  // namespace haulway

@@ -1,0 +1,236 @@
+#include "game/scenes/TruckModels.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/LightSource.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/Scripts/Lights.h"
+#include "game/Scripts/TrailerMaster.h"
+#include "game/Source/DataControl/GameData/ContentContainer.h"
+#include "game/Source/Utilities/ContentFile.h"
+
+namespace haulway {
+namespace {
+
+constexpr float ComHeight = 0.9f;  // centre of mass above the road at rest
+constexpr float Clearance = 0.55f;
+constexpr float WheelRadius = 0.5f;
+constexpr float CabLength = 2.4f;
+// The colliders start this high above the road, so the truck rolls over the lane
+// waypoints (solid spheres up to 1.1 m) on its wheels; only the wheels touch the road.
+constexpr float ColliderBottom = 1.4f;
+
+struct Reader {
+    const std::string& file;
+    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
+        throw ContentError(file + ": " + path + " " + what);
+    }
+    const hw::Json& at(const hw::Json& j, const char* key, const std::string& path) const {
+        if (!j.is_object() || !j.contains(key)) fail(path + "/" + key, "is missing");
+        return j[key];
+    }
+    float number(const hw::Json& j, const char* key, const std::string& path) const {
+        const hw::Json& v = at(j, key, path);
+        if (!v.is_number() || !(v.get<float>() > 0.f))
+            fail(path + "/" + key, "should be a positive number");
+        return v.get<float>();
+    }
+    hw::Vec3 vec3(const hw::Json& j, const char* key, const std::string& path) const {
+        const hw::Json& v = at(j, key, path);
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+            !v[2].is_number())
+            fail(path + "/" + key, "should be a list of three numbers");
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+    std::string text(const hw::Json& j, const char* key, const std::string& path) const {
+        const hw::Json& v = at(j, key, path);
+        if (!v.is_string() || v.get<std::string>().empty())
+            fail(path + "/" + key, "should be a name");
+        return v.get<std::string>();
+    }
+};
+
+hw::GameObject& Part(hw::GameObject& parent, const char* name, const hw::Vec3& local) {
+    hw::Engine& engine = *hw::Engine::current();
+    hw::GameObject& o = engine.createObject(name, &parent.transform());
+    o.transform().setLocalPosition(local);
+    return o;
+}
+
+void Box(hw::GameObject& o, const hw::Vec3& size, const hw::Vec3& colour) {
+    o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box, size, colour);
+}
+
+// A wheel object for the controller, its tyre turned so the cylinder rolls along z.
+hw::GameObject& WheelVisual(hw::GameObject& parent, const char* name, const hw::Vec3& hub,
+                            float width) {
+    hw::GameObject& w = Part(parent, name, hub);
+    hw::GameObject& tyre = Part(w, "Tyre", hw::Vec3(0.f));
+    tyre.transform().setLocalRotation(hw::math::Euler(0.f, 0.f, 90.f));
+    tyre.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
+                                        hw::Vec3(2.f * WheelRadius, width, 2.f * WheelRadius),
+                                        hw::Vec3(0.08f));
+    return w;
+}
+
+// Three light modes: off, dipped and full beam, each a pair of headlamps.
+void AddLights(hw::GameObject& root, const hw::Vec3& body, float front) {
+    auto& lights = root.addComponent<Lights>();
+    const char* modes[] = {"LightsOff", "LightsLow", "LightsHigh"};
+    for (int i = 0; i < 3; ++i) {
+        hw::GameObject& mode = Part(root, modes[i], {0.f, 0.f, 0.f});
+        for (float side : {-1.f, 1.f}) {
+            if (i == 0) break;
+            hw::GameObject& lamp = Part(mode, side < 0.f ? "LampL" : "LampR",
+                                        {side * (body.x * 0.5f - 0.3f), 0.3f, front});
+            lamp.transform().setLocalRotation(hw::math::Euler(i == 1 ? 8.f : 3.f, 0.f, 0.f));
+            auto& light = lamp.addComponent<hw::LightSource>(
+                hw::LightSource::Type::Spot, hw::Vec3(1.f, 0.95f, 0.8f), i == 1 ? 1.2f : 2.f,
+                i == 1 ? 35.f : 70.f);
+            light.spotAngle = i == 1 ? 60.f : 45.f;
+            auto& head = Part(lamp, "Head", hw::Vec3(0.f))
+                             .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
+                                                             hw::Vec3(0.4f, 0.25f, 0.1f),
+                                                             hw::Vec3(1.f, 1.f, 0.85f));
+            head.emission = 1.f;
+        }
+        mode.setActive(i == 0);
+        lights.lights.emplace_back(&mode);
+    }
+}
+
+// A rigid trailer behind the cab: its own collider tagged "Trailer", wheels
+// under its tail, hidden until a job needs it.
+void AddTrailer(hw::GameObject& root, const TruckModels::Trailer& t, const hw::Vec3& body,
+                float hitch) {
+    hw::GameObject& o =
+        Part(root, ("Trailer " + t.name).c_str(), {0.f, 0.f, hitch - 0.5f * t.length});
+    o.setTag("Trailer");
+    o.addComponent<TrailerMaster>().cargoTypes = t.cargoTypes;
+    const float floorY = Clearance + 0.5f - ComHeight;
+    const hw::Vec3 size{body.x + 0.1f, body.y * 0.95f, t.length};
+    const float bottom = ColliderBottom - ComHeight, top = floorY + size.y;
+    auto& box = o.addComponent<hw::BoxCollider>();
+    box.setSize({size.x, top - bottom, size.z});
+    box.setCenter({0.f, 0.5f * (top + bottom), 0.f});
+    Box(Part(o, "Load", {0.f, floorY + 0.5f * size.y, 0.f}), size, t.colour);
+    for (float z : {-0.5f * t.length + 1.2f, -0.5f * t.length + 2.6f})
+        for (float side : {-1.f, 1.f})
+            WheelVisual(o, "TrailerWheel", {side * 0.95f, WheelRadius - ComHeight, z}, 0.5f);
+    o.setActive(false);
+}
+
+}  // namespace
+
+TruckModels TruckModels::Load(const std::string& fileName) {
+    const hw::Json json = ContentFile::Load(fileName);
+    const Reader r{fileName};
+    TruckModels out;
+    const hw::Json& models = r.at(json, "models", "");
+    if (!models.is_array() || models.empty()) r.fail("/models", "should be a list of models");
+    for (size_t i = 0; i < models.size(); ++i) {
+        const std::string path = "/models/" + std::to_string(i);
+        Model m;
+        m.name = r.text(models[i], "name", path);
+        m.colour = r.vec3(models[i], "colour", path);
+        m.mass = r.number(models[i], "mass", path);
+        m.bodySize = r.vec3(models[i], "bodySize", path);
+        if (!(m.bodySize.x > 0.f && m.bodySize.y > 0.f && m.bodySize.z > CabLength))
+            r.fail(path + "/bodySize", "should be positive and longer than the cab");
+        const hw::Json& twin = r.at(models[i], "twinRearAxle", path);
+        if (!twin.is_boolean()) r.fail(path + "/twinRearAxle", "should be true or false");
+        m.twinRearAxle = twin.get<bool>();
+        out.models.push_back(std::move(m));
+    }
+    const hw::Json& trailers = r.at(json, "trailers", "");
+    if (!trailers.is_array()) r.fail("/trailers", "should be a list of trailers");
+    for (size_t i = 0; i < trailers.size(); ++i) {
+        const std::string path = "/trailers/" + std::to_string(i);
+        Trailer t;
+        t.name = r.text(trailers[i], "name", path);
+        t.colour = r.vec3(trailers[i], "colour", path);
+        t.length = r.number(trailers[i], "length", path);
+        const hw::Json& cargo = r.at(trailers[i], "cargoTypes", path);
+        if (!cargo.is_array() || cargo.empty())
+            r.fail(path + "/cargoTypes", "should be a list of names");
+        for (size_t k = 0; k < cargo.size(); ++k) {
+            if (!cargo[k].is_string())
+                r.fail(path + "/cargoTypes/" + std::to_string(k), "should be a name");
+            t.cargoTypes.push_back(cargo[k].get<std::string>());
+        }
+        out.trailers.push_back(std::move(t));
+    }
+    return out;
+}
+
+const TruckModels::Model* TruckModels::find(const std::string& name) const {
+    for (const Model& m : models)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+hw::Template TruckModels::recipe(const Model& model) const {
+    return hw::Template{
+        model.name, [model, trailers = trailers](hw::GameObject& root) {
+            root.setTag("Player");
+            root.addComponent<hw::Rigidbody>().setMass(model.mass);
+            auto& vc = root.addComponent<hw::VehicleController>();
+            vc.steeringWheelPicture = "steering_wheel";
+            const hw::Vec3 size = model.bodySize;
+            const float half = 0.5f * size.z;
+
+            // The cab and chassis: one collider tagged "Player" for triggers and hits.
+            hw::GameObject& body =
+                Part(root, "Body", {0.f, Clearance + 0.5f * size.y - ComHeight, 0.f});
+            body.setTag("Player");
+            const float lift = ColliderBottom - Clearance;
+            auto& box = body.addComponent<hw::BoxCollider>();
+            box.setSize({size.x, size.y - lift, size.z});
+            box.setCenter({0.f, 0.5f * lift, 0.f});
+            Box(Part(body, "Cab", {0.f, 0.1f * size.y, half - 0.5f * CabLength}),
+                {size.x, 0.8f * size.y, CabLength}, model.colour);
+            Box(Part(body, "Chassis", {0.f, -0.4f * size.y, 0.f}),
+                {size.x * 0.9f, 0.2f * size.y, size.z}, hw::Vec3(0.15f));
+            Box(Part(body, "Windscreen", {0.f, 0.3f * size.y, half + 0.01f}),
+                {size.x * 0.85f, 0.3f * size.y, 0.05f}, hw::Vec3(0.25f, 0.35f, 0.45f));
+
+            // Wheels hang with the suspension out; the spring's rest sag lifts them.
+            const float omega = 2.f * 3.14159265f * vc.suspensionFrequency;
+            const float hubY = WheelRadius - ComHeight - 9.81f / (omega * omega);
+            const float x = 0.5f * size.x - 0.25f;
+            const float front = half - 1.2f, rear = -half + 1.6f;
+            auto wheel = [&](const char* name, float side, float z, bool steers) {
+                vc.addWheel(WheelVisual(root, name, {side, hubY, z}, 0.45f), WheelRadius, steers,
+                            !steers);
+            };
+            wheel("Wheel FL", -x, front, true);
+            wheel("Wheel FR", x, front, true);
+            wheel("Wheel RL", -x, rear, false);
+            wheel("Wheel RR", x, rear, false);
+            if (model.twinRearAxle) {
+                wheel("Wheel RL2", -x, rear - 1.35f, false);
+                wheel("Wheel RR2", x, rear - 1.35f, false);
+            }
+            AddLights(root, size, half + 0.05f);
+            // The fifth wheel sits over the rear axle; trailers reach back from there.
+            for (const Trailer& t : trailers)
+                AddTrailer(root, t, size, rear + 0.5f);
+        }};
+}
+
+void TruckModels::fill(ContentContainer& content) const {
+    for (size_t i = 0; i < content.trucksContent.size(); ++i) {
+        auto& truck = content.trucksContent[i];
+        const Model* model = find(truck.prefab.name);
+        if (!model)
+            throw ContentError("trucks.json: /trucksContent/" + std::to_string(i) +
+                               "/model names no model of truckmodels.json: '" + truck.prefab.name +
+                               "'");
+        truck.prefab = recipe(*model);
+    }
+}
+
+}  // namespace haulway

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Template.h"
+
+namespace haulway {
+
+class ContentContainer;
+
+// The truck models of the content (assets/truckmodels.json): each truck's body,
+// wheels, cab, lights and the trailers it can pull, built as templates.
+struct TruckModels {
+    struct Model {
+        std::string name;
+        hw::Vec3 colour{1.f};
+        float mass = 8000.f;
+        hw::Vec3 bodySize{2.4f, 2.6f, 7.f};
+        bool twinRearAxle = false;
+    };
+    struct Trailer {
+        std::string name;
+        hw::Vec3 colour{1.f};
+        float length = 12.f;
+        std::vector<std::string> cargoTypes;
+    };
+
+    std::vector<Model> models;
+    std::vector<Trailer> trailers;
+
+    // Reads and checks the file; a bad entry throws a ContentError naming its path.
+    static TruckModels Load(const std::string& fileName = "truckmodels.json");
+    const Model* find(const std::string& name) const;
+    // The recipe of one truck model with every trailer under it, hidden.
+    hw::Template recipe(const Model& model) const;
+    // Gives each truck of the content the template of the model it names.
+    void fill(ContentContainer& content) const;
+};
+
+}  // namespace haulway

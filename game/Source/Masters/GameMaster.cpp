@@ -41,6 +41,26 @@ const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc) {
     return &cc->trucksContent[static_cast<size_t>(dc.lastTruck)];
 }
 
+// Shows the trailer of the running job on the truck: the first trailer under it,
+// hidden ones included, that carries the job's cargo. The mission master will
+// do this itself once it is in the scene; until then the job's slot in the game
+// data says whether one runs.
+void ShowJobTrailer(hw::GameObject& truck) {
+    const DataContainer* dc = DataContainer::instance;
+    if (!dc || dc->currentMission < 0 ||
+        dc->currentMission >= static_cast<int>(dc->missions.size()))
+        return;
+    const Mission& job = dc->missions[static_cast<size_t>(dc->currentMission)];
+    if (!job.active) return;
+    std::vector<TrailerMaster*> trailers;
+    truck.getComponentsInChildren<TrailerMaster>(trailers, true);
+    for (TrailerMaster* t : trailers)
+        if (t->Carries(job.cargoType)) {
+            t->gameObject().setActive(true);
+            return;
+        }
+}
+
 void ShowInterstitial() {
     if (InterstitialAdManager* ads = InterstitialAdManager::Instance()) ads->ShowAd();
 }
@@ -221,7 +241,7 @@ void GameMaster::ChangeTruck() {
     ApplySpecs();
     ApplyUpgrades();
     followTruck();
-    // The running job's trailer is put back by the mission master once it exists.
+    if (playerCar) ShowJobTrailer(*playerCar);
     engine().time().timeScale = 1.f;
 }
 

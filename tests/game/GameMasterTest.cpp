@@ -1,0 +1,196 @@
+// The game master: spawning and configuring the truck, the first drive, pause,
+// lose, save and continue, and the truck change.
+#include <gtest/gtest.h>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "game/Scripts/TrailerMaster.h"
+#include "game/Source/Ads/InterstitialAdManager.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+#include "tests/game/DriveFixture.h"
+
+namespace haulway {
+namespace {
+
+using testing::DriveFixture;
+using GameMasterTest = DriveFixture;
+
+TEST_F(GameMasterTest, FirstDriveStopsTheClockForSettingsAndTutorialOnce) {
+    startDrive();
+    EXPECT_TRUE(gm().playerCar);
+    EXPECT_EQ(timeScale(), 0.f);
+    EXPECT_TRUE(gm().settingScreen->activeSelf());
+    EXPECT_TRUE(gm().tutorial->activeSelf());
+    EXPECT_TRUE(settings().has(SettingKeys::FirstRun));
+
+    // Closing one screen leaves the clock stopped; closing the last one starts it.
+    gm().settingScreen->findChild("Ok")->getComponent<hw::Button>()->Click();
+    EXPECT_EQ(timeScale(), 0.f);
+    gm().tutorial->findChild("Start")->getComponent<hw::Button>()->Click();
+    EXPECT_EQ(timeScale(), 1.f);
+
+    startProgram();
+    startDrive();
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_FALSE(gm().settingScreen->activeSelf());
+    EXPECT_FALSE(gm().tutorial->activeSelf());
+}
+
+TEST_F(GameMasterTest, NegativeCashLosesOnEveryFrame) {
+    driven();
+    startDrive();
+    dc().userCash = -1;
+    engine->stepFrames(1);
+    EXPECT_EQ(gm().state, GameMaster::GameState::LOSE);
+    EXPECT_TRUE(gm().loseScreen->activeSelf());
+    EXPECT_EQ(timeScale(), 0.f);
+    engine->stepFrames(10);
+    EXPECT_EQ(gm().state, GameMaster::GameState::LOSE);
+    EXPECT_EQ(timeScale(), 0.f);
+}
+
+TEST_F(GameMasterTest, AContinuedDriveStartsAtTheSavedPoseWithSavedFuelAndHealth) {
+    driven();
+    startDrive();
+    const hw::Vec3 spawn = gm().playerCar->transform().position();
+    EXPECT_NEAR(tc().fuelCurrent, tc().fuelMax, 0.05f);  // full, less a few frames' burn
+    EXPECT_EQ(tc().healthCurrent, tc().healthMax);
+
+    // Drive a little, then save in memory with worn values; the menu writes the file.
+    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    engine->stepFrames(120);
+    hw::InputSystem::Of(*engine).clearDrivingOverride();
+    tc().fuelCurrent = 50.f;
+    tc().healthCurrent = 40.f;
+    gm().SaveGame();
+    const hw::Vec3 saved = gm().playerCar->transform().position();
+    EXPECT_GT(glm::distance(saved, spawn), 5.f);
+    gm().MenuClick();
+    engine->stepFrames(2);
+
+    startProgram();
+    startDrive(2);
+    EXPECT_TRUE(dc().loadGame);
+    EXPECT_LT(glm::distance(gm().playerCar->transform().position(), saved), 0.5f);
+    EXPECT_NEAR(tc().fuelCurrent, 50.f, 0.05f);
+    EXPECT_FLOAT_EQ(tc().healthCurrent, 40.f);
+    EXPECT_FLOAT_EQ(tc().healthMax, dc().trucksData[0].health);
+}
+
+TEST_F(GameMasterTest, TorqueAndTankFollowTheTableAndTheLevelsWithoutCompounding) {
+    driven();
+    startDrive();
+    auto& truck = dc().trucksData[static_cast<size_t>(dc().lastTruck)];
+    truck.accel = 30.f;
+    truck.upgData.engine = 1;
+    gm().ApplySpecs();
+    gm().ApplyUpgrades();
+    EXPECT_FLOAT_EQ(vc().engineTorque, 3150.f);
+    truck.upgData.engine = 2;
+    gm().ApplyUpgrades();
+    EXPECT_FLOAT_EQ(vc().engineTorque, 3300.f);
+    gm().ApplyUpgrades();
+    EXPECT_FLOAT_EQ(vc().engineTorque, 3300.f);
+    EXPECT_FLOAT_EQ(vc().topSpeed, truck.speed);
+
+    struct Case {
+        int level;
+        float tank;
+    };
+    for (Case c : {Case{1, 105.f}, Case{4, 120.f}}) {
+        truck.upgData.fuel = c.level;
+        gm().ApplyUpgrades();
+        EXPECT_FLOAT_EQ(tc().fuelMax, c.tank) << "level " << c.level;
+        EXPECT_FLOAT_EQ(tc().fuelCurrent, c.tank);
+    }
+}
+
+TEST_F(GameMasterTest, PauseTogglesAtHalfTimeScaleAndTheWheelPictureFollows) {
+    driven();
+    startDrive();
+    struct Case {
+        float before, after;
+    };
+    for (Case c : {Case{1.f, 0.f}, Case{0.5f, 0.f}, Case{0.3f, 1.f}, Case{0.f, 1.f}}) {
+        engine->time().timeScale = c.before;
+        gm().PauseManager();
+        EXPECT_EQ(timeScale(), c.after) << "from " << c.before;
+        EXPECT_EQ(vc().steeringWheelPicture.empty(), c.after != 1.f);
+    }
+    // Ads are off (the switch reads 0): the toggles showed none.
+    EXPECT_EQ(InterstitialAdManager::Instance()->shownCount(), 0);
+    settings().set(SettingKeys::IsAds, 1);
+    gm().PauseManager();
+    gm().PauseManager();
+    EXPECT_EQ(InterstitialAdManager::Instance()->shownCount(), 2);
+}
+
+TEST_F(GameMasterTest, ControlTypesSetTheTwoSwitches) {
+    driven();
+    startDrive();
+    using C = DataContainer::ControlTypes;
+    dc().controlType = C::WHEEL;
+    gm().ApplyControlsType();
+    EXPECT_FALSE(vc().useTilt);
+    EXPECT_TRUE(vc().useSteeringWheel);
+    dc().controlType = C::GYRO;
+    gm().ApplyControlsType();
+    EXPECT_TRUE(vc().useTilt);
+    EXPECT_TRUE(vc().useSteeringWheel) << "tilt leaves the wheel switch as it was";
+    dc().controlType = C::ARROW;
+    gm().ApplyControlsType();
+    EXPECT_FALSE(vc().useTilt);
+    EXPECT_FALSE(vc().useSteeringWheel);
+}
+
+TEST_F(GameMasterTest, ChangingTheTruckKeepsPoseCameraAndTheRunningJobsTrailer) {
+    driven();
+    startDrive();
+    engine->stepFrames(30);
+    auto& job = dc().missions[1];
+    dc().currentMission = 1;
+    job.active = true;
+    job.cargoType = "CARS";
+    hw::GameObject* camera = engine->findWithTag("MainCamera");
+    const hw::Vec3 pose = gm().playerCar->transform().position();
+    const hw::Vec3 cameraAt = camera->transform().position();
+    hw::Handle<hw::GameObject> old = gm().playerCar;
+
+    dc().lastTruck = 2;
+    gm().ChangeTruck();
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(gm().playerCar);
+    EXPECT_EQ(gm().playerCar->name(), ContentContainer::instance->trucksContent[2].prefab.name);
+    EXPECT_LT(glm::distance(gm().playerCar->transform().position(), pose), 1e-3f);
+    EXPECT_LT(glm::distance(camera->transform().position(), cameraAt), 1e-3f);
+    EXPECT_FLOAT_EQ(vc().topSpeed, dc().trucksData[2].speed);
+    int shown = 0;
+    for (hw::Transform* child : gm().playerCar->transform().children())
+        if (auto* t = child->gameObject().getComponent<TrailerMaster>();
+            t && child->gameObject().activeSelf()) {
+            ++shown;
+            EXPECT_TRUE(t->Carries("CARS"));
+        }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(timeScale(), 1.f);
+}
+
+TEST_F(GameMasterTest, RestartResetsTheRecordAndStartsANewDriveInTheCity) {
+    driven();
+    startDrive();
+    dc().userCash = 12345;
+    dc().loadGame = true;
+    gm().Restart();
+    EXPECT_TRUE(gm().loadingScreen->activeSelf());
+    engine->stepFrames(5);
+    EXPECT_EQ(dc().userCash, 900);
+    EXPECT_FALSE(dc().loadGame);
+    ASSERT_TRUE(GameMaster::instance->playerCar);
+    const hw::Transform& spawn = TilesMaster::instance->activeCity->spawnPoint->transform();
+    EXPECT_LT(
+        glm::distance(GameMaster::instance->playerCar->transform().position(), spawn.position()),
+        1.f);
+}
+
+}  // namespace
+}  // namespace haulway

@@ -1,0 +1,173 @@
+// Fuel and health during a drive: burn, loss, refuel and repair, crashes,
+// station offers and the flashing bar.
+#include <gtest/gtest.h>
+
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/Scripts/FlashBar.h"
+#include "game/Scripts/Popup.h"
+#include "game/Source/Misc/GasRepairStation.h"
+#include "tests/game/DriveFixture.h"
+
+namespace haulway {
+namespace {
+
+struct TruckConditionTest : testing::DriveFixture {
+    void SetUp() override {
+        DriveFixture::SetUp();
+        driven();
+        startDrive();
+    }
+    void step(float seconds) { engine->stepFrames(static_cast<int>(seconds * 60.f + 0.5f)); }
+};
+
+TEST_F(TruckConditionTest, FuelBurnsAnEighthPerSecondOfGameTimeAndStopsWhilePaused) {
+    tc().fuelCurrent = 100.f;
+    step(8.f);
+    EXPECT_NEAR(tc().fuelCurrent, 99.f, 1e-3f);
+    gm().PauseManager();
+    step(8.f);
+    EXPECT_NEAR(tc().fuelCurrent, 99.f, 1e-3f);
+}
+
+TEST_F(TruckConditionTest, AnEmptyTankLosesOnlyBelowZero) {
+    tc().fuelCurrent = 0.125f / 60.f;  // exactly 0 after the next frame
+    engine->stepFrames(1);
+    EXPECT_FLOAT_EQ(tc().fuelCurrent, 0.f);
+    EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
+    engine->stepFrames(1);
+    EXPECT_LT(tc().fuelCurrent, 0.f);
+    EXPECT_EQ(gm().state, GameMaster::GameState::LOSE);
+    EXPECT_EQ(timeScale(), 0.f);
+    EXPECT_TRUE(gm().loseScreen->activeSelf());
+}
+
+TEST_F(TruckConditionTest, RefuelChargesOnceAndFillsInStepsOfFive) {
+    tc().fuelMax = 105.f;
+    tc().fuelCurrent = 103.f;
+    dc().userCash = 2000;
+    gm().refillLabel->setActive(true);
+    tc().Refuel();
+    EXPECT_EQ(dc().userCash, 500);
+    EXPECT_FALSE(gm().refillLabel->activeSelf());
+    tc().fuelCurrent = 103.f;  // hold the burn out of the sum
+    step(0.25f);
+    EXPECT_NEAR(tc().fuelCurrent, 108.f, 0.05f);
+    step(1.f);
+    EXPECT_LT(tc().fuelCurrent, 108.f) << "one step and done";
+
+    // Full or short of cash: nothing is charged.
+    tc().Refuel();
+    EXPECT_EQ(dc().userCash, 500);
+    tc().healthCurrent = 10.f;
+    dc().userCash = 999;
+    tc().Repair();
+    EXPECT_EQ(dc().userCash, 999);
+    dc().userCash = 1000;
+    tc().Repair();
+    EXPECT_EQ(dc().userCash, 0);
+    step(0.9f);  // four steps of 0.2 s
+    EXPECT_NEAR(tc().healthCurrent, 30.f, 0.01f);
+}
+
+TEST_F(TruckConditionTest, CrashCostsHealthAndDuringAJobCargoCash) {
+    dc().userCash = 1000;
+    tc().healthCurrent = 100.f;
+    tc().Crash(12.5f);
+    EXPECT_FLOAT_EQ(tc().healthCurrent, 87.5f);
+    EXPECT_EQ(dc().userCash, 1000);
+    EXPECT_FALSE(gm().popUp->gameObject().activeSelf());
+
+    dc().missions[0].active = true;
+    dc().currentMission = 0;
+    dc().userCash = 100;
+    tc().Crash(10.f);
+    EXPECT_FLOAT_EQ(tc().healthCurrent, 77.5f);
+    EXPECT_EQ(dc().userCash, -100);
+    EXPECT_TRUE(gm().popUp->gameObject().activeSelf());
+    EXPECT_EQ(gm().popUp->message->text, "CARGO DAMAGE");
+    EXPECT_EQ(gm().popUp->money->text, "200");
+    engine->stepFrames(1);
+    EXPECT_EQ(gm().state, GameMaster::GameState::LOSE) << "cargo cash took the cash below zero";
+
+    tc()._crashTimeout = 1.f;
+    tc().Crash(50.f);
+    EXPECT_FLOAT_EQ(tc().healthCurrent, 77.5f);
+}
+
+// The truck's controller reports a hit into Crash; its own trailer is no hit.
+TEST_F(TruckConditionTest, AHitIntoAWallCostsHealthAndTheTrailerNothing) {
+    hw::GameObject& truck = *gm().playerCar;
+    const hw::Transform& t = truck.transform();
+    hw::GameObject& wall = engine->createObject("Wall");
+    wall.transform().setPositionAndRotation(t.position() + t.forward() * 12.f + hw::Vec3(0, 1, 0),
+                                            t.rotation());
+    wall.addComponent<hw::BoxCollider>().setSize({12.f, 4.f, 1.f});
+    tc().healthCurrent = 100.f;
+    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    step(4.f);
+    EXPECT_LT(tc().healthCurrent, 100.f);
+    EXPECT_GE(vc().crashCount(), 1);
+}
+
+TEST_F(TruckConditionTest, StationsShowTheirOfferWhileThePlayerIsInside) {
+    struct Case {
+        bool repair;
+        hw::Handle<hw::GameObject> GameMaster::*label;
+    };
+    for (Case c : {Case{true, &GameMaster::repairLabel}, Case{false, &GameMaster::refillLabel}}) {
+        hw::GameObject& s = engine->createObject(c.repair ? "Repair" : "Fuel");
+        s.transform().setPosition(gm().playerCar->transform().position() + hw::Vec3(0, 0, 200));
+        auto& box = s.addComponent<hw::BoxCollider>();
+        box.setTrigger(true);
+        box.setSize({10.f, 10.f, 10.f});
+        auto& station = s.addComponent<GasRepairStation>();
+        station.repairStation = c.repair;
+        station.setEnabled(false);
+        station.setEnabled(true);
+        EXPECT_EQ(station.stationLabel.get(), (gm().*c.label).get());
+
+        // Something else than the player changes nothing.
+        hw::GameObject& crate = engine->createObject("Crate");
+        crate.transform().setPosition(s.transform().position());
+        crate.addComponent<hw::Rigidbody>().setKinematic(true);
+        crate.addComponent<hw::BoxCollider>();
+        engine->stepFrames(2);
+        EXPECT_FALSE((gm().*c.label)->activeSelf());
+
+        hw::Transform& truck = gm().playerCar->transform();
+        const hw::Vec3 home = truck.position();
+        truck.setPosition(s.transform().position() + hw::Vec3(0, 1, 0));
+        engine->stepFrames(2);
+        EXPECT_TRUE((gm().*c.label)->activeSelf()) << "repair " << c.repair;
+        truck.setPosition(home);
+        engine->stepFrames(2);
+        EXPECT_FALSE((gm().*c.label)->activeSelf()) << "leaving hides it unpaid";
+        engine->destroyImmediate(crate);
+        engine->destroyImmediate(s);
+    }
+}
+
+TEST_F(TruckConditionTest, FlashBarPulsesAndRestoresItsColourWhenSwitchedOff) {
+    hw::GameObject& canvas = hw::UiBuilder::CreateCanvas(*engine, "C");
+    hw::Image& image = hw::UiBuilder::CreateImage(canvas, "Bar", {0.5f, 0.5f}, {0, 0}, {10, 10},
+                                                  {0.f, 1.f, 0.f, 1.f});
+    auto& flash = image.gameObject().addComponent<FlashBar>();
+    flash.colorFlash = {1.f, 0.f, 0.f, 1.f};
+    engine->stepFrames(1);
+    flash.needFlash = true;
+    step(0.3f);
+    EXPECT_NEAR(image.color.x, 0.5f, 0.05f);
+    step(0.3f);
+    EXPECT_NEAR(image.color.x, 1.f, 0.05f);
+    step(0.3f);
+    EXPECT_NEAR(image.color.x, 0.5f, 0.05f) << "and back";
+    flash.needFlash = false;
+    engine->stepFrames(1);
+    EXPECT_EQ(image.color, hw::Vec4(0.f, 1.f, 0.f, 1.f));
+}
+
+}  // namespace
+}  // namespace haulway

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "tests/support/GameRun.h"
+
+using haulway::testing::RunGame;
+using haulway::testing::TempFolder;
+using nlohmann::json;
+
+namespace {
+
+// The path of the menu's button for `city`, found in a `tree` reply.
+std::string CityButton(const json& tree, const std::string& city) {
+    for (const auto& o : tree["objects"]) {
+        const auto& c = o["components"];
+        if (std::find(c.begin(), c.end(), json("ChooseLocation")) == c.end()) continue;
+        const std::string path = o["path"];
+        if (path.size() >= city.size() &&
+            path.compare(path.size() - city.size(), city.size(), city) == 0)
+            return path;
+    }
+    return {};
+}
+
+// From the menu: a new game in GENEVA, then 30 s of full throttle down its road.
+TEST(DriveConsole, ANewGameFromTheMenuDrivesAndBurnsFuel) {
+    TempFolder work;
+    std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
+    auto menu = RunGame("frames 2\ntree\n", "--data-dir " + work.path().string(), work);
+    ASSERT_EQ(menu.exitCode, 0) << menu.stderrText;
+    auto trees = menu.with("objects");
+    ASSERT_EQ(trees.size(), 1u);
+    const std::string geneva = CityButton(trees[0], "GENEVA");
+    ASSERT_FALSE(geneva.empty());
+
+    auto run = RunGame("frames 2\nclick " + geneva +
+                           "\nframes 5\ndump\ninput steer 0 throttle 1 brake 0\nwait 30\ndump\n",
+                       "--data-dir " + work.path().string(), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_EQ(run.with("click").at(0)["clicked"], true);
+    auto dumps = run.with("truck");
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& a = dumps[0];
+    const json& b = dumps[1];
+    EXPECT_EQ(a["state"]["scene"], "Game");
+    EXPECT_EQ(a["world"]["activeCity"], 1) << "GENEVA is city 1";
+    EXPECT_EQ(b["state"]["timeScale"], 1.0);
+
+    const json &ta = a["truck"], &tb = b["truck"];
+    const double dx = tb["position"][0].get<double>() - ta["position"][0].get<double>();
+    const double dz = tb["position"][2].get<double>() - ta["position"][2].get<double>();
+    const double moved = std::sqrt(dx * dx + dz * dz);
+    std::printf("moved %.0f m in 30 s, speed %.1f, fuel %.3f -> %.3f\n", moved,
+                tb["speed"].get<double>(), ta["fuelCurrent"].get<double>(),
+                tb["fuelCurrent"].get<double>());
+    EXPECT_GT(moved, 300.0);
+    EXPECT_GT(tb["speed"].get<double>(), 0.0);
+    const double seconds = b["state"]["time"].get<double>() - a["state"]["time"].get<double>();
+    EXPECT_NEAR(ta["fuelCurrent"].get<double>() - tb["fuelCurrent"].get<double>(), 0.125 * seconds,
+                1e-3);
+    EXPECT_NEAR(seconds, 30.0, 0.05);
+    EXPECT_EQ(tb["fuelMax"], 105.0);
+}
+
+TEST(DriveConsole, BadInputValuesAreRefusedWithAMessage) {
+    TempFolder work;
+    auto run = RunGame(
+        "input steer 2 throttle 1 brake 0\ninput steer 0 throttle x brake 0\n"
+        "input steer -1 throttle 0.5 brake 0\n",
+        "--data-dir " + work.path().string(), work);
+    auto errors = run.with("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0]["error"].get<std::string>().find("steer"), std::string::npos);
+    EXPECT_NE(errors[1]["error"].get<std::string>().find("throttle"), std::string::npos);
+    auto inputs = run.with("input");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0]["input"]["steer"], -1.0);
+}
+
+// A first drive shows its screens in the dump, and pausing shows the pause screen.
+TEST(DriveConsole, ScreensOfTheFirstDriveAndThePause) {
+    TempFolder work;
+    auto run = RunGame(
+        "scene Game\nframes 5\ndump\nclick HUD/SettingsScreen/Ok\n"
+        "click HUD/TutorialScreen/Start\nclick HUD/PauseButton\ndump\n",
+        "--data-dir " + work.path().string(), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto dumps = run.with("screens");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["screens"], json::array({"TutorialScreen", "SettingsScreen"}));
+    EXPECT_EQ(dumps[0]["state"]["timeScale"], 0.0);
+    EXPECT_EQ(dumps[1]["screens"], json::array({"PauseScreen"}));
+    EXPECT_EQ(dumps[1]["state"]["timeScale"], 0.0);
+}
+
+}  // namespace

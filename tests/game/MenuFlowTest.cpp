@@ -1,0 +1,146 @@
+// The menu and the scene flow: continue, a new game in a city, the input modes,
+// the web links and the popup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/Scripts/ChooseLocation.h"
+#include "game/Scripts/LoadGameManager.h"
+#include "game/Scripts/OpenUrl.h"
+#include "game/Scripts/Popup.h"
+#include "game/Scripts/SelectControsType.h"
+#include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/Utilities/DataSerializer.h"
+#include "tests/game/DriveFixture.h"
+
+namespace haulway {
+namespace {
+
+struct MenuFlowTest : testing::DriveFixture {
+    void openMenu() {
+        engine->loadSceneNow("Menu");
+        engine->stepFrames(2);
+    }
+    hw::Button& button(const std::string& path) {
+        hw::GameObject* o = engine->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o->getComponent<hw::Button>();
+    }
+};
+
+TEST_F(MenuFlowTest, ContinueIsOfferedOnlyAfterAnInGameSave) {
+    openMenu();
+    EXPECT_FALSE(button("Menu/Continue").enabled());
+    driven();
+    button("Menu/Cities/GENEVA").Click();
+    engine->stepFrames(5);
+    ASSERT_EQ(engine->sceneName(), "Game");
+    EXPECT_EQ(dc().location, DataContainer::Location::GENEVA);
+    gm().SaveGame();
+    gm().MenuClick();
+    engine->stepFrames(2);
+    EXPECT_TRUE(button("Menu/Continue").enabled());
+}
+
+TEST_F(MenuFlowTest, ChoosingACityDropsTheSavedDriveAndWritesTheFileAtOnce) {
+    openMenu();
+    dc().loadGame = true;
+    button("Menu/Cities/BERN").Click();
+    EXPECT_FALSE(dc().loadGame);
+    auto read = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(
+        (folder / DataContainer::FileName).string());
+    EXPECT_FALSE(read.loadGame);
+    EXPECT_EQ(read.location, DataContainer::Location::BERN);
+}
+
+TEST_F(MenuFlowTest, InputModeChangesTheRecordInTheMenuAndTheTruckInAGame) {
+    openMenu();
+    button("Menu/Mode ARROWS").Click();
+    EXPECT_EQ(dc().controlType, DataContainer::ControlTypes::ARROW);
+    driven();
+    button("Menu/Cities/LYON").Click();
+    engine->stepFrames(5);
+    EXPECT_FALSE(vc().useSteeringWheel);
+    button("HUD/PauseButton").Click();
+    EXPECT_EQ(timeScale(), 0.f);
+    button("HUD/PauseScreen/Mode WHEEL").Click();
+    EXPECT_TRUE(vc().useSteeringWheel);
+    EXPECT_TRUE(vc().steeringWheelPicture.empty()) << "drawn again from the next resume";
+    button("HUD/PauseScreen/Resume").Click();
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_FALSE(engine->find("HUD/PauseScreen")->activeSelf());
+    EXPECT_EQ(vc().steeringWheelPicture, gm().steeringWheel);
+}
+
+TEST_F(MenuFlowTest, ALinkStartsTheOpenerWithTheAddressAsOneArgument) {
+    openMenu();
+    const auto log = folder / "opened.txt";
+    const auto opener = folder / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> " << log.string()
+                          << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    auto* link = engine->find("Menu/Link Website")->getComponent<OpenUrl>();
+    link->opener = opener.string();
+    link->link = "https://example.org/a b;$(touch pwned)";
+    link->OpenLink();
+    link->link = "--help";
+    link->OpenLink();  // refused: it would read as an option
+    for (int i = 0; i < 500 && !std::filesystem::exists(log); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine->stepFrames(1);  // collects the finished opener
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "1|https://example.org/a b;$(touch pwned)\n");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+struct PopupTest : testing::DriveFixture {
+    void SetUp() override {
+        DriveFixture::SetUp();
+        driven();
+        startDrive();
+    }
+    float y() {
+        return gm().popUp->gameObject().getComponent<hw::RectTransform>()->anchoredPosition.y;
+    }
+};
+
+TEST_F(PopupTest, StandsOneSecondSlidesUpAndHidesAtTheTop) {
+    gm().ShowPopup("CARGO DELIVERED!", 1500);
+    Popup& p = *gm().popUp;
+    EXPECT_EQ(p.message->text, "CARGO DELIVERED!");
+    EXPECT_EQ(p.money->text, "1500");
+    engine->stepFrames(55);
+    EXPECT_EQ(y(), 0.f);
+    engine->stepFrames(20);
+    EXPECT_GT(y(), 0.f);
+
+    // A second message while sliding replaces the texts and keeps sliding.
+    const float before = y();
+    gm().ShowPopup("SPEEDING", -100);
+    engine->stepFrames(1);
+    EXPECT_GT(y(), before);
+    EXPECT_EQ(p.money->text, "-100");
+
+    // Paused, it stands still.
+    gm().PauseManager();
+    const float paused = y();
+    engine->stepFrames(30);
+    EXPECT_EQ(y(), paused);
+    gm().PauseManager();
+
+    engine->stepFrames(60 * 5);
+    EXPECT_FALSE(p.gameObject().activeSelf());
+    EXPECT_FALSE(p.show);
+    EXPECT_EQ(y(), 0.f) << "back in its place for the next message";
+}
+
+}  // namespace
+}  // namespace haulway

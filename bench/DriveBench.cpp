@@ -1,0 +1,86 @@
+// Cost of one frame of the "Game" scene with the player's truck driving at full
+// throttle through the streamed world, without drawing: µs per frame (median and
+// worst) and how many times faster than real time a headless drive runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Masters/GameMaster.h"
+#include "game/scenes/SceneCatalog.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace haulway;
+
+// A drive from GENEVA down its road; the truck is put back at the city's spawn
+// point (outside the timing) before it runs off the straight.
+struct Drive {
+    haulway::testing::TempFolder folder;
+    hw::Engine engine;
+
+    Drive() {
+        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
+        hw::Platform::Of(engine).settings().set(SettingKeys::FirstRun, 0);
+        RegisterGame(engine);
+        engine.loadSceneNow("Game");
+        DataContainer::instance->location = DataContainer::Location::GENEVA;
+        engine.loadScene("Game");
+        engine.stepFrames(10);
+        hw::InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+    }
+    hw::GameObject& truck() { return *GameMaster::instance->playerCar; }
+    bool offTheStraight() {
+        return engine.time().time - startedAt_ > 16.0 || truck().transform().position().y < 0.f;
+    }
+    void restart() {
+        // Back to GENEVA's spawn point with the world around it, as a new drive starts.
+        engine.loadScene("Game");
+        engine.stepFrames(10);
+        startedAt_ = engine.time().time;
+    }
+    double startedAt_ = 0.0;
+};
+
+void BM_GameFrameDriving(benchmark::State& state) {
+    Drive drive;
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    double total = 0.0;
+    for (auto _ : state) {
+        if (drive.offTheStraight()) {
+            state.PauseTiming();
+            drive.restart();
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        drive.engine.step(1.0 / 60.0);
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count();
+        micros.push_back(us);
+        total += us;
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["worst_us"] = micros.back();
+    state.counters["x_realtime"] = (1e6 / 60.0) / (total / static_cast<double>(micros.size()));
+    state.counters["speed"] = GameMaster::instance->vehicle()->speed();
+    state.counters["colliders"] =
+        static_cast<double>(hw::PhysicsWorld::Of(drive.engine).colliderCount());
+}
+BENCHMARK(BM_GameFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

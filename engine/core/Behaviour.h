@@ -45,7 +45,8 @@ class Behaviour : public Component {
   private:
     friend class Engine;
     bool started_ = false;
-    int order_ = -1;  // index in the engine's update list
+    int order_ = -1;      // index in the engine's list of behaviours, in creation order
+    int liveIndex_ = -1;  // index in the engine's list of live behaviours
 };
 
 }  // namespace hw

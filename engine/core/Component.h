@@ -50,6 +50,7 @@ class Component {
     friend class GameObject;
 
     GameObject* gameObject_ = nullptr;
+    class Behaviour* behaviour_ = nullptr;  // this, when it is a behaviour
     Lifetime lifetime_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -108,6 +108,7 @@ void Engine::registerComponent(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->order_ = static_cast<int>(behaviours_.size());
         behaviours_.push_back(b);
+        c.behaviour_ = b;
     }
     if (c.gameObject().activeInHierarchy()) componentBecameActive(c);
 }
@@ -129,12 +130,22 @@ void Engine::componentBecameActive(Component& c) {
 
 void Engine::goLive(Component& c) {
     c.live_ = true;
+    if (Behaviour* b = c.behaviour_; b && b->liveIndex_ < 0) {
+        b->liveIndex_ = static_cast<int>(live_.size());
+        live_.push_back(b);
+        liveChanged_ = true;
+    }
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::goDead(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    if (Behaviour* b = c.behaviour_; b && b->liveIndex_ >= 0) {
+        live_[b->liveIndex_] = nullptr;
+        b->liveIndex_ = -1;
+        liveChanged_ = true;
+    }
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -326,6 +337,16 @@ void Engine::compact() {
         behaviours_[i]->order_ = static_cast<int>(i);
 }
 
+void Engine::prepareLive() {
+    if (!liveChanged_) return;
+    liveChanged_ = false;
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    std::sort(live_.begin(), live_.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    for (size_t i = 0; i < live_.size(); ++i)
+        live_[i]->liveIndex_ = static_cast<int>(i);
+}
+
 void Engine::step(double realSeconds) {
     time_.advance(realSeconds);
     // By index: a system may be added while the systems run.
@@ -339,37 +360,37 @@ void Engine::step(double realSeconds) {
     const double tolerance = 1e-4 * time_.fixedDeltaTime;
     while (time_.fixedDeltaTime > 0.f && fixedAccumulator_ + tolerance >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
-        size_t n = behaviours_.size();
+        prepareLive();
+        size_t n = live_.size();
         for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->isActiveAndEnabled() && b->started_)
-                Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+            Behaviour* b = live_[i];
+            if (b && b->started_) Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
         }
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->fixedStep(time_.fixedDeltaTime);
     }
 
     // Start before the first Update of every behaviour that is live now.
-    size_t n = behaviours_.size();
+    prepareLive();
+    size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
+        Behaviour* b = live_[i];
+        if (b && !b->started_) {
             b->started_ = true;
             Guarded(*b, "Start", [b] { b->Start(); });
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled())
-            Guarded(*b, "Update", [b] { b->Update(); });
+        Behaviour* b = live_[i];
+        if (b && b->started_) Guarded(*b, "Update", [b] { b->Update(); });
     }
     routines_.tick();
     timers_.tick();
-    n = behaviours_.size();
+    prepareLive();
+    n = live_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled())
-            Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
+        Behaviour* b = live_[i];
+        if (b && b->started_) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 
     runDeferredDestroys();

@@ -144,6 +144,11 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // update order = creation order
+    // The live ones only, so that the frame's passes skip hidden pieces at no cost;
+    // put back in creation order before a pass when it changed.
+    std::vector<Behaviour*> live_;
+    bool liveChanged_ = false;
+    void prepareLive();
     std::vector<Handle<Component>> pendingActivation_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

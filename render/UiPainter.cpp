@@ -90,6 +90,23 @@ std::vector<std::pair<const char*, const char*>> wrap(ImFont& font, float size,
     return lines;
 }
 
+// The widest single word of `text` in pixels at `size`.
+float widestWord(ImFont& font, float size, const std::string& text) {
+    float widest = 0.f;
+    const char* s = text.data();
+    const char* end = s + text.size();
+    while (s < end) {
+        while (s < end && (*s == ' ' || *s == '\n'))
+            ++s;
+        const char* e = s;
+        while (e < end && *e != ' ' && *e != '\n')
+            ++e;
+        if (e > s) widest = std::max(widest, font.CalcTextSizeA(size, FLT_MAX, 0.f, s, e).x);
+        s = e;
+    }
+    return widest;
+}
+
 }  // namespace
 
 UiPainter::Look UiPainter::LookOf(std::string_view picture, bool onButton) {
@@ -216,9 +233,15 @@ void UiPainter::text(ImDrawList& list, const Text& t) const {
     const Vec4 c = t.drawColor();
     const RectTransform* rt = t.rectTransform();
     const Canvas* canvas = rt ? rt->canvas() : nullptr;
-    const float size = t.fontSize * (canvas ? canvas->scaleFactor() : 1.f);
+    float size = t.fontSize * (canvas ? canvas->scaleFactor() : 1.f);
     if (!(size >= 1.f) || size > 2000.f || c.w <= 0.f) return;
     ImFont* font = fonts_.font(FontAtlas::Style::Bold, size);
+    // A word wider than its box is drawn smaller rather than broken in two,
+    // down to half its size.
+    if (const float widest = widestWord(*font, size, t.text); widest > r.size.x && r.size.x > 0.f) {
+        size = std::max(size * r.size.x / widest, size * 0.5f);
+        font = fonts_.font(FontAtlas::Style::Bold, size);
+    }
     const auto lines = wrap(*font, size, t.text, r.size.x);
     const Vec2 align = t.alignmentFractions();
     const ImU32 colour = toU32(c);

@@ -64,11 +64,16 @@ void RectTransform::stretch(const Vec2& min, const Vec2& max, const Vec2& insetM
 UiRect RectTransform::rect() const {
     if (auto* c = gameObject().getComponent<Canvas>(); c && c->isRoot()) return c->rect();
     UiRect parent = LayoutRect(transform().parent());
-    Vec2 lo = parent.min + anchorMin * parent.size;
-    Vec2 hi = parent.min + anchorMax * parent.size;
+    // Laid out with y up from the parent's bottom-left corner, then turned into
+    // the screen's top-left rectangle.
+    Vec2 lo = anchorMin * parent.size;
+    Vec2 hi = anchorMax * parent.size;
     Vec2 size = hi - lo + sizeDelta;
     Vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
-    return UiRect{pivotAt - size * pivot, size};
+    Vec2 bottomLeft = pivotAt - size * pivot;
+    return UiRect{
+        Vec2(parent.min.x + bottomLeft.x, parent.min.y + parent.size.y - (bottomLeft.y + size.y)),
+        size};
 }
 
 UiRect RectTransform::screenRect() const {

@@ -8,11 +8,13 @@ namespace hw {
 
 class Canvas;
 
-// Where a UI object sits inside its parent's rectangle. Anchors are fractions
-// of the parent's rectangle (0,0 top-left, 1,1 bottom-right); when min and max
+// Where a UI object sits inside its parent's rectangle, laid out as game UIs
+// usually are: anchors are fractions of the parent's rectangle with (0,0) at the
+// bottom-left and (1,1) at the top-right, y grows upward; when min and max
 // anchors differ, that edge stretches with the parent. The anchored position
 // moves the pivot from its anchor point, and the size delta is what the
 // rectangle adds to the distance between its anchors. All in canvas units.
+// The rectangles it computes are screen-style: origin top-left, y down.
 class RectTransform : public Component {
   public:
     Vec2 anchorMin{0.5f};

@@ -49,7 +49,7 @@ struct UiEvents : ::testing::Test {
     // A 40 x 40 control whose top-left corner is at (x, y).
     GameObject& control(const std::string& name, float x, float y, GameObject* parent = nullptr) {
         Image& image =
-            UiBuilder::CreateImage(parent ? *parent : canvas, name, {0, 0}, {x, y}, {40, 40});
+            UiBuilder::CreateImage(parent ? *parent : canvas, name, {0, 1}, {x, -y}, {40, 40});
         image.gameObject().addComponent<Recorder>(journal);
         return image.gameObject();
     }
@@ -116,7 +116,7 @@ TEST_F(UiEvents, ADisabledButtonCatchesThePointerButNeverClicks) {
     };
     for (const auto& c : cases) {
         Button& button =
-            UiBuilder::CreateButton(canvas, "Continue", {0, 0}, {10, 10}, {80, 40}, "CONTINUE");
+            UiBuilder::CreateButton(canvas, "Continue", {0, 1}, {10, -10}, {80, 40}, "CONTINUE");
         int clicks = 0;
         button.onClick.addListener([&clicks] { ++clicks; });
         c.disable(button);
@@ -173,9 +173,9 @@ TEST_F(UiEvents, InactiveObjectsAndCanvasesAreNotHit) {
 }
 
 TEST_F(UiEvents, CaptionsAndPicturesInsideAButtonPassEventsToIt) {
-    Button& button = UiBuilder::CreateButton(canvas, "Play", {0, 0}, {10, 10}, {100, 50}, "PLAY");
+    Button& button = UiBuilder::CreateButton(canvas, "Play", {0, 1}, {10, -10}, {100, 50}, "PLAY");
     // An icon with its own raycast-target image but no handler, over the caption.
-    UiBuilder::CreateImage(button.gameObject(), "Icon", {0, 0}, {0, 0}, {20, 20});
+    UiBuilder::CreateImage(button.gameObject(), "Icon", {0, 1}, {0, 0}, {20, 20});
     int clicks = 0;
     button.onClick.addListener([&clicks] { ++clicks; });
     for (Vec2 at : {Vec2(60, 35), Vec2(15, 15)}) {
@@ -198,7 +198,7 @@ TEST_F(UiEvents, AHigherSortOrderCanvasIsHitFirst) {
 }
 
 TEST_F(UiEvents, AListenerMayDestroyItsButtonOrOpenAnotherScreen) {
-    Button& close = UiBuilder::CreateButton(canvas, "Close", {0, 0}, {10, 10}, {80, 40}, "X");
+    Button& close = UiBuilder::CreateButton(canvas, "Close", {0, 1}, {10, -10}, {80, 40}, "X");
     GameObject& next = control("Next", 10, 10);
     next.setActive(false);
     close.onClick.addListener([&] {

@@ -35,10 +35,10 @@ TEST_F(SmallCanvas, CornerAnchoredControlsFollowTheirCornersAfterAResize) {
         UiRect before, after;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 10}, {{10, 10}, {50, 20}}, {{20, 20}, {100, 40}}},
-        {{1, 0}, {-10, 10}, {{340, 10}, {50, 20}}, {{680, 20}, {100, 40}}},
-        {{0, 1}, {10, -10}, {{10, 170}, {50, 20}}, {{20, 240}, {100, 40}}},
-        {{1, 1}, {-10, -10}, {{340, 170}, {50, 20}}, {{680, 240}, {100, 40}}},
+        {{0, 1}, {10, -10}, {{10, 10}, {50, 20}}, {{20, 20}, {100, 40}}},
+        {{1, 1}, {-10, -10}, {{340, 10}, {50, 20}}, {{680, 20}, {100, 40}}},
+        {{0, 0}, {10, 10}, {{10, 170}, {50, 20}}, {{20, 240}, {100, 40}}},
+        {{1, 0}, {-10, 10}, {{340, 170}, {50, 20}}, {{680, 240}, {100, 40}}},
         {{0.5f, 0.5f}, {0, 0}, {{175, 90}, {50, 20}}, {{350, 130}, {100, 40}}},
     };
     std::vector<RectTransform*> controls;
@@ -59,9 +59,9 @@ TEST_F(SmallCanvas, CornerAnchoredControlsFollowTheirCornersAfterAResize) {
 }
 
 TEST_F(SmallCanvas, StretchedPanelsKeepTheirMarginsAndChildrenLayOutInsideThem) {
-    GameObject& panel = UiBuilder::CreateStretched(canvas, "Panel", {20, 10}, {40, 30});
+    GameObject& panel = UiBuilder::CreateStretched(canvas, "Panel", {20, 30}, {40, 10});
     GameObject& bar = UiBuilder::CreateStretched(panel, "Bar", {5, 5}, {5, 5});
-    GameObject& pinned = UiBuilder::CreateElement(panel, "Pin", {1, 0}, {0, 0}, {30, 30});
+    GameObject& pinned = UiBuilder::CreateElement(panel, "Pin", {1, 1}, {0, 0}, {30, 30});
     ExpectRect(panel.getComponent<RectTransform>()->rect(), 20, 10, 340, 160, "panel");
     ExpectRect(bar.getComponent<RectTransform>()->rect(), 25, 15, 330, 150, "bar");
     ExpectRect(pinned.getComponent<RectTransform>()->rect(), 330, 10, 30, 30, "pin");

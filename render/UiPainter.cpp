@@ -113,6 +113,8 @@ UiPainter::Look UiPainter::LookOf(std::string_view picture, bool onButton) {
     if (picture.empty()) return onButton ? Look::Button : Look::Flat;
     if (contains(picture, "steering") || contains(picture, "wheel")) return Look::Wheel;
     if (contains(picture, "pedal")) return Look::Pedal;
+    if (contains(picture, "arrow_left")) return Look::ArrowLeft;
+    if (contains(picture, "arrow_right")) return Look::ArrowRight;
     if (contains(picture, "circle") || contains(picture, "round") || contains(picture, "dot"))
         return Look::Circle;
     return onButton ? Look::Button : Look::Panel;
@@ -182,6 +184,17 @@ void UiPainter::picture(ImDrawList& list, Look look, const UiRect& r, const Vec4
             list.AddCircle(im(o), rim - 0.5f * width, fill, 64, width);
             list.AddCircleFilled(im(o), 0.2f * m, fill, 32);
             list.AddCircleFilled(im(o), 0.1f * m, edge, 24);
+            break;
+        }
+        case Look::ArrowLeft:
+        case Look::ArrowRight: {
+            // A panel with a wide arrow head pointing the way it steers.
+            list.AddRectFilled(a, b, fill, 0.12f * m);
+            list.AddRect(a, b, edge, 0.12f * m, 0, std::max(1.5f, 0.03f * m));
+            const Vec2 o = r.center();
+            const float s = look == Look::ArrowLeft ? -1.f : 1.f, h = 0.3f * m;
+            list.AddTriangleFilled(im(o + Vec2(s * h, 0.f)), im(o + Vec2(-s * h * 0.6f, -h)),
+                                   im(o + Vec2(-s * h * 0.6f, h)), edge);
             break;
         }
         case Look::Pedal: {

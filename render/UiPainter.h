@@ -25,7 +25,7 @@ class FontAtlas;
 class UiPainter {
   public:
     // How a named picture is drawn.
-    enum class Look { Flat, Button, Panel, Circle, Wheel, Pedal };
+    enum class Look { Flat, Button, Panel, Circle, Wheel, Pedal, ArrowLeft, ArrowRight };
     static Look LookOf(std::string_view picture, bool onButton);
 
     explicit UiPainter(const FontAtlas& fonts) : fonts_(fonts) {}

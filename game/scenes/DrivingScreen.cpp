@@ -16,6 +16,7 @@
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
 #include "game/scenes/DrivingHud.h"
+#include "game/scenes/GarageScreen.h"
 
 namespace haulway {
 namespace {
@@ -232,6 +233,10 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     Button(pause, "Video", {0.5f, 0.5f}, {280.f, -90.f}, {500.f, 110.f}, "WATCH VIDEO",
            call(&GameMaster::ShowVdoads));
     ModeButtons(pause, {0.5f, 0.5f}, {0.f, -260.f});
+    hw::Handle<hw::GameObject> garage(&BuildGarageScreen(hud, GarageUse::Drive));
+    Button(pause, "Garage", {0.f, 1.f}, {40.f, -40.f}, {360.f, 120.f}, "GARAGE", [garage] {
+        if (garage) garage->setActive(true);
+    });
 
     // The lose screen: restart or back to the menu.
     hw::GameObject& lose = Screen(hud, "LoseScreen", "GAME OVER");

@@ -12,6 +12,8 @@
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/scenes/DrivingScreen.h"
+#include "game/scenes/SpeedLimitSign.h"
+#include "game/scenes/SpeedZoneBuilder.h"
 #include "game/scenes/WorldBuilder.h"
 
 namespace haulway {
@@ -21,9 +23,7 @@ void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
     auto& gm = engine.createObject("GameMaster").addComponent<GameMaster>();
     engine.createObject("InterstitialAds").addComponent<InterstitialAdManager>();
     engine.createObject("RewardedAds").addComponent<RewardedAdManager>();
-    hw::Image& sign = hw::UiBuilder::CreateImage(hud, "SpeedLimit", {0.5f, 1.f}, {0.f, -40.f},
-                                                 {140.f, 140.f}, {0.9f, 0.1f, 0.1f, 1.f}, "circle");
-    gm.speedLimitGO = &sign.gameObject();
+    BuildSpeedLimitSign(hud, gm);
 
     hw::GameObject& sun = engine.createObject("DayNight");
     sun.transform().setRotation(hw::math::Euler(50.f, -30.f, 0.f));
@@ -38,6 +38,7 @@ void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
     TilesMaster& tm = WorldBuilder(engine, content).build();
     tm.cityBG = &cityBG;
     tm.highwayBG = &highwayBG;
+    BuildSpeedZones(tm);
 
     // The map screen's layout: each city's map point and the player's marker in one space.
     hw::GameObject& map = engine.createObject("Map");

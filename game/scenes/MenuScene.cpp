@@ -13,6 +13,7 @@
 #include "game/Scripts/SceneLoader.h"
 #include "game/Scripts/SelectControsType.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/scenes/GarageScreen.h"
 
 namespace haulway {
 namespace {
@@ -98,6 +99,13 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
             {i == 0 ? 40.f : -40.f, 40.f}, {320.f, 90.f}, links[i].first, Plain);
         Bind(b, &OpenUrl::OpenLink).link = links[i].second;
     }
+
+    hw::Handle<hw::GameObject> garage(&BuildGarageScreen(root, GarageUse::Menu));
+    UiBuilder::CreateButton(root, "Garage", {0.f, 1.f}, {40.f, -230.f}, {420.f, 130.f}, "GARAGE",
+                            Accent)
+        .onClick.addListener([garage] {
+            if (garage) garage->setActive(true);
+        });
 }
 
 }  // namespace

@@ -10,11 +10,16 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/DayNight.h"
+#include "game/Scripts/SpeedLimitManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/Master/DataMaster.h"
+#include "game/Source/GarageMaster/GarageMaster.h"
+#include "game/Source/GarageMaster/UpgradesMaster.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
@@ -115,6 +120,46 @@ hw::Json WorldDump(hw::Engine& engine) {
     return j;
 }
 
+// The speed-limit section: whether the sign is shown, the speeding timer and the bar.
+hw::Json SpeedLimitDump() {
+    GameMaster* gm = GameMaster::instance.get();
+    if (!gm || !gm->speedLimitGO) return nullptr;
+    hw::Json j{{"shown", gm->speedLimitGO->activeInHierarchy()}};
+    if (auto* slm = gm->speedLimitGO->getComponent<SpeedLimitManager>()) {
+        j["timer"] = slm->timer;
+        j["bar"] = slm->fillImage ? hw::Json(slm->fillImage->fillAmount()) : hw::Json(nullptr);
+        j["penalty"] = slm->penalty;
+    }
+    return j;
+}
+
+// The garage section: the truck shown and each upgrade row's level and button.
+hw::Json GarageDump() {
+    GarageMaster* garage = GarageMaster::instance.get();
+    if (!garage) return nullptr;
+    hw::Json j{{"selectedTruck", garage->selectedTruck},
+               {"shown", garage->gameObject().activeInHierarchy()}};
+    auto shownButton = [](const hw::Handle<hw::Button>& b) {
+        return b ? hw::Json{{"shown", b->gameObject().activeInHierarchy()},
+                            {"interactable", b->interactable}}
+                 : hw::Json(nullptr);
+    };
+    j["buyButton"] = shownButton(garage->buyButton);
+    j["goButton"] = shownButton(garage->goButton);
+    hw::Json rows = hw::Json::array();
+    if (auto* um = garage->gameObject().getComponentInChildren<UpgradesMaster>(true)) {
+        for (const auto& r : um->upgrades)
+            rows.push_back({{"type", static_cast<int>(r.type)},
+                            {"level", r.level},
+                            {"levelText", r.levelText ? hw::Json(r.levelText->text) : nullptr},
+                            {"priceText", r.priceText ? hw::Json(r.priceText->text) : nullptr},
+                            {"button", shownButton(r.buyButton)}});
+        j["locked"] = um->lockedNote && um->lockedNote->activeSelf();
+    }
+    j["upgrades"] = rows;
+    return j;
+}
+
 }  // namespace
 
 void RegisterGame(hw::Engine& engine) {
@@ -122,6 +167,7 @@ void RegisterGame(hw::Engine& engine) {
     DataContainer::Asset();
     ContentContainer::Asset();
     TruckModels::Load().fill(ContentContainer::Asset());
+    UpgradesMaster::LoadPrices();
     auto world =
         std::make_shared<const WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
 
@@ -153,6 +199,11 @@ void RegisterGame(hw::Engine& engine) {
         return hw::Inspector::Target{RewardedAdManager::Instance.get(),
                                      &RewardedAdManager::Exposed()};
     });
+    inspector.addInstance("GarageMaster", [] {
+        return hw::Inspector::Target{GarageMaster::instance.get(), &GarageMaster::Exposed()};
+    });
+    inspector.addDumpSection("speedLimit", [] { return SpeedLimitDump(); });
+    inspector.addDumpSection("garage", [] { return GarageDump(); });
     hw::Engine* enginePtr = &engine;
     inspector.addDumpSection("world", [enginePtr] { return WorldDump(*enginePtr); });
     inspector.addDumpSection("truck", [] { return TruckDump(); });

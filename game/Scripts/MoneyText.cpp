@@ -1,0 +1,25 @@
+#include "game/Scripts/MoneyText.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+
+namespace haulway {
+
+void MoneyText::Start() {
+    moneyText = gameObject().getComponent<hw::Text>();
+    dc = DataContainer::instance;
+}
+
+void MoneyText::Update() {
+    if (moneyText && dc) moneyText->text = std::to_string(dc->userCash);
+}
+
+const hw::ExposedType& MoneyText::Exposed() {
+    static const auto table =
+        hw::Exposure<MoneyText>("MoneyText").field("moneyText", &MoneyText::moneyText);
+    return table;
+}
+
+}  // namespace haulway

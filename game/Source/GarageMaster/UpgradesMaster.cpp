@@ -1,0 +1,122 @@
+#include "game/Source/GarageMaster/UpgradesMaster.h"
+
+#include "engine/core/Log.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/GarageMaster/GarageMaster.h"
+#include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Utilities/ContentFile.h"
+
+namespace haulway {
+namespace {
+
+int& LevelOf(TruckData::UpgradesData& u, UpgradesMaster::Upgrade::UpgTypes type) {
+    using T = UpgradesMaster::Upgrade::UpgTypes;
+    switch (type) {
+        case T::FUEL:
+            return u.fuel;
+        case T::ENGINE:
+            return u.engine;
+        case T::CAPACITY:
+            break;
+    }
+    return u.capacity;
+}
+
+}  // namespace
+
+void UpgradesMaster::OnEnable() {
+    dc = DataContainer::instance;
+    UpdateInfo();
+}
+
+const TruckData* UpgradesMaster::shownTruck() const {
+    const GarageMaster* garage = GarageMaster::instance.get();
+    if (!dc || !garage) return nullptr;
+    const int i = garage->selectedTruck;
+    if (i < 0 || i >= static_cast<int>(dc->trucksData.size())) return nullptr;
+    return &dc->trucksData[static_cast<size_t>(i)];
+}
+
+void UpgradesMaster::UpdateInfo() {
+    if (upgrades.empty()) return;
+    const TruckData* t = shownTruck();
+    if (!t) return;
+    // A purchase raises the driven truck's level; while the garage shows a truck the
+    // player does not own, that is another truck, so nothing is sold.
+    const bool owned = t->isUnlocked;
+    if (lockedNote) lockedNote->setActive(!owned);
+    TruckData::UpgradesData levels = t->upgData;
+    const int top = static_cast<int>(upgPrices.size()) - 1;
+    for (Upgrade& r : upgrades) {
+        const int l = LevelOf(levels, r.type);
+        r.level = l;
+        if (r.levelText) r.levelText->text = "LEVEL " + std::to_string(l);
+        if (l < top) {
+            if (r.priceText) r.priceText->text = std::to_string(upgPrices[static_cast<size_t>(l)]);
+            if (r.buyButton) {
+                r.buyButton->gameObject().setActive(true);
+                r.buyButton->interactable =
+                    owned && dc->userCash >= upgPrices[static_cast<size_t>(l)];
+            }
+        } else {
+            if (r.buyButton) r.buyButton->gameObject().setActive(false);
+            if (r.levelText) r.levelText->text = "MAX";
+        }
+    }
+}
+
+void UpgradesMaster::BuyUpgrade(int i) {
+    if (!dc || i < 0 || i >= static_cast<int>(upgrades.size())) {
+        hw::Log::Warning("UpgradesMaster: no upgrade row " + std::to_string(i));
+        return;
+    }
+    const TruckData* shown = shownTruck();
+    if (!shown || !shown->isUnlocked) return;
+    if (dc->lastTruck < 0 || dc->lastTruck >= static_cast<int>(dc->trucksData.size())) return;
+    const Upgrade& r = upgrades[static_cast<size_t>(i)];
+    if (r.level < 0 || r.level + 1 >= static_cast<int>(upgPrices.size())) return;
+    dc->userCash -= upgPrices[static_cast<size_t>(r.level)];
+    ++LevelOf(dc->trucksData[static_cast<size_t>(dc->lastTruck)].upgData, r.type);
+    dc->saveContainer();
+    UpdateInfo();
+    if (GameMaster::instance) GameMaster::instance->ApplyUpgrades();
+}
+
+std::vector<int> UpgradesMaster::LoadPrices() {
+    const std::string file = "upgrades.json";
+    const hw::Json j = ContentFile::Load(file);
+    if (!j.is_object() || !j.contains("upgPrices") || !j["upgPrices"].is_array())
+        throw ContentError(file + ": upgPrices: a list of whole-number prices is required");
+    std::vector<int> prices;
+    for (size_t k = 0; k < j["upgPrices"].size(); ++k) {
+        const hw::Json& p = j["upgPrices"][k];
+        if (!p.is_number_integer() || p.get<long long>() < 0)
+            throw ContentError(file + ": upgPrices[" + std::to_string(k) +
+                               "]: a whole number of at least 0 is required");
+        prices.push_back(p.get<int>());
+    }
+    if (prices.size() < 2)
+        throw ContentError(file + ": upgPrices: at least two prices are required");
+    return prices;
+}
+
+const hw::ExposedType& UpgradesMaster::Upgrade::Exposed() {
+    static const auto table = hw::Exposure<Upgrade>("Upgrade")
+                                  .field("type", &Upgrade::type)
+                                  .field("level", &Upgrade::level)
+                                  .field("levelText", &Upgrade::levelText)
+                                  .field("priceText", &Upgrade::priceText)
+                                  .field("buyButton", &Upgrade::buyButton);
+    return table;
+}
+
+const hw::ExposedType& UpgradesMaster::Exposed() {
+    static const auto table = hw::Exposure<UpgradesMaster>("UpgradesMaster")
+                                  .field("upgrades", &UpgradesMaster::upgrades)
+                                  .field("upgPrices", &UpgradesMaster::upgPrices)
+                                  .operation("UpdateInfo", &UpgradesMaster::UpdateInfo)
+                                  .operation("BuyUpgrade", &UpgradesMaster::BuyUpgrade);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,186 @@
+#include "game/scenes/GarageScreen.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/Scripts/MoneyText.h"
+#include "game/Source/Ads/InterstitialAdManager.h"
+#include "game/Source/GarageMaster/GarageMaster.h"
+#include "game/Source/GarageMaster/UpgradesMaster.h"
+#include "game/Source/Utilities/ContentFile.h"
+
+namespace haulway {
+namespace {
+
+using hw::UiBuilder;
+using hw::Vec2;
+using hw::Vec4;
+
+const Vec4 Panel{0.05f, 0.07f, 0.1f, 0.95f};
+const Vec4 Accent{0.95f, 0.6f, 0.1f, 1.f};
+const Vec4 Plain{0.85f, 0.87f, 0.9f, 1.f};
+
+template <class F>
+hw::Button& Button(hw::GameObject& parent, const std::string& name, const Vec2& anchor,
+                   const Vec2& position, const Vec2& size, const std::string& caption, F onClick,
+                   const Vec4& colour = Plain) {
+    hw::Button& b = UiBuilder::CreateButton(parent, name, anchor, position, size, caption, colour);
+    b.onClick.addListener(std::move(onClick));
+    return b;
+}
+
+hw::GameObject& Screen(hw::GameObject& parent, const std::string& name, const std::string& title) {
+    hw::GameObject& s = UiBuilder::CreateStretched(parent, name);
+    s.setTag("Screen");
+    s.addComponent<hw::Image>("", Panel);
+    UiBuilder::CreateLabel(s, "Title", {0.5f, 1.f}, {0.f, -50.f}, {1200.f, 110.f}, title, 80.f);
+    s.setActive(false);
+    return s;
+}
+
+// The cash, top right of a screen.
+void Cash(hw::GameObject& screen) {
+    UiBuilder::CreateLabel(screen, "CashSign", {1.f, 1.f}, {-430.f, -60.f}, {60.f, 80.f}, "$",
+                           56.f);
+    hw::Text& cash = UiBuilder::CreateLabel(screen, "Cash", {1.f, 1.f}, {-60.f, -60.f},
+                                            {360.f, 80.f}, "0", 56.f);
+    cash.gameObject().addComponent<MoneyText>();
+}
+
+// A specification: its text and, below it, a bar filled by its share of the best truck's.
+hw::Image& Spec(hw::GameObject& screen, const std::string& name, float y, hw::Text*& text) {
+    text = &UiBuilder::CreateLabel(screen, name + "Text", {0.5f, 0.5f}, {430.f, y}, {640.f, 60.f},
+                                   "", 40.f);
+    UiBuilder::CreateImage(screen, name + "Back", {0.5f, 0.5f}, {430.f, y - 55.f}, {600.f, 30.f},
+                           {0.f, 0.f, 0.f, 0.6f});
+    hw::Image& bar = UiBuilder::CreateImage(screen, name + "Bar", {0.5f, 0.5f}, {430.f, y - 55.f},
+                                            {600.f, 30.f}, Accent);
+    bar.fillMethod = hw::FillMethod::Horizontal;
+    bar.raycastTarget = false;
+    return bar;
+}
+
+std::vector<int> Prices() {
+    try {
+        return UpgradesMaster::LoadPrices();
+    } catch (const ContentError& e) {
+        hw::Log::Error(std::string("Garage: ") + e.what() + "; no upgrades are sold");
+        return {};
+    }
+}
+
+// The upgrade panel over the garage: fuel, engine and capacity rows.
+hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
+    hw::GameObject& panel = Screen(garage, "UpgradePanel", "UPGRADES");
+    Cash(panel);
+    auto& um = panel.addComponent<UpgradesMaster>();
+    um.upgPrices = Prices();
+    hw::Handle<UpgradesMaster> master(&um);
+    const char* names[] = {"FUEL TANK", "ENGINE", "CAPACITY"};
+    const char* effects[] = {"+5% TANK PER LEVEL", "+5% TORQUE PER LEVEL",
+                             "+500 PER JOB PER LEVEL"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 200.f - 190.f * static_cast<float>(i);
+        hw::GameObject& row = UiBuilder::CreateElement(panel, std::string("Row ") + names[i],
+                                                       {0.5f, 0.5f}, {0.f, y}, {1500.f, 160.f});
+        row.addComponent<hw::Image>("", Vec4(1.f, 1.f, 1.f, 0.06f)).raycastTarget = false;
+        UiBuilder::CreateLabel(row, "Name", {0.f, 0.5f}, {30.f, 20.f}, {480.f, 70.f}, names[i],
+                               48.f);
+        UiBuilder::CreateLabel(row, "Effect", {0.f, 0.5f}, {30.f, -40.f}, {480.f, 50.f}, effects[i],
+                               28.f);
+        UpgradesMaster::Upgrade r;
+        r.type = static_cast<UpgradesMaster::Upgrade::UpgTypes>(i);
+        r.levelText = &UiBuilder::CreateLabel(row, "Level", {0.5f, 0.5f}, {-80.f, 0.f},
+                                              {320.f, 80.f}, "LEVEL 1", 44.f);
+        r.priceText = &UiBuilder::CreateLabel(row, "Price", {0.5f, 0.5f}, {250.f, 0.f},
+                                              {280.f, 80.f}, "0", 44.f);
+        r.buyButton = &Button(
+            row, "Buy", {1.f, 0.5f}, {-30.f, 0.f}, {300.f, 120.f}, "UPGRADE",
+            [master, i] {
+                if (master) master->BuyUpgrade(i);
+            },
+            Accent);
+        um.upgrades.push_back(r);
+    }
+    hw::Text& note = UiBuilder::CreateLabel(panel, "Locked", {0.5f, 0.f}, {0.f, 260.f},
+                                            {1500.f, 70.f}, "BUY THIS TRUCK TO UPGRADE IT", 44.f);
+    note.color = {1.f, 0.45f, 0.35f, 1.f};
+    um.lockedNote = &note.gameObject();
+    hw::Handle<hw::GameObject> self(&panel);
+    Button(panel, "Close", {0.5f, 0.f}, {0.f, 80.f}, {400.f, 120.f}, "CLOSE", [self] {
+        if (self) self->setActive(false);
+    });
+    return panel;
+}
+
+}  // namespace
+
+hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
+    hw::GameObject& screen = Screen(parent, "GarageScreen", "GARAGE");
+    auto& gm = screen.addComponent<GarageMaster>();
+    hw::Handle<GarageMaster> garage(&gm);
+    auto call = [garage](void (GarageMaster::*op)()) {
+        return [garage, op] {
+            if (garage) (garage.get()->*op)();
+        };
+    };
+    Cash(screen);
+
+    // The truck: its name over its picture, the arrows either side.
+    gm.nameText = &UiBuilder::CreateLabel(screen, "Name", {0.5f, 0.5f}, {-380.f, 270.f},
+                                          {800.f, 90.f}, "", 64.f);
+    gm.truckImage = &UiBuilder::CreateImage(screen, "TruckImage", {0.5f, 0.5f}, {-380.f, 20.f},
+                                            {720.f, 380.f}, {1.f, 1.f, 1.f, 1.f});
+    gm.truckImage->raycastTarget = false;
+    Button(screen, "Previous", {0.5f, 0.5f}, {-850.f, 20.f}, {140.f, 200.f}, "<", [garage] {
+        if (garage) garage->ChangeTruck(-1);
+    });
+    Button(screen, "Next", {0.5f, 0.5f}, {90.f, 20.f}, {140.f, 200.f}, ">", [garage] {
+        if (garage) garage->ChangeTruck(1);
+    });
+
+    hw::Text* text = nullptr;
+    gm.healthBar = &Spec(screen, "Health", 220.f, text);
+    gm.healthText = text;
+    gm.speedBar = &Spec(screen, "Speed", 80.f, text);
+    gm.speedText = text;
+    gm.accelBar = &Spec(screen, "Accel", -60.f, text);
+    gm.accelText = text;
+
+    // Below the picture: buy (its caption is the price) or choose.
+    gm.buyButton = &Button(screen, "Buy", {0.5f, 0.f}, {-380.f, 190.f}, {520.f, 130.f}, "0",
+                           call(&GarageMaster::BuyTruck), Accent);
+    UiBuilder::CreateLabel(gm.buyButton->gameObject(), "BuyCaption", {0.5f, 1.f}, {0.f, 50.f},
+                           {520.f, 50.f}, "BUY FOR $", 34.f);
+    gm.goButton =
+        &Button(screen, "Choose", {0.5f, 0.f}, {-380.f, 190.f}, {520.f, 130.f}, "DRIVE THIS",
+                call(use == GarageUse::Menu ? &GarageMaster::ChooseTruck
+                                            : &GarageMaster::SelectTruckIngame),
+                Accent);
+
+    hw::GameObject& upgrades = BuildUpgradePanel(screen);
+    hw::Handle<hw::GameObject> panel(&upgrades), self(&screen);
+    Button(screen, "Upgrades", {0.5f, 0.f}, {430.f, 190.f}, {520.f, 130.f}, "UPGRADES", [panel] {
+        if (panel) panel->setActive(true);
+    });
+    Button(screen, "Back", {0.f, 1.f}, {40.f, -40.f}, {260.f, 110.f}, "BACK", [self] {
+        if (self) self->setActive(false);
+    });
+    if (use == GarageUse::Drive) {
+        // Choosing during a drive leaves the game paused under the pause screen.
+        gm.goButton->onClick.addListener([self] {
+            if (self) self->setActive(false);
+        });
+    } else if (!InterstitialAdManager::Instance()) {
+        // The menu has no ad manager of its own; the truck choice asks one for an ad.
+        parent.engine().createObject("InterstitialAds").addComponent<InterstitialAdManager>();
+    }
+    return screen;
+}
+
+}  // namespace haulway

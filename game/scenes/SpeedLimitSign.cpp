@@ -1,0 +1,43 @@
+#include "game/scenes/SpeedLimitSign.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/Scripts/SpeedLimitManager.h"
+#include "game/Source/Masters/GameMaster.h"
+
+namespace haulway {
+
+void BuildSpeedLimitSign(hw::GameObject& hud, GameMaster& gm) {
+    using hw::UiBuilder;
+    hw::GameObject& sign =
+        UiBuilder::CreateElement(hud, "SpeedLimit", {0.5f, 1.f}, {0.f, -30.f}, {180.f, 230.f});
+    UiBuilder::CreateImage(sign, "Ring", {0.5f, 1.f}, {0.f, 0.f}, {170.f, 170.f},
+                           {0.9f, 0.1f, 0.1f, 1.f}, "circle")
+        .raycastTarget = false;
+    UiBuilder::CreateImage(sign, "Face", {0.5f, 1.f}, {0.f, -20.f}, {130.f, 130.f},
+                           {1.f, 1.f, 1.f, 1.f}, "circle")
+        .raycastTarget = false;
+    hw::Text& limit =
+        UiBuilder::CreateLabel(sign, "Limit", {0.5f, 1.f}, {0.f, -40.f}, {130.f, 90.f}, "60", 64.f);
+    limit.color = {0.f, 0.f, 0.f, 1.f};
+    UiBuilder::CreateImage(sign, "BarBack", {0.5f, 0.f}, {0.f, 0.f}, {180.f, 34.f},
+                           {0.f, 0.f, 0.f, 0.6f})
+        .raycastTarget = false;
+    hw::Image& bar = UiBuilder::CreateImage(sign, "Bar", {0.5f, 0.f}, {0.f, 0.f}, {180.f, 34.f},
+                                            {1.f, 0.2f, 0.1f, 1.f});
+    bar.fillMethod = hw::FillMethod::Horizontal;
+    bar.setFillAmount(0.f);
+    bar.raycastTarget = false;
+
+    sign.addComponent<hw::AudioSource>("speeding");
+    sign.addComponent<SpeedLimitManager>().fillImage = &bar;
+    gm.speedLimitGO = &sign;
+    // Hidden until the first city or tile entry puts a limit in force, so that the
+    // detector starts with the spawned truck.
+    sign.setActive(false);
+}
+
+}  // namespace haulway

@@ -28,7 +28,13 @@ void Collider::OnEnable() {
     PhysicsWorld::Of(engine()).addCollider(*this);
 }
 
+// Pieces of a streamed world are hidden and shown again many times: a disabled
+// collider stays registered, dormant, until it is destroyed.
 void Collider::OnDisable() {
+    if (PhysicsWorld* world = PhysicsWorld::Find(engine())) world->hideCollider(*this);
+}
+
+void Collider::OnDestroy() {
     if (PhysicsWorld* world = PhysicsWorld::Find(engine())) world->removeCollider(*this);
 }
 

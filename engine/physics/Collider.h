@@ -35,6 +35,7 @@ class Collider : public Component {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     // Subclasses call this when their geometry changes.
     void shapeChanged();
 

@@ -78,6 +78,7 @@ struct PhysicsWorld::Impl {
         std::vector<ColliderEntry*> colliders;
         BodyEntry* body = nullptr;
         bool dirty = false;
+        bool attached = false;  // the transform reports to it
         bool empty() const { return colliders.empty() && !body; }
         void transformChanged(Transform&) override {
             if (dirty) return;
@@ -102,6 +103,10 @@ struct PhysicsWorld::Impl {
         size_t listIndex = 0;        // in `pending` while waiting to be added
         bool pending = false;        // not in Bullet yet: added in one batch at the next sync
         bool listedTrigger = false;  // in `triggers`
+        bool inWorld = false;        // `object` is in Bullet's world
+        // A disabled static collider keeps its entry, watch and Bullet object, so
+        // that showing it again costs no allocation of ours: only Bullet's proxy.
+        bool dormant = false;
     };
 
     struct BodyEntry {
@@ -166,7 +171,7 @@ struct PhysicsWorld::Impl {
         for (auto& [t, w] : watches)
             const_cast<Transform*>(t)->setWatcher(nullptr);
         for (auto& [c, e] : colliders)
-            if (e->object && !e->pending) world.removeCollisionObject(e->object.get());
+            if (e->inWorld) world.removeCollisionObject(e->object.get());
         for (auto& [b, e] : bodies)
             world.removeRigidBody(e->rb.get());
     }
@@ -192,9 +197,23 @@ struct PhysicsWorld::Impl {
         if (!w) {
             w = std::make_unique<Watch>();
             w->impl = this;
+        }
+        if (!w->attached) {
+            w->attached = true;
             const_cast<Transform&>(t).setWatcher(w.get());
         }
         return *w;
+    }
+
+    // A watch whose colliders are all dormant stops listening, so that parking and
+    // laying out hidden pieces costs nothing here; waking one listens again.
+    void detachIfDormant(const Transform& t) {
+        auto it = watches.find(&t);
+        if (it == watches.end() || it->second->body || !it->second->attached) return;
+        for (const ColliderEntry* e : it->second->colliders)
+            if (!e->dormant) return;
+        it->second->attached = false;
+        const_cast<Transform&>(t).setWatcher(nullptr);
     }
 
     void unwatchIfEmpty(const Transform& t) {
@@ -245,6 +264,7 @@ struct PhysicsWorld::Impl {
         liveShapeKinds = shapeCache.size();
     }
     size_t liveShapeKinds = 0;
+    size_t liveColliders = 0;
 
     // The collider's shape pose in world space (its centre offset included).
     static btTransform ColliderPose(const Collider& c) {
@@ -270,7 +290,11 @@ struct PhysicsWorld::Impl {
     // Colliders --------------------------------------------------------------
 
     void addCollider(Collider& c) {
-        if (colliders.count(&c)) return;
+        if (auto it = colliders.find(&c); it != colliders.end()) {
+            if (it->second->dormant) wake(c, *it->second);
+            return;
+        }
+        ++liveColliders;
         auto owned = std::make_unique<ColliderEntry>();
         ColliderEntry& e = *owned;
         e.collider = &c;
@@ -292,6 +316,57 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A dormant collider enabled again goes into the next batch as it is now; one
+    // that a body has since come to carry is registered afresh.
+    void wake(Collider& c, ColliderEntry& e) {
+        if (findBody(c)) {
+            removeCollider(c, false);
+            addCollider(c);
+            return;
+        }
+        e.dormant = false;
+        ++liveColliders;
+        watchOf(*e.transform);
+        e.pending = true;
+        e.listIndex = pending.size();
+        pending.push_back(&e);
+    }
+
+    // A disabled static collider leaves Bullet but keeps its entry; body colliders
+    // (few, and part of their body's shape) are removed outright.
+    void hideCollider(const Collider& c) {
+        auto it = colliders.find(&c);
+        if (it == colliders.end() || it->second->dormant) return;
+        ColliderEntry& e = *it->second;
+        if (e.body) {
+            removeCollider(c, true);
+            return;
+        }
+        unlist(e);
+        e.dormant = true;
+        --liveColliders;
+        detachIfDormant(*e.transform);
+        forget(c);
+    }
+
+    // Takes the entry out of the pending batch, Bullet's world and the trigger list.
+    void unlist(ColliderEntry& e) {
+        if (e.pending) {
+            pending[e.listIndex] = pending.back();
+            pending[e.listIndex]->listIndex = e.listIndex;
+            pending.pop_back();
+            e.pending = false;
+        }
+        if (e.inWorld) {
+            world.removeCollisionObject(e.object.get());
+            e.inWorld = false;
+        }
+        if (e.listedTrigger) {
+            triggers.erase(std::remove(triggers.begin(), triggers.end(), &e), triggers.end());
+            e.listedTrigger = false;
+        }
+    }
+
     // Adds the colliders enabled since the last sync to Bullet.
     void flushPending() {
         if (pending.empty()) return;
@@ -301,7 +376,9 @@ struct PhysicsWorld::Impl {
         std::shuffle(pending.begin(), pending.end(), shuffler);
         for (ColliderEntry* e : pending) {
             e->pending = false;
-            buildShape(*e);
+            // A woken collider keeps its shape unless its size or kind changed meanwhile.
+            if (!e->shape || e->kind != e->collider->shape().kind || rescaledShape(*e))
+                buildShape(*e);
             addOwnObject(*e);
             e->synced = now;
         }
@@ -311,18 +388,21 @@ struct PhysicsWorld::Impl {
     void addOwnObject(ColliderEntry& e) {
         e.listedTrigger = e.collider->isTrigger();
         if (e.listedTrigger) triggers.push_back(&e);
-        e.object = std::make_unique<btCollisionObject>();
+        if (!e.object) e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(e.shape.get());
         e.object->setWorldTransform(ColliderPose(*e.collider));
         e.object->setUserPointer(&e);
         e.object->setUserIndex(kColliderObject);
+        const int flags =
+            e.object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (e.collider->isTrigger()) {
-            e.object->setCollisionFlags(e.object->getCollisionFlags() |
-                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            e.object->setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             world.addCollisionObject(e.object.get(), kGroupTrigger, 0);
         } else {
+            e.object->setCollisionFlags(flags);
             world.addCollisionObject(e.object.get(), kGroupStatic, kMaskFixed);
         }
+        e.inWorld = true;
         // Asleep, the simulation leaves the object's box alone; sync() moves it.
         e.object->forceActivationState(ISLAND_SLEEPING);
     }
@@ -333,16 +413,8 @@ struct PhysicsWorld::Impl {
         auto it = colliders.find(&c);
         if (it == colliders.end()) return;
         ColliderEntry& e = *it->second;
-        if (e.pending) {
-            pending[e.listIndex] = pending.back();
-            pending[e.listIndex]->listIndex = e.listIndex;
-            pending.pop_back();
-        }
-        if (e.object) {
-            world.removeCollisionObject(e.object.get());
-            if (e.listedTrigger)
-                triggers.erase(std::remove(triggers.begin(), triggers.end(), &e), triggers.end());
-        }
+        if (!e.dormant) --liveColliders;
+        unlist(e);
         if (auto w = watches.find(e.transform); w != watches.end()) {
             auto& mine = w->second->colliders;
             mine.erase(std::remove(mine.begin(), mine.end(), &e), mine.end());
@@ -398,7 +470,7 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> below;
         root.getComponentsInChildren<Collider>(below);
         for (Collider* c : below)
-            if (colliders.count(c)) {
+            if (auto it = colliders.find(c); it != colliders.end() && !it->second->dormant) {
                 removeCollider(*c, false);
                 addCollider(*c);
             }
@@ -422,6 +494,7 @@ struct PhysicsWorld::Impl {
         if (auto w = watches.find(&r.transform()); w != watches.end()) {
             w->second->body = nullptr;
             unwatchIfEmpty(r.transform());
+            detachIfDormant(r.transform());
         }
         bodies.erase(it);
         for (Collider* c : owned)
@@ -503,6 +576,7 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> rescaled;
         std::vector<BodyEntry*> rebuilt;
         for (ColliderEntry* e : moved) {
+            if (e->dormant || e->pending) continue;  // posed when they go into Bullet
             if (!e->object) {
                 // A child of a body's compound: only a move against the body matters.
                 BodyEntry* b = e->body;
@@ -1067,7 +1141,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
 }
 
 size_t PhysicsWorld::colliderCount() const {
-    return impl_->colliders.size();
+    return impl_->liveColliders;
 }
 
 size_t PhysicsWorld::bodyCount() const {
@@ -1102,6 +1176,10 @@ float PhysicsWorld::jointAngle(const HingeJoint& j) const {
 
 void PhysicsWorld::addCollider(Collider& c) {
     impl_->addCollider(c);
+}
+
+void PhysicsWorld::hideCollider(Collider& c) {
+    impl_->hideCollider(c);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {

@@ -66,6 +66,8 @@ class PhysicsWorld : public EngineSystem {
     struct Impl;
 
     void addCollider(Collider& c);
+    // A disabled collider leaves the simulation but keeps what it needs to come back.
+    void hideCollider(Collider& c);
     void removeCollider(Collider& c);
     void colliderChanged(Collider& c);
     void addBody(Rigidbody& b);

@@ -17,9 +17,11 @@ namespace {
 
 constexpr float WaypointHeight = 0.5f;
 constexpr float WaypointRadius = 0.6f;
-constexpr float EdgeGap = 0.5f;        // from a piece's edge to its outermost waypoint
-constexpr float CrossingRadius = 8.f;  // from a city's centre to its first street waypoints
-constexpr float RoadWidth = 11.f;      // asphalt and verges
+constexpr float EdgeGap = 0.5f;         // from a piece's edge to its outermost waypoint
+constexpr float CrossingRadius = 8.f;   // from a city's centre to its first street waypoints
+constexpr float RoadWidth = 11.f;       // asphalt and verges
+constexpr float SurfaceOverlap = 0.2f;  // each surface box reaches past its ends
+constexpr int CurveSurfaces = 4;        // boxes under a flat curve
 
 hw::Vec3 Direction(float heading) {
     const float h = glm::radians(heading);
@@ -187,14 +189,14 @@ Connector& WorldBuilder::connector(hw::GameObject& piece, const std::string& nam
 }
 
 void WorldBuilder::groundBox(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to,
-                             float width) {
+                             float width, float overlap) {
     hw::Vec3 along = to - from;
     hw::GameObject& o = engine_.createObject("Surface", &parent.transform());
     o.setTag("Road");
     o.transform().setLocalPosition(0.5f * (from + to));
     o.transform().setLocalRotation(hw::math::LookRotation(along));
     auto& box = o.addComponent<hw::BoxCollider>();
-    box.setSize({width, 0.5f, glm::length(along) + 0.4f});
+    box.setSize({width, 0.5f, glm::length(along) + 2.f * overlap});
     box.setCenter({0.f, -0.25f, 0.f});
 }
 
@@ -374,9 +376,15 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
         shared("road_" + kind.name,
                [&] { return hw::MeshFactory::RoadRibbon(path.centreLine(0.f, length, steps)); }),
         hw::Vec3(1.f));
-    const auto centre = path.centreLine(0.f, length, steps);
+    // The drivable surface: one box on a straight, a few chords on a flat curve (each
+    // long enough to close the wedge on the outside of its bend), and the ribbon's own
+    // chords on a climb, so that the wheels stay level with the road drawn.
+    const int surfaces = kind.rise != 0.f ? steps : kind.turn != 0.f ? CurveSurfaces : 1;
+    const float bend = glm::radians(std::abs(kind.turn)) / static_cast<float>(surfaces);
+    const float overlap = SurfaceOverlap + 0.5f * RoadWidth * std::tan(0.5f * bend);
+    const auto centre = path.centreLine(0.f, length, surfaces);
     for (size_t i = 0; i + 1 < centre.size(); ++i)
-        groundBox(road, centre[i], centre[i + 1], RoadWidth);
+        groundBox(road, centre[i], centre[i + 1], RoadWidth, overlap);
     std::vector<hw::Handle<hw::GameObject>> meshes{&road};
     if (kind.decor == "station") {
         hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});

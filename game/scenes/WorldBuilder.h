@@ -46,7 +46,8 @@ class WorldBuilder {
                          float heading, Connector::Types type, Waypoint& out, Waypoint& in);
     hw::GameObject& part(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
                          float heading = 0.f);
-    void groundBox(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to, float width);
+    void groundBox(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to, float width,
+                   float overlap);
     void station(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
                  const hw::Vec3& colour);
     // One mesh per key, shared by every piece and block copy that shows it.

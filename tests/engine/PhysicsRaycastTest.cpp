@@ -129,6 +129,52 @@ TEST_F(PhysicsRaycastTest, ShownThenPlacedPiecesAreSeenOnlyWhereTheyEndUp) {
     EXPECT_TRUE(names({80, 0, 0}).empty());
 }
 
+// A hidden collider stays registered, dormant: whatever happened to it while it
+// was hidden must hold when it is shown again.
+TEST_F(PhysicsRaycastTest, HiddenCollidersComeBackAsTheyAreWhenShownAgain) {
+    GameObject& piece = engine.createObject("piece");
+    GameObject& kerb = Box(engine, "kerb", {0, 0, 10}, Vec3(1), false, &piece.transform());
+    GameObject& gate = Box(engine, "gate", {0, 0, 20}, Vec3(1));
+    auto& box = *kerb.getComponent<BoxCollider>();
+    ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 100.f));
+    Step(engine);
+
+    for (int round = 0; round < 3; ++round) {
+        piece.setActive(false);
+        gate.setActive(false);
+        EXPECT_EQ(world.colliderCount(), 0u);
+        EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100.f));
+        Step(engine);
+        // Moved and resized while hidden; the gate turns into a trigger volume.
+        piece.transform().setPosition({0, 0, static_cast<float>(round)});
+        box.setSize({1, 1, 3});
+        gate.getComponent<BoxCollider>()->setTrigger(true);
+        piece.setActive(true);
+        gate.setActive(true);
+        EXPECT_EQ(world.colliderCount(), 2u);
+        auto hits = world.raycastAll({0, 0, 0}, {0, 0, 1}, 100.f);
+        ASSERT_EQ(hits.size(), 1u) << "round " << round;
+        EXPECT_EQ(hits[0].gameObject.get(), &kerb);
+        EXPECT_NEAR(hits[0].distance, 8.5f + static_cast<float>(round), 1e-3f);
+        Step(engine);
+    }
+
+    // A body that comes to carry a hidden collider takes it when it is shown.
+    piece.setActive(false);
+    auto& body = piece.addComponent<Rigidbody>();
+    body.setKinematic(true);
+    piece.setActive(true);
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, 100.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->attachedRigidbody(), &body);
+
+    // Destroyed while hidden, it is gone for good.
+    gate.setActive(false);
+    engine.destroyImmediate(gate);
+    EXPECT_EQ(world.colliderCount(), 1u);
+    Step(engine);
+}
+
 TEST_F(PhysicsRaycastTest, CentreOffsetAndSizeChangesApply) {
     GameObject& o = Box(engine, "offset", {0, 0, 10}, Vec3(1));
     auto& box = *o.getComponent<BoxCollider>();

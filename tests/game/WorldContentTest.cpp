@@ -8,7 +8,9 @@
 
 #include <fstream>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/scenes/TilePath.h"
 #include "tests/game/WorldTestKit.h"
 #include "tests/support/TempFolder.h"
 
@@ -130,6 +132,37 @@ TEST_F(WorldContentTest, EveryRoadLaidOutFromEitherEndMeetsAtEveryJoint) {
         road.ShowStartCity();
         expectRoadJoints(road, road.name + " backward");
         expectNoOverlaps(road.name + " backward");
+    }
+}
+
+// The wheels' rays must find the road surface wherever the road is drawn, level
+// with it: along every tile of every road laid out, across the width a truck uses,
+// and over the joints between tiles.
+TEST_F(WorldContentTest, EveryRoadHasALevelSurfaceUnderItsWholeLength) {
+    hw::PhysicsWorld& physics = hw::PhysicsWorld::Of(world->engine);
+    for (size_t r = 0; r < tm().roads.size(); ++r) {
+        Road& road = tm().roads[r];
+        tm().ShowCityNeighbors(*road.startCity());
+        tm().ShowRoad(*road.tiles.front());
+        for (size_t t = 0; t < road.tiles.size(); ++t) {
+            const TilePath path(content->kinds[content->roads[r].tiles[t]]);
+            const hw::Transform& at = road.tiles[t]->transform();
+            for (float s = 0.f; s <= path.length(); s += 0.5f)
+                for (float side : {-4.5f, -3.2f, 0.f, 3.2f, 4.5f}) {
+                    const hw::Vec3 drawn =
+                        at.transformPoint(path.point(s, side) + hw::Vec3(0.f, 0.02f, 0.f));
+                    const std::string where = road.name + " tile " + std::to_string(t) + " at " +
+                                              std::to_string(s) + " m, " + std::to_string(side) +
+                                              " m across";
+                    auto hits = physics.raycastAll(drawn + hw::Vec3(0.f, 3.f, 0.f),
+                                                   hw::Vec3(0.f, -1.f, 0.f), 6.f);
+                    auto ground = std::find_if(hits.begin(), hits.end(), [](const auto& h) {
+                        return h.gameObject->compareTag("Road");
+                    });
+                    ASSERT_NE(ground, hits.end()) << where << ": no surface";
+                    EXPECT_NEAR(ground->point.y, drawn.y, 0.05f) << where;
+                }
+        }
     }
 }
 

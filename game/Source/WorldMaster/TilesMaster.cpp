@@ -15,7 +15,8 @@ hw::Handle<TilesMaster> TilesMaster::instance;
 namespace {
 
 // Parks a hidden piece at the origin; a piece already there is left untouched so
-// that the physics world has nothing to move.
+// that the physics world has nothing to move. Pieces are hidden before they are
+// parked, so that their dormant colliders do not hear of the move.
 void Park(hw::Transform& t) {
     if (t.position() == hw::Vec3(0.f) && t.rotation() == hw::math::Identity()) return;
     t.setPositionAndRotation(hw::Vec3(0.f), hw::math::Identity());
@@ -174,16 +175,16 @@ void TilesMaster::ShowRoad(Tile& tile) {
 void TilesMaster::ResetCities(City* city) {
     for (auto& c : citiesPool) {
         if (!c || c.get() == city) continue;
-        Park(c->transform());
         c->Deactivate();
+        Park(c->transform());
     }
 }
 
 void TilesMaster::ResetTiles(Tile* tile) {
     for (auto& t : tilesPool) {
         if (!t || t.get() == tile) continue;
-        Park(t->transform());
         t->Deactivate();
+        Park(t->transform());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
@@ -87,25 +88,35 @@ void BM_ShowCityNeighborsBusiestCity(benchmark::State& state) {
     state.counters["roads"] = static_cast<double>(World().busiestCity().connectors.size());
 }
 
-// The frame right after the longest road is laid out: physics moves every collider
-// of the shown pieces and the old block copies go.
+// The frames right after the longest road is laid out (`frame` 0 is the first):
+// physics takes in every collider of the shown pieces and the old block copies go.
 void BM_FrameAfterShowRoad(benchmark::State& state) {
     RealWorld& w = World();
+    const int frame = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Road& r = w.longestRoad();
         w.tm->ShowCityNeighbors(*r.finishCity());
         w.engine.step(1.0 / 60.0);
         w.tm->ShowRoad(*r.tiles.back());
+        for (int i = 0; i < frame; ++i)
+            w.engine.step(1.0 / 60.0);
         auto t0 = std::chrono::steady_clock::now();
         w.engine.step(1.0 / 60.0);
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    state.counters["colliders"] =
+        static_cast<double>(hw::PhysicsWorld::Of(w.engine).colliderCount());
 }
 
 }  // namespace
 
 BENCHMARK(BM_ShowRoadLongestRoadEndTile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowCityNeighborsBusiestCity)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameAfterShowRoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAfterShowRoad)
+    ->ArgName("frame")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -65,6 +65,35 @@ btTransform PoseOf(const Transform& t) {
     return btTransform(ToBt(t.rotation()), ToBt(t.position()));
 }
 
+// Bullet puts every new object into its tree of moving objects and a frame later
+// moves those that stayed put into its tree of fixed ones: a shown road would be
+// inserted twice, once in the frame after it appears and again in the next one.
+// Static colliders and trigger volumes go straight into the fixed tree instead; one
+// that moves later goes over to the moving tree as Bullet's own would.
+class FixedFirstBroadphase : public btDbvtBroadphase {
+  public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override {
+        if (group != kGroupStatic && group != kGroupTrigger)
+            return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                                 dispatcher);
+        auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+            btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+        proxy->stage = STAGECOUNT;
+        proxy->m_uniqueId = ++m_gid;
+        proxy->leaf = m_sets[1].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+        btDbvtProxy*& fixed = m_stageRoots[STAGECOUNT];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = fixed;
+        if (fixed) fixed->links[0] = proxy;
+        fixed = proxy;
+        // Bullet tidies the fixed tree a little each frame after it grows.
+        m_fixedleft = m_sets[1].m_leaves;
+        return proxy;
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -133,7 +162,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    FixedFirstBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 

@@ -31,6 +31,9 @@ class Transform {
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Moves this transform to the end of its parent's children: a UI object drawn
+    // and hit last, over its siblings.
+    void setAsLastSibling();
     Transform* root();
 
     // Re-parents; with `worldPositionStays` the world position, rotation and size are

@@ -171,6 +171,8 @@ hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
     Button(screen, "Back", {0.f, 1.f}, {40.f, -40.f}, {260.f, 110.f}, "BACK", [self] {
         if (self) self->setActive(false);
     });
+    // The upgrade panel covers the garage's own buttons.
+    upgrades.transform().setAsLastSibling();
     if (use == GarageUse::Drive) {
         // Choosing during a drive leaves the game paused under the pause screen.
         gm.goButton->onClick.addListener([self] {

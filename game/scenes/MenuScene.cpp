@@ -106,6 +106,8 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         .onClick.addListener([garage] {
             if (garage) garage->setActive(true);
         });
+    // The garage covers the whole menu, its own button included.
+    garage->transform().setAsLastSibling();
 }
 
 }  // namespace

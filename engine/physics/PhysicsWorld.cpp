@@ -1118,16 +1118,38 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
-PhysicsWorld::~PhysicsWorld() = default;
+namespace {
+
+// Every live world by its engine: colliders look theirs up each time they are
+// enabled or disabled, and a streamed road does that thousands of times, so the
+// search through the engine's systems is kept out of that path.
+std::vector<std::pair<const Engine*, PhysicsWorld*>>& LiveWorlds() {
+    static std::vector<std::pair<const Engine*, PhysicsWorld*>> worlds;
+    return worlds;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+    LiveWorlds().emplace_back(&engine, this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& worlds = LiveWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(),
+                             std::pair<const Engine*, PhysicsWorld*>(&impl_->engine, this)),
+                 worlds.end());
+}
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (PhysicsWorld* w = engine.system<PhysicsWorld>()) return *w;
+    if (PhysicsWorld* w = Find(engine)) return *w;
     return engine.addSystem(std::make_unique<PhysicsWorld>(engine));
 }
 
 PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
-    return engine.system<PhysicsWorld>();
+    for (const auto& [e, w] : LiveWorlds())
+        if (e == &engine) return w;
+    return nullptr;
 }
 
 void PhysicsWorld::fixedStep(float dt) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -20,6 +21,10 @@
 namespace hw::render {
 namespace {
 
+// The sun and the hemisphere ambient are lit per vertex: most meshes are flat
+// faced, where that is exact, and a software rasterizer pays for every
+// instruction per pixel. Point and spot lights stay per pixel, as their pools
+// of light are smaller than the triangles they fall on.
 constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,62 +32,73 @@ layout(location = 2) in vec3 aColour;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColour;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Compiled once per light count (LIGHTS, 0 to MaxLights): a loop of a fixed
-// length runs only the lights a mesh has, where a software rasterizer would
-// run every iteration of a loop that breaks on a uniform count.
-constexpr const char* LitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColour;
-out vec4 fragColour;
 uniform vec3 uTint;
 uniform float uEmission;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;   // where sunlight travels
 uniform vec3 uSunColour;      // colour times intensity
 uniform vec3 uAmbient;
+out vec3 vFromEye;
+out vec3 vBase;
+out vec3 vLit;  // base colour times sun, ambient and emission
+#if LIGHTS > 0
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vFromEye = world.xyz - uEye;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 base = aColour * uTint;
+    // Hemisphere ambient: faces turned to the sky get more of it.
+    vec3 light = uAmbient * (0.65 + 0.35 * n.y) + uSunColour * max(dot(n, -uSunDirection), 0.0);
+    vLit = base * (light + uEmission);
+    vBase = base;
+#if LIGHTS > 0
+    vNormal = n;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Compiled once per light count (LIGHTS, 0 to MaxLights): a loop of a fixed
+// length runs only the lights a mesh has, where a software rasterizer would
+// run every iteration of a loop that breaks on a uniform count. What can be
+// worked out once per light is, on the CPU (see GpuLight).
+constexpr const char* LitFragment = R"(
+in vec3 vFromEye;
+in vec3 vBase;
+in vec3 vLit;
+#if LIGHTS > 0
+in vec3 vNormal;
+#endif
+out vec4 fragColour;
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 #if LIGHTS > 0
-uniform vec4 uLightPosition[LIGHTS];  // xyz position, w: 1 point, 2 spot
+uniform vec4 uLightPosition[LIGHTS];  // xyz position relative to the eye, w: 1 / range
 uniform vec4 uLightDirection[LIGHTS]; // xyz direction, w: cosine of the cone's edge
-uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, a: range
+uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, a: 1 / width of the cone's fade
 #endif
 void main() {
-    vec3 base = vColour * uTint;
-    vec3 n = normalize(vNormal);
-    // Hemisphere ambient: faces turned to the sky get more of it.
-    vec3 light = uAmbient * (0.65 + 0.35 * n.y);
-    light += uSunColour * max(dot(n, -uSunDirection), 0.0);
+    vec3 colour = vLit;
 #if LIGHTS > 0
+    vec3 n = normalize(vNormal);
+    vec3 light = vec3(0.0);
     for (int i = 0; i < LIGHTS; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 1e-4);
-        float fade = clamp(1.0 - d / uLightColour[i].a, 0.0, 1.0);
+        vec3 toLight = uLightPosition[i].xyz - vFromEye;
+        float inv = inversesqrt(max(dot(toLight, toLight), 1e-8));
+        vec3 l = toLight * inv;
+        float fade = clamp(1.0 - uLightPosition[i].w / inv, 0.0, 1.0);
         fade *= fade;
-        // Spots fade out towards the cone's edge; points (w = 1) do not.
-        float edge = uLightDirection[i].w;
-        float cone = smoothstep(edge, mix(edge, 1.0, 0.35), dot(-l, uLightDirection[i].xyz));
-        fade *= mix(1.0, cone, step(1.5, uLightPosition[i].w));
-        light += uLightColour[i].rgb * fade * max(dot(n, l), 0.0);
+        // Spots fade out towards the cone's edge; points have an edge past -1.
+        float h = clamp((dot(-l, uLightDirection[i].xyz) - uLightDirection[i].w) *
+                        uLightColour[i].a, 0.0, 1.0);
+        fade *= h * h * (3.0 - 2.0 * h);
+        light += uLightColour[i].rgb * (fade * max(dot(n, l), 0.0));
     }
+    colour += vBase * light;
 #endif
-    vec3 colour = base * light + base * uEmission;
-    float dist = length(vWorld - uEye);
-    float f = uFogDensity * dist;
+    float f = uFogDensity * length(vFromEye);
     float fog = 1.0 - exp(-f * f);
     fragColour = vec4(mix(colour, uFogColour, clamp(fog, 0.0, 1.0)), 1.0);
 }
@@ -138,6 +154,10 @@ struct FrustumTest {
     }
 };
 
+// A light as the lit shader takes it: the position relative to the eye (which
+// keeps floats precise far from the origin) with 1 / range, the direction with
+// the cosine of the cone's edge, the colour with 1 / the width of the cone's
+// fade.
 struct GpuLight {
     glm::vec4 position, direction, colour;
     Vec3 centre;  // of the sphere holding everything the light reaches
@@ -159,8 +179,9 @@ void boundSpot(GpuLight& l, const Vec3& position, const Vec3& forward, float ran
 
 SceneRenderer::SceneRenderer(bool gles) {
     for (size_t n = 0; n < lit_.size(); ++n) {
-        const std::string fragment = "#define LIGHTS " + std::to_string(n) + "\n" + LitFragment;
-        lit_[n].program = ShaderProgram::Build("lit", gles, LitVertex, fragment);
+        const std::string define = "#define LIGHTS " + std::to_string(n) + "\n";
+        lit_[n].program =
+            ShaderProgram::Build("lit", gles, define + LitVertex, define + LitFragment);
         const ShaderProgram& p = lit_[n].program;
         lit_[n].uModel = p.uniform("uModel");
         lit_[n].uNormal = p.uniform("uNormalMatrix");
@@ -207,9 +228,11 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
         const bool spot = l->type == LightSource::Type::Spot;
         const float half = std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f;
         const float range = std::max(l->range, 0.01f);
-        GpuLight g{glm::vec4(p, spot ? 2.f : 1.f),
-                   glm::vec4(t.forward(), std::cos(glm::radians(half))),
-                   glm::vec4(l->colour * l->intensity, range),
+        // Points get a cone edge past -1, where the cone's fade is always 1.
+        const float edge = spot ? std::cos(glm::radians(half)) : -2.f;
+        GpuLight g{glm::vec4(p - view.eye, 1.f / range),
+                   glm::vec4(t.forward(), edge),
+                   glm::vec4(l->colour * l->intensity, 1.f / (0.35f * (1.f - edge))),
                    p,
                    range,
                    0.f};
@@ -336,18 +359,56 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
             // drawn tile by tile, each part of the screen shades only the lights that reach it.
             const ScreenBounds covered =
                 ScreenBounds::OfSphere(viewProjection, d.centre, d.radius, width, height);
+            // Each tile's lights as a mask; tiles the mesh cannot cover go with any.
+            constexpr uint32_t Anything = ~0u;
+            static_assert(MaxSceneLights <= 31, "light masks are 32 bits, one value for any");
+            std::array<uint32_t, TilesX * TilesY> masks{};
+            auto tileRect = [&](int tx, int ty) {
+                return ScreenBounds{static_cast<float>(width * tx / TilesX),
+                                    static_cast<float>(height * ty / TilesY),
+                                    static_cast<float>(width * (tx + 1) / TilesX),
+                                    static_cast<float>(height * (ty + 1) / TilesY)};
+            };
+            for (int ty = 0; ty < TilesY; ++ty)
+                for (int tx = 0; tx < TilesX; ++tx) {
+                    const ScreenBounds tile = tileRect(tx, ty);
+                    uint32_t& m = masks[ty * TilesX + tx];
+                    if (!tile.overlaps(covered)) {
+                        m = Anything;
+                        continue;
+                    }
+                    for (size_t i : touching)
+                        if (reach[i].overlaps(tile)) m |= 1u << i;
+                }
+            // Tiles with the same lights are drawn together, in rectangles grown right
+            // then down, as every draw runs the mesh's vertices again.
+            std::array<bool, TilesX * TilesY> done{};
+            auto fits = [&](int tx, int ty, uint32_t m) {
+                const int k = ty * TilesX + tx;
+                return masks[k] == Anything || (!done[k] && masks[k] == m);
+            };
             glEnable(GL_SCISSOR_TEST);
             for (int ty = 0; ty < TilesY; ++ty)
                 for (int tx = 0; tx < TilesX; ++tx) {
-                    const int x0 = width * tx / TilesX, x1 = width * (tx + 1) / TilesX;
-                    const int y0 = height * ty / TilesY, y1 = height * (ty + 1) / TilesY;
-                    const ScreenBounds tile{static_cast<float>(x0), static_cast<float>(y0),
-                                            static_cast<float>(x1), static_cast<float>(y1)};
-                    if (!tile.overlaps(covered)) continue;
+                    const uint32_t m = masks[ty * TilesX + tx];
+                    if (m == Anything || done[ty * TilesX + tx]) continue;
+                    int x1 = tx + 1, y1 = ty + 1;
+                    while (x1 < TilesX && fits(x1, ty, m))
+                        ++x1;
+                    for (bool grow = true; grow && y1 < TilesY;) {
+                        for (int x = tx; x < x1; ++x)
+                            grow = grow && fits(x, y1, m);
+                        if (grow) ++y1;
+                    }
+                    for (int y = ty; y < y1; ++y)
+                        for (int x = tx; x < x1; ++x)
+                            done[y * TilesX + x] = true;
                     picked.clear();
                     for (size_t i : touching)
-                        if (reach[i].overlaps(tile)) picked.push_back(i);
-                    glScissor(x0, y0, x1 - x0, y1 - y0);
+                        if (m & (1u << i)) picked.push_back(i);
+                    const ScreenBounds lo = tileRect(tx, ty), hi = tileRect(x1 - 1, y1 - 1);
+                    glScissor(static_cast<int>(lo.x0), static_cast<int>(lo.y0),
+                              static_cast<int>(hi.x1 - lo.x0), static_cast<int>(hi.y1 - lo.y0));
                     drawWith(d, picked);
                     ++stats_.tiles;
                 }

@@ -21,7 +21,7 @@ namespace hw::render {
 class SceneRenderer {
   public:
     static constexpr size_t MaxLights = 8;        // per mesh, as the shader's arrays
-    static constexpr size_t MaxSceneLights = 32;  // nearest the camera, per frame
+    static constexpr size_t MaxSceneLights = 31;  // nearest the camera, per frame
     // Meshes at least this big (bounding radius, metres) that lights touch are
     // drawn in TilesX x TilesY screen tiles, each with the lights that reach it.
     static constexpr float TiledRadius = 40.f;

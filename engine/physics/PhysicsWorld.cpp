@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <random>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -82,7 +81,12 @@ class FixedFirstBroadphase : public btDbvtBroadphase {
             btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
         proxy->stage = STAGECOUNT;
         proxy->m_uniqueId = ++m_gid;
-        proxy->leaf = m_sets[1].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+        if (batching_) {
+            proxy->leaf = nullptr;
+            batch_.push_back(proxy);
+        } else {
+            proxy->leaf = m_sets[1].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+        }
         btDbvtProxy*& fixed = m_stageRoots[STAGECOUNT];
         proxy->links[0] = nullptr;
         proxy->links[1] = fixed;
@@ -92,6 +96,81 @@ class FixedFirstBroadphase : public btDbvtBroadphase {
         m_fixedleft = m_sets[1].m_leaves;
         return proxy;
     }
+
+    // Between these, fixed objects wait; at the end they are built into one balanced
+    // subtree in a single top-down pass and hung under the fixed tree's root, which
+    // costs far less than walking the tree once per object. Nothing may query or
+    // remove them in between.
+    void beginBatch() { batching_ = true; }
+    void endBatch() {
+        batching_ = false;
+        if (batch_.empty()) return;
+        std::vector<Item> leaves;
+        leaves.reserve(batch_.size());
+        for (btDbvtProxy* proxy : batch_) {
+            btDbvtNode* leaf = NewNode();
+            leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+            leaf->childs[1] = nullptr;
+            leaf->data = proxy;
+            proxy->leaf = leaf;
+            leaves.push_back({leaf->volume.Center(), leaf});
+        }
+        btDbvt& tree = m_sets[1];
+        btDbvtNode* sub = Build(leaves.data(), leaves.data() + leaves.size());
+        if (!tree.m_root) {
+            tree.m_root = sub;
+        } else {
+            btDbvtNode* top = NewNode();
+            Merge(tree.m_root->volume, sub->volume, top->volume);
+            top->childs[0] = tree.m_root;
+            top->childs[1] = sub;
+            tree.m_root->parent = top;
+            sub->parent = top;
+            tree.m_root = top;
+        }
+        tree.m_leaves += static_cast<int>(batch_.size());
+        m_fixedleft = tree.m_leaves;
+        batch_.clear();
+    }
+
+  private:
+    // Bullet frees its tree nodes with btAlignedFree: they are made the same way.
+    static btDbvtNode* NewNode() {
+        auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+        node->parent = nullptr;
+        node->childs[0] = node->childs[1] = nullptr;
+        return node;
+    }
+
+    struct Item {
+        btVector3 centre;
+        btDbvtNode* leaf;
+    };
+
+    // A subtree over [first, last), split at the median along its longest axis.
+    static btDbvtNode* Build(Item* first, Item* last) {
+        if (last - first == 1) return first->leaf;
+        btVector3 lo = first->centre, hi = first->centre;
+        for (Item* i = first + 1; i != last; ++i) {
+            lo.setMin(i->centre);
+            hi.setMax(i->centre);
+        }
+        const int axis = (hi - lo).maxAxis();
+        Item* mid = first + (last - first) / 2;
+        std::nth_element(first, mid, last, [axis](const Item& a, const Item& b) {
+            return a.centre[axis] < b.centre[axis];
+        });
+        btDbvtNode* node = NewNode();
+        node->childs[0] = Build(first, mid);
+        node->childs[1] = Build(mid, last);
+        node->childs[0]->parent = node;
+        node->childs[1]->parent = node;
+        Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+        return node;
+    }
+
+    bool batching_ = false;
+    std::vector<btDbvtProxy*> batch_;
 };
 
 }  // namespace
@@ -180,7 +259,6 @@ struct PhysicsWorld::Impl {
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapeCache;
     std::unordered_map<const HingeJoint*, std::unique_ptr<JointEntry>> joints;
     bool jointsWaiting = false;
-    std::minstd_rand shuffler;  // fixed seed: the same batch goes in the same way
     std::set<Pair> triggerPairs;
     std::set<Pair> contactPairs;
     uint64_t lastSync = 0;
@@ -400,9 +478,8 @@ struct PhysicsWorld::Impl {
     void flushPending() {
         if (pending.empty()) return;
         uint64_t now = engine.transformStamp();
-        // Bullet's tree grows one leaf at a time; fed a road in order it grows deep
-        // and every insert walks all the way down. A shuffled batch keeps it shallow.
-        std::shuffle(pending.begin(), pending.end(), shuffler);
+        // Built into Bullet's fixed tree together, as one balanced subtree.
+        broadphase.beginBatch();
         for (ColliderEntry* e : pending) {
             e->pending = false;
             // A woken collider keeps its shape unless its size or kind changed meanwhile.
@@ -411,6 +488,7 @@ struct PhysicsWorld::Impl {
             addOwnObject(*e);
             e->synced = now;
         }
+        broadphase.endBatch();
         pending.clear();
     }
 

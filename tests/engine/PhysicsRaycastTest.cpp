@@ -175,6 +175,27 @@ TEST_F(PhysicsRaycastTest, HiddenCollidersComeBackAsTheyAreWhenShownAgain) {
     Step(engine);
 }
 
+// Colliders shown together go into the physics world as one batch; each must
+// still be found alone, and leave alone, whatever else came with it.
+TEST_F(PhysicsRaycastTest, ABatchOfCollidersIsFoundAndRemovedOneByOne) {
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 50; ++i)
+        row.push_back(&Box(engine, "b" + std::to_string(i), {3.f * i, 0, 0}, Vec3(1)));
+    Step(engine);
+    for (int i = 0; i < 50; i += 2)
+        row[i]->setActive(false);
+    Step(engine);
+    for (int i = 0; i < 50; ++i) {
+        auto hit = world.raycast({3.f * i, 5, 0}, {0, -1, 0}, 10.f);
+        EXPECT_EQ(hit.has_value(), i % 2 == 1) << i;
+    }
+    // Moved after the batch: found at the new place only.
+    row[1]->transform().setPosition({0, 0, 40});
+    EXPECT_FALSE(world.raycast({3, 5, 0}, {0, -1, 0}, 10.f));
+    EXPECT_TRUE(world.raycast({0, 5, 40}, {0, -1, 0}, 10.f));
+    EXPECT_EQ(world.colliderCount(), 25u);
+}
+
 TEST_F(PhysicsRaycastTest, CentreOffsetAndSizeChangesApply) {
     GameObject& o = Box(engine, "offset", {0, 0, 10}, Vec3(1));
     auto& box = *o.getComponent<BoxCollider>();

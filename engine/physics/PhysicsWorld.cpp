@@ -104,7 +104,15 @@ class FixedFirstBroadphase : public btDbvtBroadphase {
     void beginBatch() { batching_ = true; }
     void endBatch() {
         batching_ = false;
-        if (batch_.empty()) return;
+        // A few go in one by one, where they fit best: every grafted subtree adds a
+        // level at the top of the tree, which only whole pieces are worth.
+        if (batch_.size() < kMinGraft) {
+            for (btDbvtProxy* proxy : batch_)
+                proxy->leaf = m_sets[1].insert(
+                    btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+            batch_.clear();
+            return;
+        }
         std::vector<Item> leaves;
         leaves.reserve(batch_.size());
         for (btDbvtProxy* proxy : batch_) {
@@ -169,6 +177,7 @@ class FixedFirstBroadphase : public btDbvtBroadphase {
         return node;
     }
 
+    static constexpr size_t kMinGraft = 32;
     bool batching_ = false;
     std::vector<btDbvtProxy*> batch_;
 };

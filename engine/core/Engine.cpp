@@ -186,7 +186,7 @@ void Engine::destroyTree(GameObject& object) {
         goDead(c);
         if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
         c.lifetime_.end();
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (Behaviour* b = c.behaviour_) {
             routines_.stopAll(*b);
             timers_.cancelAll(*b);
             if (b->order_ >= 0) behaviours_[b->order_] = nullptr;
@@ -209,7 +209,7 @@ void Engine::destroyComponentNow(Component& c) {
     goDead(c);
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.lifetime_.end();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* b = c.behaviour_) {
         routines_.stopAll(*b);
         timers_.cancelAll(*b);
         if (b->order_ >= 0) behaviours_[b->order_] = nullptr;

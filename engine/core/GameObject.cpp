@@ -37,7 +37,7 @@ void GameObject::propagateActive(bool parentActive) {
             engine_->componentBecameActive(c);
         } else {
             engine_->goDead(c);
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+            if (Behaviour* b = c.behaviour_) b->StopAllRoutines();
         }
         // A hook may have flipped this object again; its own call finished the job.
         if (activeInHierarchy_ != now) return;

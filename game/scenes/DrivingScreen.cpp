@@ -17,6 +17,7 @@
 #include "game/Source/Misc/TruckConditionMaster.h"
 #include "game/scenes/DrivingHud.h"
 #include "game/scenes/GarageScreen.h"
+#include "game/scenes/ScreenKit.h"
 
 namespace haulway {
 namespace {
@@ -24,28 +25,16 @@ namespace {
 using hw::UiBuilder;
 using hw::Vec2;
 using hw::Vec4;
+using screens::Accent;
+using screens::Button;
+using screens::Plain;
 
 const Vec4 Panel{0.05f, 0.07f, 0.1f, 0.85f};
-const Vec4 Accent{0.95f, 0.6f, 0.1f, 1.f};
-const Vec4 Plain{0.85f, 0.87f, 0.9f, 1.f};
-
-template <class F>
-hw::Button& Button(hw::GameObject& parent, const std::string& name, const Vec2& anchor,
-                   const Vec2& position, const Vec2& size, const std::string& caption, F onClick,
-                   const Vec4& colour = Plain) {
-    hw::Button& b = UiBuilder::CreateButton(parent, name, anchor, position, size, caption, colour);
-    b.onClick.addListener(std::move(onClick));
-    return b;
-}
+const screens::ScreenLook DrivingLook{Panel, -140.f, {1400.f, 120.f}, 84.f};
 
 // A full-screen panel over the driving screen that catches every touch.
 hw::GameObject& Screen(hw::GameObject& hud, const std::string& name, const std::string& title) {
-    hw::GameObject& s = UiBuilder::CreateStretched(hud, name);
-    s.setTag("Screen");
-    s.addComponent<hw::Image>("", Panel);
-    UiBuilder::CreateLabel(s, "Title", {0.5f, 1.f}, {0.f, -140.f}, {1400.f, 120.f}, title, 84.f);
-    s.setActive(false);
-    return s;
+    return screens::Screen(hud, name, title, DrivingLook);
 }
 
 // The three input-mode buttons, side by side around `centre`.

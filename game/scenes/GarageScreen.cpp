@@ -13,6 +13,7 @@
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/GarageMaster/UpgradesMaster.h"
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/scenes/ScreenKit.h"
 
 namespace haulway {
 namespace {
@@ -20,27 +21,15 @@ namespace {
 using hw::UiBuilder;
 using hw::Vec2;
 using hw::Vec4;
+using screens::Accent;
+using screens::Button;
+using screens::Plain;
 
 const Vec4 Panel{0.05f, 0.07f, 0.1f, 0.95f};
-const Vec4 Accent{0.95f, 0.6f, 0.1f, 1.f};
-const Vec4 Plain{0.85f, 0.87f, 0.9f, 1.f};
-
-template <class F>
-hw::Button& Button(hw::GameObject& parent, const std::string& name, const Vec2& anchor,
-                   const Vec2& position, const Vec2& size, const std::string& caption, F onClick,
-                   const Vec4& colour = Plain) {
-    hw::Button& b = UiBuilder::CreateButton(parent, name, anchor, position, size, caption, colour);
-    b.onClick.addListener(std::move(onClick));
-    return b;
-}
+const screens::ScreenLook GarageLook{Panel, -50.f, {1200.f, 110.f}, 80.f};
 
 hw::GameObject& Screen(hw::GameObject& parent, const std::string& name, const std::string& title) {
-    hw::GameObject& s = UiBuilder::CreateStretched(parent, name);
-    s.setTag("Screen");
-    s.addComponent<hw::Image>("", Panel);
-    UiBuilder::CreateLabel(s, "Title", {0.5f, 1.f}, {0.f, -50.f}, {1200.f, 110.f}, title, 80.f);
-    s.setActive(false);
-    return s;
+    return screens::Screen(parent, name, title, GarageLook);
 }
 
 // The cash, top right of a screen.

@@ -11,31 +11,6 @@ namespace hw::nrbf {
 
 namespace {
 
-// Fixed sizes of the primitive types; 0 for the variable ones (Char, Decimal).
-std::size_t PrimitiveSize(PrimitiveType t) {
-    switch (t) {
-        case PrimitiveType::Boolean:
-        case PrimitiveType::Byte:
-        case PrimitiveType::SByte:
-            return 1;
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16:
-            return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single:
-            return 4;
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::Double:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
 std::uint64_t SignExtend(std::uint64_t v, std::size_t bytes) {
     const unsigned shift = 64 - 8 * static_cast<unsigned>(bytes);
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(v << shift) >> shift);

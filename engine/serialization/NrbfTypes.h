@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 #include <string>
 
@@ -84,6 +86,31 @@ struct MemberType {
 // A valid primitive type code (4, 17 and 18 never carry a value).
 inline bool IsValuePrimitive(std::uint8_t code) {
     return code >= 1 && code <= 16 && code != 4;
+}
+
+// Fixed sizes of the primitive types; 0 for the variable ones (Char, Decimal).
+inline std::size_t PrimitiveSize(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace hw::nrbf

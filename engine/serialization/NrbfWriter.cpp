@@ -8,24 +8,6 @@ namespace hw::nrbf {
 
 namespace {
 
-std::size_t FixedSize(PrimitiveType t) {
-    switch (t) {
-        case PrimitiveType::Boolean:
-        case PrimitiveType::Byte:
-        case PrimitiveType::SByte:
-            return 1;
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16:
-            return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single:
-            return 4;
-        default:
-            return 8;
-    }
-}
-
 bool IsValueType(const Graph& graph, const Object& o) {
     const auto* c = std::get_if<ClassObject>(&o);
     return c && graph.layout(c->layout).valueType;
@@ -74,7 +56,7 @@ void NrbfWriter::primitive(const Primitive& p) {
             lengthPrefixedString(graph_->decimalText(p));
             break;
         default:
-            uintN(p.bits, FixedSize(p.type));
+            uintN(p.bits, PrimitiveSize(p.type));
             break;
     }
 }

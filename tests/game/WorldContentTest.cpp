@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/TilePath.h"
+#include "game/scenes/TruckModels.h"
 #include "tests/game/WorldTestKit.h"
 #include "tests/support/TempFolder.h"
 
@@ -173,6 +174,15 @@ TEST_F(WorldContentTest, ACityAndItsRoadEndsKeepClearAndItsSpawnPointIsInside) {
         EXPECT_TRUE(InsideBox(*city->trigger(), city->spawnPoint->transform().position()))
             << city->gameObject().name();
     }
+}
+
+// A truck body that reached into two pieces' volumes at once would enter the next
+// piece while still inside the last one; the last one, shown again around the new
+// piece, would then report the truck entering it once more and take the world back.
+TEST_F(WorldContentTest, EveryTruckFitsBetweenTheVolumesOfTwoJoinedPieces) {
+    const float gap = 2.f * content->lanes.triggerInset;
+    for (const auto& model : TruckModels::Load().models)
+        EXPECT_LT(model.bodySize.z + 1.f, gap) << model.name;
 }
 
 TEST_F(WorldContentTest, EveryCityIsReachableAndItsNeighborsAreItsRoadsOtherEnds) {

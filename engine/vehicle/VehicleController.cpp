@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,25 +12,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
+#include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/TiltSteering.h"
+#include "engine/vehicle/TyreGrip.h"
 
 namespace hw {
 namespace {
 
 float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
-}
-
-// `v` projected onto the plane with normal `n`, normalised; `fallback` when it vanishes.
-Vec3 OnPlane(const Vec3& v, const Vec3& n, const Vec3& fallback) {
-    Vec3 p = v - n * glm::dot(v, n);
-    float len = glm::length(p);
-    return len > 1e-5f ? p / len : fallback;
-}
-
-// A force that brings `velocity` to rest within a step for `mass`, at most `limit`.
-float Stopping(float velocity, float mass, float dt, float limit) {
-    return -std::copysign(std::min(std::abs(velocity) * mass / dt, limit), velocity);
 }
 
 void SetActive(GameObject& o, bool active) {
@@ -157,35 +146,17 @@ void VehicleController::drive(Rigidbody& b, float dt) {
     }
     const bool parked =
         input_.throttle <= 0.f && input_.brake <= 0.f && glm::length(velocity) < 0.3f;
+    brakeApplied_ = brake;
+    parked_ = parked;
 
     // Suspension: one ray per wheel from the top of its travel.
-    const float omega = 2.f * std::numbers::pi_v<float> * std::max(suspensionFrequency, 0.1f);
     const float wheelCount = static_cast<float>(std::max<size_t>(wheels_.size(), 1));
-    const float sprung = mass / wheelCount;
-    const float stiffness = sprung * omega * omega;
-    const float damper = 2.f * std::max(suspensionDamping, 0.f) * std::sqrt(stiffness * sprung);
-    const float travel = std::max(suspensionLength, 0.f);
+    const Suspension springs(mass / wheelCount, suspensionLength, suspensionFrequency,
+                             suspensionDamping);
     int grounded = 0, driven = 0;
     float totalLoad = 0.f;
     for (VehicleWheel& w : wheels_) {
-        const float reach = travel + w.radius;
-        const Vec3 from = t.transformPoint(w.anchor);
-        auto hit = world.raycastIgnoring(b, from, -up, reach);
-        const float before = w.compression;
-        const bool wasGrounded = w.grounded;
-        w.grounded = hit.has_value();
-        if (!hit) {
-            w.compression = 0.f;
-            w.load = 0.f;
-            continue;
-        }
-        w.compression = std::clamp(reach - hit->distance, 0.f, reach);
-        w.contactPoint = hit->point;
-        w.contactNormal = hit->normal;
-        const float compressionSpeed = wasGrounded ? (w.compression - before) / dt
-                                                   : -glm::dot(b.pointVelocity(hit->point), up);
-        w.load = std::max(0.f, stiffness * w.compression + damper * compressionSpeed);
-        b.addForceAtPosition(up * w.load, hit->point);
+        if (!springs.support(w, b, t, world, dt)) continue;
         totalLoad += w.load;
         ++grounded;
         if (w.driven) ++driven;
@@ -197,61 +168,26 @@ void VehicleController::drive(Rigidbody& b, float dt) {
     const float brakeForce = brake * std::max(brakeDeceleration, 0.f) * mass;
     const float share = mass / static_cast<float>(grounded);
     const Quat steerTurn = math::AngleAxis(steerAngle_, up);
+    const TyreGrip tyres{tyreGrip, lateralStiffness, rollInfluence};
     for (VehicleWheel& w : wheels_) {
         if (!w.grounded) continue;
-        const Vec3 n = w.contactNormal;
-        const Vec3 along = OnPlane(w.steers ? steerTurn * forward : forward, n, forward);
-        const Vec3 side = OnPlane(w.steers ? steerTurn * right : right, n, right);
-        const Vec3 pv = b.pointVelocity(w.contactPoint);
-        const float vAlong = glm::dot(pv, along);
-        const float vSide = glm::dot(pv, side);
+        const auto f = TyreGrip::At(b, w, w.steers ? steerTurn * forward : forward,
+                                    w.steers ? steerTurn * right : right);
         const float loadShare = totalLoad > 0.f ? w.load / totalLoad : 0.f;
-
         float fAlong = 0.f;
         if (w.driven && driven > 0) fAlong += engineShare * engineForce / w.radius / driven;
         float stop = brakeForce * loadShare + rollingResistance * w.load;
         if (parked) stop = tyreGrip * w.load;
-        fAlong += Stopping(vAlong, share, dt, stop);
-        float fSide = -vSide * share / dt * std::clamp(lateralStiffness, 0.f, 1.f);
-
-        const float grip = std::max(tyreGrip, 0.f) * w.load;
-        const float total = std::hypot(fAlong, fSide);
-        if (total > grip && total > 0.f) {
-            fAlong *= grip / total;
-            fSide *= grip / total;
-        }
-        // Pull and braking act at the road (the body pitches: load moves forward);
-        // side forces act partway up towards the centre of mass, the usual
-        // stand-in for a truck's low, wide stance, so it slides before it rolls.
-        b.addForceAtPosition(along * fAlong, w.contactPoint);
-        const Vec3 raised = w.contactPoint + up * glm::dot(com - w.contactPoint, up) *
-                                                 (1.f - std::clamp(rollInfluence, 0.f, 1.f));
-        b.addForceAtPosition(side * fSide, raised);
+        fAlong += StoppingForce(f.vAlong, share, dt, stop);
+        tyres.push(b, w, f, fAlong, share, dt, com, up);
     }
     const float v = glm::length(velocity);
     if (v > 0.f) b.addForce(-velocity * v * std::max(airDrag, 0.f));
 }
 
 void VehicleController::placeWheelVisuals(float dt) {
-    const Rigidbody* b = body_.get();
-    const Quat steerTurn = math::AngleAxis(steerAngle_, math::Up);
-    const float travel = std::max(suspensionLength, 0.f);
-    for (VehicleWheel& w : wheels_) {
-        GameObject* visual = w.visual.get();
-        if (!visual) continue;
-        float rolling = 0.f;
-        if (w.grounded && b) {
-            Vec3 along = transform().forward();
-            if (w.steers) along = math::AngleAxis(steerAngle_, transform().up()) * along;
-            rolling = glm::dot(b->pointVelocity(w.contactPoint), along);
-        }
-        w.spinDegrees = std::fmod(w.spinDegrees + glm::degrees(rolling / w.radius * dt), 360.f);
-        const float extension = w.grounded ? std::max(travel - w.compression, -w.radius) : travel;
-        Transform& vt = visual->transform();
-        vt.setLocalPosition(w.anchor - math::Up * extension);
-        Quat spin = math::AngleAxis(w.spinDegrees, math::Right);
-        vt.setLocalRotation(w.steers ? steerTurn * spin : spin);
-    }
+    PlaceWheelVisuals(wheels_, transform(), body_.get(), steerAngle_,
+                      std::max(suspensionLength, 0.f), dt);
 }
 
 void VehicleController::OnCollisionEnter(const Collision& collision) {

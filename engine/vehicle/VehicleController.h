@@ -77,6 +77,10 @@ class VehicleController : public Behaviour {
     const DrivingInput& input() const { return input_; }
     // Degrees the steered wheels are turned (right positive).
     float steerAngle() const { return steerAngle_; }
+    // The brake the last physics step applied (0 while the pedal reverses) and whether
+    // the truck stood parked; a towed trailer brakes and holds with it.
+    float brakeApplied() const { return brakeApplied_; }
+    bool parked() const { return parked_; }
     float lastCrashForce() const { return lastCrashForce_; }
     int crashCount() const { return crashCount_; }
 
@@ -100,6 +104,8 @@ class VehicleController : public Behaviour {
     DrivingInput input_;
     float steer_ = 0.f;
     float steerAngle_ = 0.f;
+    float brakeApplied_ = 0.f;
+    bool parked_ = false;
     float lastCrashForce_ = 0.f;
     int crashCount_ = 0;
     // Several colliders of the truck may start touching the same one in a step;

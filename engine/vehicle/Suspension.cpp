@@ -1,0 +1,82 @@
+#include "engine/vehicle/Suspension.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace hw {
+namespace {
+
+float AngularFrequency(float hz) {
+    return 2.f * std::numbers::pi_v<float> * std::max(hz, 0.1f);
+}
+
+}  // namespace
+
+Suspension::Suspension(float sprungMass, float travel, float frequencyHz, float dampingRatio)
+    : travel_(std::max(travel, 0.f)) {
+    const float omega = AngularFrequency(frequencyHz);
+    const float m = std::max(sprungMass, 0.f);
+    stiffness_ = m * omega * omega;
+    damper_ = 2.f * std::max(dampingRatio, 0.f) * std::sqrt(stiffness_ * m);
+}
+
+float Suspension::RestSag(float frequencyHz) {
+    const float omega = AngularFrequency(frequencyHz);
+    return 9.81f / (omega * omega);
+}
+
+bool Suspension::support(VehicleWheel& w, Rigidbody& body, const Transform& owner,
+                         PhysicsWorld& world, float dt) const {
+    const Vec3 up = owner.up();
+    const float reach = travel_ + w.radius;
+    auto hit = world.raycastIgnoring(body, owner.transformPoint(w.anchor), -up, reach);
+    const float before = w.compression;
+    const bool wasGrounded = w.grounded;
+    w.grounded = hit.has_value();
+    if (!hit) {
+        w.compression = 0.f;
+        w.load = 0.f;
+        return false;
+    }
+    w.compression = std::clamp(reach - hit->distance, 0.f, reach);
+    w.contactPoint = hit->point;
+    w.contactNormal = hit->normal;
+    // On touching down the spring meets the ground at the body's own speed.
+    const float compressionSpeed =
+        wasGrounded ? (w.compression - before) / dt : -glm::dot(body.pointVelocity(hit->point), up);
+    w.load = std::max(0.f, stiffness_ * w.compression + damper_ * compressionSpeed);
+    body.addForceAtPosition(up * w.load, hit->point);
+    return true;
+}
+
+float StoppingForce(float velocity, float mass, float dt, float limit) {
+    return -std::copysign(std::min(std::abs(velocity) * mass / dt, limit), velocity);
+}
+
+void PlaceWheelVisuals(std::vector<VehicleWheel>& wheels, const Transform& owner,
+                       const Rigidbody* body, float steerDegrees, float travel, float dt) {
+    const Quat steerTurn = math::AngleAxis(steerDegrees, math::Up);
+    for (VehicleWheel& w : wheels) {
+        GameObject* visual = w.visual.get();
+        if (!visual) continue;
+        float rolling = 0.f;
+        if (w.grounded && body) {
+            Vec3 along = owner.forward();
+            if (w.steers) along = math::AngleAxis(steerDegrees, owner.up()) * along;
+            rolling = glm::dot(body->pointVelocity(w.contactPoint), along);
+        }
+        w.spinDegrees = std::fmod(w.spinDegrees + glm::degrees(rolling / w.radius * dt), 360.f);
+        const float extension = w.grounded ? std::max(travel - w.compression, -w.radius) : travel;
+        Transform& vt = visual->transform();
+        vt.setLocalPosition(w.anchor - math::Up * extension);
+        const Quat spin = math::AngleAxis(w.spinDegrees, math::Right);
+        vt.setLocalRotation(w.steers ? steerTurn * spin : spin);
+    }
+}
+
+}  // namespace hw

@@ -167,6 +167,13 @@ MeshData MeshFactory::RoadRibbon(const std::vector<Vec3>& rawCentre, const RoadS
     addStrip(m, centre, rights, dist, -half - style.shoulder, -half, -0.02f, style.verge, always);
     addStrip(m, centre, rights, dist, half, half + style.shoulder, -0.02f, style.verge, always);
     addStrip(m, centre, rights, dist, -half, half, 0.f, style.asphalt, always);
+    if (style.field > 0.f) {
+        // Starts under the verge, so no sliver of sky shows through the step between them.
+        const float verge = half + 0.5f * style.shoulder;
+        const float edge = half + style.shoulder + style.field;
+        addStrip(m, centre, rights, dist, -edge, -verge, -0.04f, style.grass, always);
+        addStrip(m, centre, rights, dist, verge, edge, -0.04f, style.grass, always);
+    }
 
     const float lift = 0.02f, mw = style.markingWidth * 0.5f;
     const float edge = half - 2.f * style.markingWidth;

@@ -25,14 +25,19 @@ class MeshFactory {
         float width = 8.f;
         int lanes = 2;
         float shoulder = 1.5f;  // verge strip on each side
+        // Grass beyond each verge, drawn a little below it so the two never fight
+        // for the same pixels. Keep it narrower than the radius of the tightest bend.
+        float field = 0.f;
         float markingWidth = 0.15f;
         float dashLength = 3.f;  // lane dashes and the gaps between them
         Vec3 asphalt{0.22f, 0.22f, 0.24f};
         Vec3 marking{0.92f, 0.92f, 0.88f};
         Vec3 verge{0.45f, 0.42f, 0.36f};
+        Vec3 grass{0.36f, 0.42f, 0.3f};
     };
     // A road surface that follows the centre line `centre` (two points or more):
-    // asphalt, solid edge lines, dashed lines between lanes and a verge on both sides.
+    // asphalt, solid edge lines, dashed lines between lanes, a verge on both sides
+    // and, with a field width, grass beyond the verges.
     // Fewer than two distinct points give an empty mesh.
     static MeshData RoadRibbon(const std::vector<Vec3>& centre, const RoadStyle& style);
     static MeshData RoadRibbon(const std::vector<Vec3>& centre) {

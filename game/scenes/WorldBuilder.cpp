@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,9 +18,12 @@ namespace {
 
 constexpr float WaypointHeight = 0.5f;
 constexpr float WaypointRadius = 0.6f;
-constexpr float EdgeGap = 0.5f;         // from a piece's edge to its outermost waypoint
-constexpr float CrossingRadius = 8.f;   // from a city's centre to its first street waypoints
-constexpr float RoadWidth = 11.f;       // asphalt and verges
+constexpr float EdgeGap = 0.5f;        // from a piece's edge to its outermost waypoint
+constexpr float CrossingRadius = 8.f;  // from a city's centre to its first street waypoints
+constexpr float RoadWidth = 11.f;      // asphalt and verges
+constexpr float FieldWidth = 70.f;     // the ground under a tile, road and fields on both sides
+constexpr float CityMargin = 40.f;     // ground beyond each edge of a city's square
+const hw::Vec3 GrassColour(0.36f, 0.42f, 0.3f);
 constexpr float SurfaceOverlap = 0.2f;  // each surface box reaches past its ends
 constexpr int CurveSurfaces = 4;        // boxes under a flat curve
 
@@ -73,6 +77,22 @@ hw::Template BlockOf(std::string name, std::vector<Placed> parts) {
                 o.addComponent<hw::MeshRenderer>(p.mesh, p.colour);
             }
         }};
+}
+
+// Four strips of ground around a square of side `inner`, their tops at y = 0.1,
+// drawn a little short of the solid margin's outer edge.
+hw::MeshData MarginRing(float inner) {
+    hw::MeshData ring;
+    const float width = CityMargin - 0.5f;
+    const float outer = inner + 2.f * width, mid = 0.5f * (inner + width);
+    auto strip = [&](const hw::Vec3& size, const hw::Vec3& at) {
+        ring.append(hw::MeshFactory::Box(size, GrassColour), glm::translate(hw::Mat4(1.f), at));
+    };
+    strip({outer, 0.2f, width}, {0.f, 0.f, mid});
+    strip({outer, 0.2f, width}, {0.f, 0.f, -mid});
+    strip({width, 0.2f, inner}, {mid, 0.f, 0.f});
+    strip({width, 0.2f, inner}, {-mid, 0.f, 0.f});
+    return ring;
 }
 
 }  // namespace
@@ -223,12 +243,18 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
 
     hw::GameObject& ground = part(root, "Ground", {0.f, -0.1f, 0.f});
     ground.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
-                                          hw::Vec3(def.size, 0.2f, def.size),
-                                          hw::Vec3(0.36f, 0.42f, 0.3f));
+                                          hw::Vec3(def.size, 0.2f, def.size), GrassColour);
+    // One floor under the square and the margin around it; the margin is drawn as a
+    // ring a little lower, under the verges and fields of the roads that cross it.
     auto& floor = ground.addComponent<hw::BoxCollider>();
-    floor.setSize({def.size, 1.f, def.size});
+    const float across = def.size + 2.f * CityMargin;
+    floor.setSize({across, 1.f, across});
     floor.setCenter({0.f, -0.4f, 0.f});
     ground.setTag("Road");
+    hw::GameObject& margin = part(ground, "Margin", {0.f, -0.06f, 0.f});
+    AddMesh(margin,
+            shared("margin" + std::to_string(def.size), [&] { return MarginRing(def.size); }),
+            hw::Vec3(1.f));
     hw::GameObject& streets = part(root, "Streets", {0.f, 0.02f, 0.f});
     hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});
     hw::GameObject& lanesRoot = part(root, "Lanes", {0.f, 0.f, 0.f});
@@ -371,20 +397,28 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
     const bool bends = kind.turn != 0.f || kind.rise != 0.f;
     const int steps = bends ? 12 : 1;
     hw::GameObject& road = part(root, "Road", {0.f, 0.02f, 0.f});
-    AddMesh(
-        road,
-        shared("road_" + kind.name,
-               [&] { return hw::MeshFactory::RoadRibbon(path.centreLine(0.f, length, steps)); }),
-        hw::Vec3(1.f));
-    // The drivable surface: one box on a straight, a few chords on a flat curve (each
-    // long enough to close the wedge on the outside of its bend), and the ribbon's own
-    // chords on a climb, so that the wheels stay level with the road drawn.
+    AddMesh(road,
+            shared("road_" + kind.name,
+                   [&] {
+                       hw::MeshFactory::RoadStyle style;
+                       // Drawn a little short of the solid edge, whose chords cut the outside of a
+                       // bend.
+                       style.field = 0.5f * (FieldWidth - RoadWidth) - 0.5f;
+                       style.grass = GrassColour;
+                       return hw::MeshFactory::RoadRibbon(path.centreLine(0.f, length, steps),
+                                                          style);
+                   }),
+            hw::Vec3(1.f));
+    // The drivable surface, under the road and its fields: one box on a straight, a few
+    // chords on a flat curve (each long enough to close the wedge on the outside of its
+    // bend at the fields' edge), and the ribbon's own chords on a climb, so that the
+    // wheels stay level with the ground drawn.
     const int surfaces = kind.rise != 0.f ? steps : kind.turn != 0.f ? CurveSurfaces : 1;
     const float bend = glm::radians(std::abs(kind.turn)) / static_cast<float>(surfaces);
-    const float overlap = SurfaceOverlap + 0.5f * RoadWidth * std::tan(0.5f * bend);
+    const float overlap = SurfaceOverlap + 0.5f * FieldWidth * std::tan(0.5f * bend);
     const auto centre = path.centreLine(0.f, length, surfaces);
     for (size_t i = 0; i + 1 < centre.size(); ++i)
-        groundBox(road, centre[i], centre[i + 1], RoadWidth, overlap);
+        groundBox(road, centre[i], centre[i + 1], FieldWidth, overlap);
     std::vector<hw::Handle<hw::GameObject>> meshes{&road};
     if (kind.decor == "station") {
         hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});

@@ -46,6 +46,16 @@ void HingeJoint::setLimits(float minDegrees, float maxDegrees) {
     changed();
 }
 
+void HingeJoint::setTiltLimit(float degrees) {
+    if (!std::isfinite(degrees) || degrees < 0.f || degrees >= 90.f) {
+        Log::Warning("HingeJoint on '" + gameObject().name() +
+                     "': the tilt limit must be from 0 up to below 90 degrees");
+        return;
+    }
+    tiltLimit_ = degrees;
+    changed();
+}
+
 void HingeJoint::clearLimits() {
     useLimits_ = false;
     changed();
@@ -101,6 +111,9 @@ const ExposedType& HingeJoint::Exposed() {
             .property(
                 "maxAngle", [](const HingeJoint& j) { return j.maxAngle(); },
                 [](HingeJoint& j, float v) { j.setLimits(std::min(v, j.minAngle()), v); })
+            .property(
+                "tiltLimit", [](const HingeJoint& j) { return j.tiltLimit(); },
+                [](HingeJoint& j, float v) { j.setTiltLimit(v); })
             .property(
                 "enabled", [](const HingeJoint& j) { return j.enabled(); },
                 [](HingeJoint& j, bool v) { j.setEnabled(v); });

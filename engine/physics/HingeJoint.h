@@ -31,6 +31,13 @@ class HingeJoint : public Component {
     void setLimits(float minDegrees, float maxDegrees);
     void clearLimits();
 
+    // How far the bodies may also tilt against each other about the side axis (this
+    // object's x axis, square to the hinge): a semi-trailer's coupling lets it pitch
+    // over a crest while it keeps the trailer from rolling off the truck. 0 = a plain
+    // hinge; with a tilt the turning limits stay within +-89 degrees.
+    float tiltLimit() const { return tiltLimit_; }
+    void setTiltLimit(float degrees);
+
     // Whether the joint holds the two bodies now.
     bool isConnected() const;
     // Degrees turned about the axis since the joint took hold; 0 while not connected.
@@ -52,6 +59,7 @@ class HingeJoint : public Component {
     bool useLimits_ = false;
     float minAngle_ = -90.f;
     float maxAngle_ = 90.f;
+    float tiltLimit_ = 0.f;
 };
 
 }  // namespace hw

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -242,7 +243,9 @@ struct PhysicsWorld::Impl {
         HingeJoint* joint = nullptr;
         BodyEntry* own = nullptr;
         BodyEntry* connected = nullptr;
-        std::unique_ptr<btHingeConstraint> constraint;  // while both bodies are live
+        std::unique_ptr<btTypedConstraint> constraint;       // while both bodies are live
+        btHingeConstraint* hinge = nullptr;                  // the constraint, when a plain hinge
+        btGeneric6DofSpring2Constraint* coupling = nullptr;  // the constraint, when it tilts too
     };
 
     using Pair = std::pair<const Collider*, const Collider*>;
@@ -757,6 +760,8 @@ struct PhysicsWorld::Impl {
         if (!e.constraint) return;
         world.removeConstraint(e.constraint.get());
         e.constraint.reset();
+        e.hinge = nullptr;
+        e.coupling = nullptr;
         for (BodyEntry* b : {e.own, e.connected})
             b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), e.joint),
                             b->joints.end());
@@ -787,20 +792,51 @@ struct PhysicsWorld::Impl {
         Rigidbody* other = j.connectedBody();
         BodyEntry* connected = other && other->isActiveAndEnabled() ? bodyOf(*other) : nullptr;
         if (!own || !connected || own == connected) return;
-        // One frame at the anchor, its z axis along the hinge, seen from each body.
         const Transform& t = j.transform();
-        btVector3 z = ToBt(glm::normalize(t.transformDirection(j.axis())));
-        btVector3 x, y;
-        btPlaneSpace1(z, x, y);
-        btTransform frame(
-            btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()),
-            ToBt(t.transformPoint(j.anchor())));
-        btTransform inOwn = own->rb->getWorldTransform().inverse() * frame;
-        btTransform inConnected = connected->rb->getWorldTransform().inverse() * frame;
-        e.constraint =
-            std::make_unique<btHingeConstraint>(*own->rb, *connected->rb, inOwn, inConnected);
-        if (j.useLimits())
-            e.constraint->setLimit(glm::radians(j.minAngle()), glm::radians(j.maxAngle()));
+        const btVector3 anchor = ToBt(t.transformPoint(j.anchor()));
+        const btVector3 axis = ToBt(glm::normalize(t.transformDirection(j.axis())));
+        auto seenFromEach = [&](const btTransform& frame) {
+            return std::pair{own->rb->getWorldTransform().inverse() * frame,
+                             connected->rb->getWorldTransform().inverse() * frame};
+        };
+        if (j.tiltLimit() > 0.f) {
+            // A frame with its y axis along the hinge and its x axis the side axis: turning
+            // is the middle of the three rotations, kept off its +-90 degree singularity.
+            btVector3 side = ToBt(t.transformDirection(math::Right));
+            side -= axis * side.dot(axis);
+            btVector3 spare;
+            if (side.length2() < 1e-8f) btPlaneSpace1(axis, side, spare);
+            side.normalize();
+            const btVector3 z = side.cross(axis);
+            const btTransform frame(btMatrix3x3(side.x(), axis.x(), z.x(), side.y(), axis.y(),
+                                                z.y(), side.z(), axis.z(), z.z()),
+                                    anchor);
+            auto [inOwn, inConnected] = seenFromEach(frame);
+            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*own->rb, *connected->rb,
+                                                                      inOwn, inConnected, RO_XYZ);
+            const float turnMin = j.useLimits() ? std::max(j.minAngle(), -89.f) : -89.f;
+            const float turnMax = j.useLimits() ? std::min(j.maxAngle(), 89.f) : 89.f;
+            const float tilt = glm::radians(j.tiltLimit());
+            c->setLinearLowerLimit(btVector3(0.f, 0.f, 0.f));
+            c->setLinearUpperLimit(btVector3(0.f, 0.f, 0.f));
+            c->setAngularLowerLimit(btVector3(-tilt, glm::radians(turnMin), 0.f));
+            c->setAngularUpperLimit(btVector3(tilt, glm::radians(turnMax), 0.f));
+            e.coupling = c.get();
+            e.constraint = std::move(c);
+        } else {
+            // One frame at the anchor, its z axis along the hinge, seen from each body.
+            btVector3 x, y;
+            btPlaneSpace1(axis, x, y);
+            const btTransform frame(
+                btMatrix3x3(x.x(), y.x(), axis.x(), x.y(), y.y(), axis.y(), x.z(), y.z(), axis.z()),
+                anchor);
+            auto [inOwn, inConnected] = seenFromEach(frame);
+            auto c =
+                std::make_unique<btHingeConstraint>(*own->rb, *connected->rb, inOwn, inConnected);
+            if (j.useLimits()) c->setLimit(glm::radians(j.minAngle()), glm::radians(j.maxAngle()));
+            e.hinge = c.get();
+            e.constraint = std::move(c);
+        }
         world.addConstraint(e.constraint.get(), true);  // the two bodies never collide
         e.own = own;
         e.connected = connected;
@@ -1309,7 +1345,10 @@ bool PhysicsWorld::jointConnected(const HingeJoint& j) const {
 float PhysicsWorld::jointAngle(const HingeJoint& j) const {
     auto it = impl_->joints.find(&j);
     if (it == impl_->joints.end() || !it->second->constraint) return 0.f;
-    return glm::degrees(it->second->constraint->getHingeAngle());
+    auto& e = *it->second;
+    if (e.hinge) return glm::degrees(e.hinge->getHingeAngle());
+    e.coupling->calculateTransforms();
+    return glm::degrees(e.coupling->getAngle(1));
 }
 
 void PhysicsWorld::addCollider(Collider& c) {

@@ -3,9 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/vehicle/Suspension.h"
+#include "engine/vehicle/TrailerWheels.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/Lights.h"
 #include "game/Scripts/TrailerMaster.h"
@@ -19,6 +22,8 @@ constexpr float ComHeight = 0.9f;  // centre of mass above the road at rest
 constexpr float Clearance = 0.55f;
 constexpr float WheelRadius = 0.5f;
 constexpr float CabLength = 2.4f;
+constexpr float FifthWheelHeight = 1.25f;  // the coupling plate above the road
+constexpr float KingpinSetback = 1.2f;     // from a trailer's front to its kingpin
 // The colliders start this high above the road, so the truck rolls over the lane
 // waypoints (solid spheres up to 1.1 m) on its wheels; only the wheels touch the road.
 constexpr float ColliderBottom = 1.4f;
@@ -102,14 +107,24 @@ void AddLights(hw::GameObject& root, const hw::Vec3& body, float front) {
     }
 }
 
-// A rigid trailer behind the cab: its own collider tagged "Trailer", wheels
-// under its tail, hidden until a job needs it.
-void AddTrailer(hw::GameObject& root, const TruckModels::Trailer& t, const hw::Vec3& body,
-                float hitch) {
-    hw::GameObject& o =
-        Part(root, ("Trailer " + t.name).c_str(), {0.f, 0.f, hitch - 0.5f * t.length});
+// A semi-trailer coupled behind the cab: a body of its own on its own wheels, held
+// at its kingpin over the truck's fifth wheel so that it turns and tilts behind the
+// truck but cannot roll off it. Its collider is tagged "Trailer"; it is hidden
+// until a job needs it.
+void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckModels::Trailer& t,
+                const hw::Vec3& body, float hitch) {
+    hw::GameObject& o = Part(root, ("Trailer " + t.name).c_str(),
+                             {0.f, 0.f, hitch + KingpinSetback - 0.5f * t.length});
     o.setTag("Trailer");
     o.addComponent<TrailerMaster>().cargoTypes = t.cargoTypes;
+    o.addComponent<hw::Rigidbody>().setMass(t.mass);
+    auto& coupling = o.addComponent<hw::HingeJoint>();
+    coupling.setConnectedBody(root.getComponent<hw::Rigidbody>());
+    coupling.setAnchor({0.f, FifthWheelHeight - ComHeight, 0.5f * t.length - KingpinSetback});
+    coupling.setAxis(hw::math::Up);
+    coupling.setLimits(-80.f, 80.f);
+    coupling.setTiltLimit(12.f);
+
     const float floorY = Clearance + 0.5f - ComHeight;
     const hw::Vec3 size{body.x + 0.1f, body.y * 0.95f, t.length};
     const float bottom = ColliderBottom - ComHeight, top = floorY + size.y;
@@ -117,9 +132,22 @@ void AddTrailer(hw::GameObject& root, const TruckModels::Trailer& t, const hw::V
     box.setSize({size.x, top - bottom, size.z});
     box.setCenter({0.f, 0.5f * (top + bottom), 0.f});
     Box(Part(o, "Load", {0.f, floorY + 0.5f * size.y, 0.f}), size, t.colour);
-    for (float z : {-0.5f * t.length + 1.2f, -0.5f * t.length + 2.6f})
-        for (float side : {-1.f, 1.f})
-            WheelVisual(o, "TrailerWheel", {side * 0.95f, WheelRadius - ComHeight, z}, 0.5f);
+
+    auto& wheels = o.addComponent<hw::TrailerWheels>();
+    wheels.tractor = &truck;
+    wheels.suspensionFrequency = truck.suspensionFrequency;
+    const float hubY =
+        WheelRadius - ComHeight - hw::Suspension::RestSag(wheels.suspensionFrequency);
+    const float x = 0.5f * body.x - 0.2f;
+    int axle = 0;
+    for (float z : {-0.5f * t.length + 1.2f, -0.5f * t.length + 2.6f}) {
+        ++axle;
+        for (float side : {-x, x}) {
+            const std::string name =
+                std::string("TrailerWheel ") + (side < 0.f ? "L" : "R") + std::to_string(axle);
+            wheels.addWheel(WheelVisual(o, name.c_str(), {side, hubY, z}, 0.5f), WheelRadius);
+        }
+    }
     o.setActive(false);
 }
 
@@ -153,6 +181,9 @@ TruckModels TruckModels::Load(const std::string& fileName) {
         t.name = r.text(trailers[i], "name", path);
         t.colour = r.vec3(trailers[i], "colour", path);
         t.length = r.number(trailers[i], "length", path);
+        if (!(t.length > 2.f * KingpinSetback + 3.f))
+            r.fail(path + "/length", "should be long enough for a kingpin and two axles");
+        t.mass = r.number(trailers[i], "mass", path);
         const hw::Json& cargo = r.at(trailers[i], "cargoTypes", path);
         if (!cargo.is_array() || cargo.empty())
             r.fail(path + "/cargoTypes", "should be a list of names");
@@ -198,8 +229,8 @@ hw::Template TruckModels::recipe(const Model& model) const {
                 {size.x * 0.85f, 0.3f * size.y, 0.05f}, hw::Vec3(0.25f, 0.35f, 0.45f));
 
             // Wheels hang with the suspension out; the spring's rest sag lifts them.
-            const float omega = 2.f * 3.14159265f * vc.suspensionFrequency;
-            const float hubY = WheelRadius - ComHeight - 9.81f / (omega * omega);
+            const float hubY =
+                WheelRadius - ComHeight - hw::Suspension::RestSag(vc.suspensionFrequency);
             const float x = 0.5f * size.x - 0.25f;
             const float front = half - 1.2f, rear = -half + 1.6f;
             auto wheel = [&](const char* name, float side, float z, bool steers) {
@@ -217,7 +248,7 @@ hw::Template TruckModels::recipe(const Model& model) const {
             AddLights(root, size, half + 0.05f);
             // The fifth wheel sits over the rear axle; trailers reach back from there.
             for (const Trailer& t : trailers)
-                AddTrailer(root, t, size, rear + 0.5f);
+                AddTrailer(root, vc, t, size, rear + 0.5f);
         }};
 }
 

@@ -24,6 +24,7 @@ struct TruckModels {
         std::string name;
         hw::Vec3 colour{1.f};
         float length = 12.f;
+        float mass = 4500.f;  // kilograms, loaded
         std::vector<std::string> cargoTypes;
     };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -99,6 +100,48 @@ TEST_F(PhysicsJointTest, LimitsHoldTheBend) {
     hinge->setLimits(10.f, -10.f);
     EXPECT_TRUE(log.contains("limits must be"));
     EXPECT_EQ(hinge->minAngle(), -2.f);
+}
+
+// The truck held still in the air: the trailer hangs from the coupling alone. A plain
+// hinge keeps it level; a coupling that tilts lets its tail sink to the tilt limit
+// and no further, and it still turns and holds the fifth wheel on the ground.
+TEST_F(PhysicsJointTest, ATiltingCouplingLetsTheTrailerPitchUpToItsLimit) {
+    truck->getComponent<Rigidbody>()->setKinematic(true);
+    truck->transform().setPosition({0, 5.5f, 0});
+    auto pitch = [&] {
+        const Vec3 f = trailer->transform().forward();
+        return glm::degrees(std::asin(std::clamp(f.y, -1.f, 1.f)));
+    };
+    for (int i = 0; i < 120; ++i)
+        Step(engine);
+    EXPECT_NEAR(pitch(), 0.f, 1.f) << "a plain hinge does not let it pitch";
+
+    LogCapture log;
+    hinge->setTiltLimit(95.f);
+    EXPECT_TRUE(log.contains("tilt limit"));
+    EXPECT_EQ(hinge->tiltLimit(), 0.f);
+    hinge->setTiltLimit(12.f);
+    for (int i = 0; i < 180; ++i)
+        Step(engine);
+    ASSERT_TRUE(hinge->isConnected());
+    EXPECT_NEAR(pitch(), 12.f, 1.5f) << "the tail sinks to the limit";
+    EXPECT_NEAR(trailer->transform().right().y, 0.f, 0.02f) << "but it does not roll";
+
+    truck->getComponent<Rigidbody>()->setKinematic(false);
+    truck->transform().setPosition({0, 0.5f, 0});
+    trailer->transform().setLocalPosition({0, 0, -6.5f});
+    trailer->transform().setLocalRotation(math::Identity());
+    Step(engine);
+    const Vec3 anchorInTruck =
+        truck->transform().inverseTransformPoint(trailer->transform().transformPoint(anchor));
+    float maxGap = 0.f, maxBend = 0.f;
+    for (int i = 0; i < 6; ++i) {
+        driveInCircle(50);
+        maxGap = std::max(maxGap, anchorGap(anchorInTruck));
+        maxBend = std::max(maxBend, std::abs(hinge->angle()));
+    }
+    EXPECT_GT(maxBend, 3.f);
+    EXPECT_LT(maxGap, 0.05f);
 }
 
 TEST_F(PhysicsJointTest, LetsGoWhenEitherBodyLeavesAndTakesHoldWhenBack) {

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/TrailerWheels.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/Lights.h"
 #include "game/Scripts/TrailerMaster.h"
@@ -100,6 +102,131 @@ TEST(DriveTruckModel, EveryModelDrivesToItsTopSpeedAndBrakesToAStop) {
         }
         EXPECT_LT(slowest, 1.f);
     }
+}
+
+// A truck on a wide flat field with one of its trailers coupled.
+struct CoupledTrailer {
+    hw::Engine engine;
+    hw::GameObject* truck = nullptr;
+    hw::GameObject* trailer = nullptr;
+    hw::VehicleController* vc = nullptr;
+
+    CoupledTrailer(const ContentContainer::TruckContent& content, size_t trailerIndex) {
+        hw::GameObject& ground = engine.createObject("Road");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<hw::BoxCollider>().setSize({6000, 1, 6000});
+        truck = &engine.instantiate(content.prefab, {0, 0.5f, -2500}, hw::math::Identity());
+        vc = truck->getComponent<hw::VehicleController>();
+        vc->topSpeed = 72.f;
+        std::vector<TrailerMaster*> trailers;
+        truck->getComponentsInChildren<TrailerMaster>(trailers, true);
+        trailer = &trailers.at(trailerIndex)->gameObject();
+        trailer->setActive(true);
+        engine.stepFrames(90);
+    }
+    hw::HingeJoint& coupling() { return *trailer->getComponent<hw::HingeJoint>(); }
+    hw::TrailerWheels& wheels() { return *trailer->getComponent<hw::TrailerWheels>(); }
+    // Where the trailer's kingpin is against where the truck holds it.
+    // How far the trailer's kingpin has moved in the truck's space since it rested.
+    float couplingGap() {
+        const hw::Vec3 kingpin = trailer->transform().transformPoint(coupling().anchor());
+        return glm::length(truck->transform().inverseTransformPoint(kingpin) - hitchAtRest);
+    }
+    hw::Vec3 hitchAtRest{0.f};
+    void drive(float steer, float throttle, float brake, int frames) {
+        hw::InputSystem::Of(engine).setDrivingOverride({steer, throttle, brake});
+        for (int i = 0; i < frames; ++i)
+            engine.step(1.0 / 60);
+    }
+};
+
+// Every truck tows every trailer: the trailer rests on its wheels and hangs on the
+// coupling, follows at top speed, swings out and back through a curve at the city
+// limit without either tipping, and truck and trailer brake to a stop together.
+TEST(DriveTruckModel, EveryTruckTowsATrailerThatFollowsThroughCurves) {
+    ContentContainer& content = ContentContainer::Asset();
+    TruckModels::Load().fill(content);
+    const size_t trailerCount = TruckModels::Load().trailers.size();
+    for (const auto& truck : content.trucksContent)
+        for (size_t k = 0; k < trailerCount; ++k) {
+            SCOPED_TRACE(truck.prefab.name + " trailer " + std::to_string(k));
+            CoupledTrailer t(truck, k);
+            ASSERT_TRUE(t.coupling().isConnected());
+            EXPECT_EQ(t.wheels().groundedWheels(), static_cast<int>(t.wheels().wheels().size()));
+            EXPECT_EQ(t.vc->groundedWheels(), static_cast<int>(t.vc->wheels().size()));
+            t.hitchAtRest = t.truck->transform().inverseTransformPoint(
+                t.trailer->transform().transformPoint(t.coupling().anchor()));
+
+            t.drive(0.f, 1.f, 0.f, 60 * 60);
+            EXPECT_GT(t.vc->speed(), 0.9f * t.vc->topSpeed) << "the engine pulls the trailer";
+            EXPECT_LT(t.couplingGap(), 0.05f);
+            EXPECT_LT(std::abs(t.coupling().angle()), 2.f) << "a straight pull keeps it straight";
+
+            // Down to the city limit, then a steady curve.
+            t.drive(0.f, 0.f, 0.5f, 60);
+            t.drive(0.f, 0.f, 0.f, 1);
+            float widest = 0.f, lowestUp = 1.f;
+            hw::InputSystem::Of(t.engine).setDrivingOverride({0.6f, 0.f, 0.f});
+            for (int i = 0; i < 60 * 6; ++i) {
+                // Hold about 60 on the speedometer.
+                const float throttle = t.vc->speed() < 60.f ? 1.f : 0.f;
+                hw::InputSystem::Of(t.engine).setDrivingOverride({0.6f, throttle, 0.f});
+                t.engine.step(1.0 / 60);
+                widest = std::max(widest, std::abs(t.coupling().angle()));
+                lowestUp = std::min(
+                    {lowestUp, t.truck->transform().up().y, t.trailer->transform().up().y});
+            }
+            EXPECT_GT(widest, 3.f) << "the trailer turns against the truck in a curve";
+            EXPECT_LT(widest, 60.f);
+            EXPECT_GT(lowestUp, 0.9f) << "nothing tips over";
+            EXPECT_LT(t.couplingGap(), 0.05f);
+
+            // Straight on again: the trailer comes back in line.
+            t.drive(0.f, 1.f, 0.f, 60 * 8);
+            EXPECT_LT(std::abs(t.coupling().angle()), 3.f);
+
+            // A full brake from speed stops the pair in a truck's distance.
+            const hw::Vec3 from = t.truck->transform().position();
+            const float speed =
+                t.vc->speed() / hw::VehicleController::kSpeedometerPerMetrePerSecond;
+            t.drive(0.f, 0.f, 1.f, 1);
+            int frames = 0;
+            while (t.vc->speed() > 0.5f && frames < 60 * 20) {
+                t.drive(0.f, 0.f, 1.f, 1);
+                ++frames;
+            }
+            const float distance = glm::length(t.truck->transform().position() - from);
+            EXPECT_LT(distance, 1.6f * speed * speed / (2.f * 6.5f)) << "from " << speed << " m/s";
+            EXPECT_LT(std::abs(t.coupling().angle()), 5.f) << "no jackknife under braking";
+        }
+}
+
+// A trailer coupled while the truck is on the move rolls off at the truck's speed
+// instead of tugging it back.
+TEST(DriveTruckModel, ATrailerCoupledOnTheMoveRollsAtTheTrucksSpeed) {
+    ContentContainer& content = ContentContainer::Asset();
+    TruckModels::Load().fill(content);
+    hw::Engine engine;
+    hw::GameObject& ground = engine.createObject("Road");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<hw::BoxCollider>().setSize({200, 1, 6000});
+    hw::GameObject& truck = engine.instantiate(content.trucksContent.front().prefab,
+                                               {0, 0.5f, -2900}, hw::math::Identity());
+    auto* vc = truck.getComponent<hw::VehicleController>();
+    hw::InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+    engine.stepFrames(60 * 8);
+    const float before = vc->speed();
+    std::vector<TrailerMaster*> trailers;
+    truck.getComponentsInChildren<TrailerMaster>(trailers, true);
+    hw::GameObject& trailer = trailers.front()->gameObject();
+    // Swung out while it was last shown: it comes back straight behind the truck.
+    trailer.transform().setLocalRotation(hw::math::Euler(0.f, 30.f, 0.f));
+    trailer.setActive(true);
+    engine.stepFrames(2);
+    EXPECT_GT(vc->speed(), before - 3.f);
+    EXPECT_LT(std::abs(trailer.getComponent<hw::HingeJoint>()->angle()), 1.f);
+    EXPECT_NEAR(glm::length(trailer.getComponent<hw::Rigidbody>()->velocity()),
+                vc->speed() / hw::VehicleController::kSpeedometerPerMetrePerSecond, 0.5f);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/vehicle/TrailerWheels.h"
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/scenes/Teleport.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {
@@ -173,6 +175,38 @@ TEST_F(GameMasterTest, ChangingTheTruckKeepsPoseCameraAndTheRunningJobsTrailer) 
         }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(timeScale(), 1.f);
+}
+
+// Moved by hand (the console's teleport) at speed with a trailer on: both land where
+// the truck is put, the trailer straight behind it, standing still on their wheels.
+TEST_F(GameMasterTest, ATeleportedTruckBringsItsTrailerAlongAtRest) {
+    driven();
+    startDrive();
+    dc().missions[0].active = true;
+    dc().missions[0].cargoType = "FOOD";
+    gm().ChangeTruck();
+    std::vector<TrailerMaster*> trailers;
+    gm().playerCar->getComponentsInChildren<TrailerMaster>(trailers);
+    ASSERT_EQ(trailers.size(), 1u);
+    hw::GameObject& trailer = trailers.front()->gameObject();
+    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    engine->stepFrames(60 * 6);
+    ASSERT_GT(vc().speed(), 30.f);
+
+    const hw::Vec3 behind =
+        gm().playerCar->transform().inverseTransformPoint(trailer.transform().position());
+    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 0.f, 0.f});
+    ASSERT_FALSE(Teleport(*engine, "R00_T00/Lanes/Fwd5").contains("error"));
+    engine->stepFrames(60);
+    const hw::Transform& truck = gm().playerCar->transform();
+    EXPECT_LT(vc().speed(), 1.f);
+    EXPECT_GT(truck.up().y, 0.99f);
+    EXPECT_GT(trailer.transform().up().y, 0.99f);
+    EXPECT_LT(glm::distance(truck.inverseTransformPoint(trailer.transform().position()), behind),
+              0.2f);
+    EXPECT_EQ(vc().groundedWheels(), static_cast<int>(vc().wheels().size()));
+    auto& wheels = *trailer.getComponent<hw::TrailerWheels>();
+    EXPECT_EQ(wheels.groundedWheels(), static_cast<int>(wheels.wheels().size()));
 }
 
 TEST_F(GameMasterTest, RestartResetsTheRecordAndStartsANewDriveInTheCity) {

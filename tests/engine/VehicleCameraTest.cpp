@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/TrailerWheels.h"
 
 using namespace hw;
 
@@ -20,9 +21,10 @@ struct Follow : ::testing::Test {
         follow.target = &target;
     }
     // Where the camera settles: behind the target along its heading, and up.
-    Vec3 place() const {
-        return target.transform().position() - target.transform().forward() * follow.distance +
-               Vec3(0, follow.height, 0);
+    Vec3 place(float back = 0.f, float up = 0.f) const {
+        return target.transform().position() -
+               target.transform().forward() * (follow.distance + back) +
+               Vec3(0, follow.height + up, 0);
     }
 };
 
@@ -45,6 +47,25 @@ TEST_F(Follow, ItFollowsTheTargetRoundATurn) {
     follow.snap();
     EXPECT_LT(glm::length(camera.transform().position() - place()), 1e-3f);
     EXPECT_NEAR(camera.transform().position().x, 100.f - follow.distance, 1e-3f);
+}
+
+// A shown trailer takes the camera further back and up; hidden again, it comes back.
+TEST_F(Follow, ItBacksOffWhileTheTargetTowsATrailer) {
+    GameObject& trailer = engine.createObject("Trailer", &target.transform());
+    trailer.addComponent<TrailerWheels>();
+    trailer.setActive(false);
+    follow.snap();
+    EXPECT_FALSE(follow.towing());
+    EXPECT_LT(glm::length(camera.transform().position() - place()), 1e-3f);
+    trailer.setActive(true);
+    EXPECT_TRUE(follow.towing());
+    follow.snap();
+    EXPECT_LT(glm::length(camera.transform().position() -
+                          place(follow.towingDistance, follow.towingHeight)),
+              1e-3f);
+    trailer.setActive(false);
+    engine.stepFrames(240);
+    EXPECT_LT(glm::length(camera.transform().position() - place()), 0.01f);
 }
 
 TEST_F(Follow, SwitchedOffOrWithoutTargetItStaysPut) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/SceneCatalog.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,17 +55,42 @@ struct Drive {
     double startedAt_ = 0.0;
 };
 
+// What the world did in a frame: the piece the truck entered, if any, so that the
+// worst frame can be told apart from an ordinary one.
+std::string PieceEntered(const TilesMaster& tm, const City* city, const Tile* tile) {
+    if (tm.activeCity && tm.activeCity.get() != city)
+        return "entered city " + tm.activeCity->gameObject().name();
+    if (tm.activeTile && tm.activeTile.get() != tile) {
+        const Road* road = tm.activeTile->parentRoad;
+        return "entered tile " + tm.activeTile->gameObject().name() + " of road " +
+               (road ? road->name : std::string("?"));
+    }
+    return {};
+}
+
+struct Worst {
+    double us = 0.0;
+    double driveSeconds = 0.0;
+    std::string event;
+};
+
 void BM_GameFrameDriving(benchmark::State& state) {
     Drive drive;
     std::vector<double> micros;
     micros.reserve(1 << 16);
     double total = 0.0;
+    Worst worst, worstQuiet;
+    int framesSinceEntry = 1000;
+    std::string lastEntry;
     for (auto _ : state) {
         if (drive.offTheStraight()) {
             state.PauseTiming();
             drive.restart();
             state.ResumeTiming();
         }
+        const TilesMaster* tm = TilesMaster::instance.get();
+        const City* city = tm ? tm->activeCity.get() : nullptr;
+        const Tile* tile = tm ? tm->activeTile.get() : nullptr;
         const auto t0 = std::chrono::steady_clock::now();
         drive.engine.step(1.0 / 60.0);
         const double us =
@@ -70,7 +98,26 @@ void BM_GameFrameDriving(benchmark::State& state) {
                 .count();
         micros.push_back(us);
         total += us;
+        tm = TilesMaster::instance.get();
+        std::string entered = tm ? PieceEntered(*tm, city, tile) : std::string();
+        if (!entered.empty()) {
+            lastEntry = entered;
+            framesSinceEntry = 0;
+        } else {
+            ++framesSinceEntry;
+        }
+        const std::string event = !entered.empty()       ? entered
+                                  : framesSinceEntry < 4 ? std::to_string(framesSinceEntry) +
+                                                               " frame(s) after " + lastEntry
+                                                         : std::string();
+        const double at = drive.engine.time().time - drive.startedAt_;
+        if (us > worst.us) worst = {us, at, event};
+        if (event.empty() && us > worstQuiet.us) worstQuiet = {us, at, event};
     }
+    std::printf("worst frame %.0f us at %.2f s into a drive: %s\n", worst.us, worst.driveSeconds,
+                worst.event.empty() ? "no piece entered" : worst.event.c_str());
+    std::printf("worst frame without a piece entered %.0f us at %.2f s into a drive\n",
+                worstQuiet.us, worstQuiet.driveSeconds);
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["worst_us"] = micros.back();

@@ -201,4 +201,64 @@ TEST_F(WorldStreamingTest, ATeleportedPlayerEntersTheTileAndLaysOutItsRoad) {
     EXPECT_TRUE(Teleport(w.engine, "NoSuchThing").contains("error"));
 }
 
+// Entered during a drive, a road's far tiles come out over the next frames; once
+// they are all out, the world is the one that laying out the road at once gives.
+TEST_F(WorldStreamingTest, ASpreadLayoutEndsWithTheRoadLaidOutAtOnce) {
+    struct Case {
+        int road;
+        bool fromStart;
+    };
+    for (Case c : {Case{0, true}, Case{0, false}, Case{1, true}, Case{1, false}}) {
+        Road& road = w.road(c.road);
+        City& city = c.fromStart ? *road.startCity() : *road.finishCity();
+        Tile& entered = c.fromStart ? *road.tiles.front() : *road.tiles.back();
+        const std::string label = road.name + (c.fromStart ? " from its start" : " from its end");
+        tm.ShowCityNeighbors(city);
+        tm.ShowRoad(entered);
+        const auto shown = Shown(tm);
+        const auto places = TilePlaces(tm);
+        const TilesSavedData saved = tm.SaveTilesData();
+
+        tm.ShowCityNeighbors(city);
+        road.active = false;
+        tm.ShowRoad(entered, TilesMaster::FarTiles::Spread);
+        EXPECT_EQ(Shown(tm).size(), 2u + TilesMaster::NearTiles) << label;
+        EXPECT_TRUE(tm.layingOut()) << label;
+        EXPECT_TRUE(road.active) << label;
+        for (int frame = 0; frame < 10 && tm.layingOut(); ++frame)
+            w.engine.step(1.0 / 60.0);
+        EXPECT_FALSE(tm.layingOut()) << label;
+        EXPECT_EQ(Shown(tm), shown) << label;
+        EXPECT_TRUE(SamePlaces(TilePlaces(tm), places)) << label;
+        const TilesSavedData again = tm.SaveTilesData();
+        EXPECT_EQ(again.index, saved.index) << label;
+        EXPECT_EQ(again.roadInd, saved.roadInd) << label;
+        EXPECT_LT(glm::length(again.getPos() - saved.getPos()), 1e-3f) << label;
+    }
+}
+
+// Hiding the road before its far tiles are out keeps them hidden.
+TEST_F(WorldStreamingTest, ASpreadLayoutStopsWhenItsRoadIsHidden) {
+    struct Case {
+        const char* what;
+        void (*hide)(BuiltWorld&);
+        std::set<std::string> shown;
+    };
+    const Case cases[] = {
+        {"back into the city",
+         [](BuiltWorld& b) { b.tm->ShowCityNeighbors(b.city(0)); },
+         {"A", "R00_T00", "R01_T00", "R01_T04"}},
+        {"road taken down", [](BuiltWorld& b) { b.road(1).Deactivate(); }, {"A"}},
+    };
+    for (const Case& c : cases) {
+        tm.ShowCityNeighbors(w.city(0));
+        tm.ShowRoad(w.tile(1, 0), TilesMaster::FarTiles::Spread);
+        ASSERT_TRUE(tm.layingOut()) << c.what;
+        c.hide(w);
+        w.engine.stepFrames(5);
+        EXPECT_FALSE(tm.layingOut()) << c.what;
+        EXPECT_EQ(Shown(tm), c.shown) << c.what;
+    }
+}
+
 }  // namespace

@@ -29,24 +29,29 @@ void Road::place(Tile& tile, Connector* moved, Connector* target) {
 
 void Road::ActivateRoad(Tile& tile) {
     const int n = static_cast<int>(tiles.size());
-    if (n > 0 && tiles[0].get() == &tile) {
-        for (int i = 0; i < n; ++i) {
-            Tile* t = tiles[i].get();
-            if (!t || t->active) continue;
-            Connector* target = i == 0 ? startCityCon.get() : tiles[i - 1]->frontCon.get();
-            place(*t, t->rearCon.get(), target);
-            t->Activate();
-        }
-    } else {
-        for (int i = n - 1; i >= 0; --i) {
-            Tile* t = tiles[i].get();
-            if (!t || t->active) continue;
-            Connector* target = i == n - 1 ? finishCityCon.get() : tiles[i + 1]->rearCon.get();
-            place(*t, t->frontCon.get(), target);
-            t->Activate();
-        }
-    }
+    const bool fromStart = n > 0 && tiles[0].get() == &tile;
+    for (int k = 0; k < n; ++k)
+        LayOutTile(fromStart ? k : n - 1 - k, fromStart);
     active = true;
+}
+
+void Road::LayOutTile(int i, bool fromStart) {
+    const int n = static_cast<int>(tiles.size());
+    if (i < 0 || i >= n) return;
+    Tile* t = tiles[i].get();
+    if (!t || t->active) return;
+    if (fromStart) {
+        Tile* previous = i > 0 ? tiles[i - 1].get() : nullptr;
+        Connector* target = i == 0     ? startCityCon.get()
+                            : previous ? previous->frontCon.get()
+                                       : nullptr;
+        place(*t, t->rearCon.get(), target);
+    } else {
+        Tile* next = i < n - 1 ? tiles[i + 1].get() : nullptr;
+        Connector* target = i == n - 1 ? finishCityCon.get() : next ? next->rearCon.get() : nullptr;
+        place(*t, t->frontCon.get(), target);
+    }
+    t->Activate();
 }
 
 void Road::warnIfActive(const Tile& tile) const {

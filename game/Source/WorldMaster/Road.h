@@ -24,6 +24,9 @@ class Road {
 
     // Lays the whole road out from the entered end tile, which stays where it is.
     void ActivateRoad(Tile& tile);
+    // One step of that: places tile `i` against its neighbour toward the entered end
+    // (`fromStart`: tile 0 was entered) and shows it, unless it is already shown.
+    void LayOutTile(int i, bool fromStart);
     void ActivateFirstTile();
     void ActivateLastTile();
     void ShowStartCity();

@@ -18,11 +18,13 @@ void Tile::Start() {
 
 void Tile::OnTriggerEnter(hw::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (TilesMaster::instance) TilesMaster::instance->ShowRoad(*this);
+    if (TilesMaster::instance)
+        TilesMaster::instance->ShowRoad(*this, TilesMaster::FarTiles::Spread);
 }
 
 hw::BoxCollider* Tile::trigger() const {
-    return gameObject().getComponent<hw::BoxCollider>();
+    if (!trigger_) trigger_ = gameObject().getComponent<hw::BoxCollider>();
+    return trigger_.get();
 }
 
 void Tile::Activate() {

@@ -42,6 +42,10 @@ class Tile : public hw::Behaviour {
   protected:
     void Start() override;
     void OnTriggerEnter(hw::Collider& other) override;
+
+  private:
+    // Found once: hiding every tile of the pool asks each for its volume.
+    mutable hw::Handle<hw::BoxCollider> trigger_;
 };
 
 }  // namespace haulway

@@ -45,6 +45,8 @@ void TilesMaster::OnDestroy() {
 }
 
 void TilesMaster::Update() {
+    if (layout_.pending() && !layoutStarted_) layout_.advance(TilesPerFrame);
+    layoutStarted_ = false;
     if (!init) Initialize();
     if (init) playBackground();
 }
@@ -154,7 +156,7 @@ void TilesMaster::ShowCityNeighbors(City& city) {
         }
 }
 
-void TilesMaster::ShowRoad(Tile& tile) {
+void TilesMaster::ShowRoad(Tile& tile, FarTiles far) {
     activeCity.reset();
     activeTile = &tile;
     if (GameMaster::instance) GameMaster::instance->ApplySpeedLimit(tile.speedLimit);
@@ -169,7 +171,13 @@ void TilesMaster::ShowRoad(Tile& tile) {
         return;
     }
     ResetTiles(&tile);
-    road->ActivateRoad(tile);
+    if (far == FarTiles::AtOnce) {
+        road->ActivateRoad(tile);
+        return;
+    }
+    layout_.start(*road, tile);
+    layoutStarted_ = true;
+    layout_.advance(1 + NearTiles);  // the entered tile itself counts: it is shown already
 }
 
 void TilesMaster::ResetCities(City* city) {
@@ -181,6 +189,8 @@ void TilesMaster::ResetCities(City* city) {
 }
 
 void TilesMaster::ResetTiles(Tile* tile) {
+    // Tiles still waiting to be laid out would come back after the reset.
+    layout_.cancel();
     for (auto& t : tilesPool) {
         if (!t || t.get() == tile) continue;
         t->Deactivate();

@@ -8,6 +8,7 @@
 #include "game/Source/Utilities/ISingleton.h"
 #include "game/Source/WorldMaster/City.h"
 #include "game/Source/WorldMaster/Road.h"
+#include "game/Source/WorldMaster/RoadLayout.h"
 #include "game/Source/WorldMaster/Tile.h"
 #include "game/Source/WorldMaster/TilesSavedData.h"
 
@@ -29,11 +30,20 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     hw::Handle<hw::AudioSource> cityBG;
     hw::Handle<hw::AudioSource> highwayBG;
 
+    // How ShowRoad lays out the road of an entered end tile: all of it at once, or
+    // the tiles next to the entered one at once and the rest a few per frame (the
+    // drive's way: a long road shown in one frame stalls it). Either way the same
+    // tiles end up in the same places.
+    enum class FarTiles { AtOnce, Spread };
+    // Tiles laid out beyond the entered one at once, and then each frame, when spread.
+    static constexpr int NearTiles = 2;
+    static constexpr int TilesPerFrame = 2;
+
     void Initialize();
     void LoadTilesData(City& startLocation);
     TilesSavedData SaveTilesData();
     void ShowCityNeighbors(City& city);
-    void ShowRoad(Tile& tile);
+    void ShowRoad(Tile& tile, FarTiles far = FarTiles::AtOnce);
     void ResetCities(City* city);
     void ResetTiles(Tile* tile);
     void singleton() override;
@@ -42,6 +52,8 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     int cityIndex(const City* city) const;
     int tileIndex(const Tile* tile) const;
     int roadIndex(const Road* road) const;
+    // Whether tiles of a spread layout are still waiting to be shown.
+    bool layingOut() const { return layout_.pending(); }
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
@@ -62,6 +74,10 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     bool loadSaved();
     void layOutAround(Tile& tile);
     void playBackground();
+
+    RoadLayout layout_;
+    // Set when a layout starts, so that the frame that starts it adds no more tiles.
+    bool layoutStarted_ = false;
 };
 
 }  // namespace haulway

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
 namespace {
@@ -32,6 +33,8 @@ std::optional<float> GroundBelow(hw::Engine& engine, const hw::Rigidbody* body,
 hw::Json Teleport(hw::Engine& engine, std::string_view path) {
     hw::GameObject* player = engine.findWithTag("Player");
     if (!player) return hw::Json{{"error", "teleport: no object tagged Player"}};
+    // A jump skips the frames in which a road's far tiles come out: they go first.
+    if (TilesMaster::instance) TilesMaster::instance->FinishLayout();
     hw::GameObject* target = engine.find(path);
     if (!target) return hw::Json{{"error", "teleport: no object at '" + std::string(path) + "'"}};
     const hw::Transform& to = target->transform();

@@ -24,16 +24,17 @@ bool shows(const json& list, int index) {
 }
 
 // Drives the stand-in player body along the first road from LYON to GENEVA by
-// teleports into the middle of its tiles, and reads the world after each entry.
+// teleports into the middle of its tiles, and reads the world after each entry,
+// once the far tiles of an entered road have come out (two per frame).
 TEST(WorldConsole, TheWorldIsReassembledAroundThePlayerAsItEntersPieces) {
     TempFolder work;
     // A device that has driven before: no first-drive screens stop the clock.
     std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
     auto run = RunGame(
         "scene Game\nframes 10\ndump\n"
-        "teleport R00_T00/Lanes/Fwd5\nframes 3\ndump\n"
+        "teleport R00_T00/Lanes/Fwd5\nframes 10\ndump\n"
         "teleport R00_T07/Lanes/Fwd5\nframes 3\ndump\n"
-        "teleport R00_T14/Lanes/Fwd5\nframes 3\ndump\n"
+        "teleport R00_T14/Lanes/Fwd5\nframes 10\ndump\n"
         "teleport GENEVA\nframes 3\ndump\n"
         "get - TilesMaster.roads[0].tiles\n",
         "--data-dir " + work.path().string(), work);

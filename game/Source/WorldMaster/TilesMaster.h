@@ -54,6 +54,8 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     int roadIndex(const Road* road) const;
     // Whether tiles of a spread layout are still waiting to be shown.
     bool layingOut() const { return layout_.pending(); }
+    // Shows those tiles now (a jump across the world cannot wait for them).
+    void FinishLayout() { layout_.finish(); }
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }

@@ -162,6 +162,14 @@ MeshData MeshFactory::RoadRibbon(const std::vector<Vec3>& rawCentre, const RoadS
         rights[i] = rightOf(next - prev);
         if (i > 0) dist[i] = dist[i - 1] + glm::length(centre[i] - centre[i - 1]);
     }
+    // A turning line's ends face half a step further round than their last chords, so
+    // that the edges of two pieces meeting at a joint line up instead of opening a crack.
+    if (pts.size() >= 3) {
+        auto along = [&](size_t i) { return glm::normalize(pts[i + 1] - pts[i]); };
+        const size_t n = pts.size();
+        rights.front() = rightOf(1.5f * along(0) - 0.5f * along(1));
+        rights.back() = rightOf(1.5f * along(n - 2) - 0.5f * along(n - 3));
+    }
     const float half = style.width * 0.5f;
     const auto always = [](float) { return true; };
     addStrip(m, centre, rights, dist, -half - style.shoulder, -half, -0.02f, style.verge, always);

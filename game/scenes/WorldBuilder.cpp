@@ -241,17 +241,20 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
     hw::GameObject& root = engine_.createObject(def.name);
     root.transform().setPosition(def.place);
 
-    hw::GameObject& ground = part(root, "Ground", {0.f, -0.1f, 0.f});
+    // The square is drawn 2 cm under the streets' verges, which lie at the city's height,
+    // so that the two never fight for the same pixels.
+    hw::GameObject& ground = part(root, "Ground", {0.f, -0.12f, 0.f});
     ground.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
                                           hw::Vec3(def.size, 0.2f, def.size), GrassColour);
-    // One floor under the square and the margin around it; the margin is drawn as a
-    // ring a little lower, under the verges and fields of the roads that cross it.
+    // One floor under the square and the margin around it, its top at the city's height;
+    // the margin is drawn as a ring lower still, under the verges and fields of the roads
+    // that cross it.
     auto& floor = ground.addComponent<hw::BoxCollider>();
     const float across = def.size + 2.f * CityMargin;
     floor.setSize({across, 1.f, across});
-    floor.setCenter({0.f, -0.4f, 0.f});
+    floor.setCenter({0.f, -0.38f, 0.f});
     ground.setTag("Road");
-    hw::GameObject& margin = part(ground, "Margin", {0.f, -0.06f, 0.f});
+    hw::GameObject& margin = part(ground, "Margin", {0.f, -0.04f, 0.f});
     AddMesh(margin,
             shared("margin" + std::to_string(def.size), [&] { return MarginRing(def.size); }),
             hw::Vec3(1.f));

@@ -121,6 +121,35 @@ TEST_F(WorldGround, TheFieldsDrawnReachThirtyMetresFromTheCentre) {
     }
 }
 
+// The grass of two joined tiles meets along the joint, without a crack of sky between.
+TEST_F(WorldGround, TheFieldsOfJoinedTilesMeetAtTheJoint) {
+    auto grass = [](const Tile& tile) {
+        const hw::GameObject& drawn = *tile.gameObject().findChild("Road");
+        std::vector<std::pair<hw::Vec3, hw::Vec3>> out;  // local and world
+        for (const auto& v : drawn.getComponent<hw::MeshRenderer>()->mesh()->vertices())
+            if (v.colour == Grass)
+                out.push_back({v.position, drawn.transform().transformPoint(v.position)});
+        return out;
+    };
+    for (auto& road : tm().roads) {
+        layOut(road);
+        for (size_t t = 0; t + 1 < road.tiles.size(); ++t) {
+            const auto before = grass(*road.tiles[t]);
+            int matched = 0;
+            for (const auto& [local, world] : grass(*road.tiles[t + 1])) {
+                if (std::abs(local.z) > 0.1f) continue;  // not on the rear joint
+                float nearest = 1e9f;
+                for (const auto& other : before)
+                    nearest = std::min(nearest, glm::length(other.second - world));
+                EXPECT_LT(nearest, 0.05f)
+                    << road.name << " tile " << t + 1 << " at " << local.x << " m across";
+                ++matched;
+            }
+            EXPECT_GE(matched, 4) << road.name << " tile " << t + 1;
+        }
+    }
+}
+
 struct TileSpot {
     const char* kind;
     float along;   // share of the tile's length

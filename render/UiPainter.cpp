@@ -12,9 +12,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DebugOverlay.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PictureBook.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "render/FontAtlas.h"
+#include "render/VehiclePainter.h"
 
 namespace hw::render {
 namespace {
@@ -219,7 +221,10 @@ void UiPainter::image(ImDrawList& list, const Image& img) const {
     if (!(r.size.x > 0.f && r.size.y > 0.f) || c.w <= 0.f) return;
     const Look look = LookOf(img.picture, img.gameObject().getComponent<Button>() != nullptr);
     const int first = list.VtxBuffer.Size;
-    if (img.fillMethod == FillMethod::None) {
+    const PictureBook* book = look == Look::Panel ? PictureBook::Find(img.engine()) : nullptr;
+    if (const VehicleDrawing* drawing = book ? book->find(img.picture) : nullptr) {
+        VehiclePainter::Paint(list, *drawing, r, c);
+    } else if (img.fillMethod == FillMethod::None) {
         picture(list, look, r, c);
     } else if (look == Look::Flat || img.fillMethod == FillMethod::Radial360) {
         fan(list, img.visibleFan(), r, toU32(c));

@@ -7,12 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Inspector.h"
 #include "engine/scene/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PictureBook.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/DayNight.h"
 #include "game/Scripts/SpeedLimitManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
@@ -166,7 +167,9 @@ void RegisterGame(hw::Engine& engine) {
     // Content is read at start, so that a broken file stops the start with its message.
     DataContainer::Asset();
     ContentContainer::Asset();
-    TruckModels::Load().fill(ContentContainer::Asset());
+    const TruckModels models = TruckModels::Load();
+    models.fill(ContentContainer::Asset());
+    models.drawPictures(ContentContainer::Asset(), hw::PictureBook::Of(engine));
     UpgradesMaster::LoadPrices();
     auto world =
         std::make_shared<const WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/PictureBook.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/TrailerWheels.h"
 #include "engine/vehicle/VehicleController.h"
@@ -57,6 +58,14 @@ struct Reader {
         return v.get<std::string>();
     }
 };
+
+// Axle places along the body from its centre, forwards positive.
+float FrontAxle(const hw::Vec3& body) {
+    return 0.5f * body.z - 1.2f;
+}
+float RearAxle(const hw::Vec3& body) {
+    return -0.5f * body.z + 1.6f;
+}
 
 hw::GameObject& Part(hw::GameObject& parent, const char* name, const hw::Vec3& local) {
     hw::Engine& engine = *hw::Engine::current();
@@ -232,7 +241,7 @@ hw::Template TruckModels::recipe(const Model& model) const {
             const float hubY =
                 WheelRadius - ComHeight - hw::Suspension::RestSag(vc.suspensionFrequency);
             const float x = 0.5f * size.x - 0.25f;
-            const float front = half - 1.2f, rear = -half + 1.6f;
+            const float front = FrontAxle(size), rear = RearAxle(size);
             auto wheel = [&](const char* name, float side, float z, bool steers) {
                 vc.addWheel(WheelVisual(root, name, {side, hubY, z}, 0.45f), WheelRadius, steers,
                             !steers);
@@ -250,6 +259,25 @@ hw::Template TruckModels::recipe(const Model& model) const {
             for (const Trailer& t : trailers)
                 AddTrailer(root, vc, t, size, rear + 0.5f);
         }};
+}
+
+void TruckModels::drawPictures(const ContentContainer& content, hw::PictureBook& book) const {
+    for (const auto& truck : content.trucksContent) {
+        const Model* model = find(truck.prefab.name);
+        if (!model) continue;
+        hw::VehicleDrawing d;
+        d.colour = model->colour;
+        d.size = model->bodySize;
+        d.cabLength = CabLength;
+        d.clearance = Clearance;
+        d.wheelRadius = WheelRadius;
+        d.frontAxle = FrontAxle(model->bodySize);
+        d.rearAxle = RearAxle(model->bodySize);
+        d.rearAxles = model->twinRearAxle ? 2 : 1;
+        if (!truck.icon.empty()) book.add(truck.icon, d);
+        d.view = hw::VehicleDrawing::View::Dashboard;
+        if (!truck.cabin.empty()) book.add(truck.cabin, d);
+    }
 }
 
 void TruckModels::fill(ContentContainer& content) const {

@@ -6,6 +6,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 
+namespace hw {
+class PictureBook;
+}
+
 namespace haulway {
 
 class ContentContainer;
@@ -38,6 +42,9 @@ struct TruckModels {
     hw::Template recipe(const Model& model) const;
     // Gives each truck of the content the template of the model it names.
     void fill(ContentContainer& content) const;
+    // Draws each filled truck's garage picture and driving-screen cab picture from
+    // its model, under the picture names the content gives them.
+    void drawPictures(const ContentContainer& content, hw::PictureBook& book) const;
 };
 
 }  // namespace haulway

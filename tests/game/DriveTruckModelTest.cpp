@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/PictureBook.h"
 #include "engine/vehicle/TrailerWheels.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/Lights.h"
@@ -52,6 +53,34 @@ TEST(DriveTruckModel, EveryTruckHasAModelWithLightsAndHiddenTrailersCarryingEver
         for (const auto& name : cargo)
             EXPECT_TRUE(carried.count(name)) << name << " has no trailer";
     }
+}
+
+// The garage card and the driving screen's cab picture of every truck are drawn
+// from its model: its colour, its length and its rear axles.
+TEST(DriveTruckModel, EveryTruckHasAGarageAndACabPictureDrawnFromItsModel) {
+    ContentContainer& content = ContentContainer::Asset();
+    const TruckModels models = TruckModels::Load();
+    models.fill(content);
+    hw::Engine engine;
+    hw::PictureBook& book = hw::PictureBook::Of(engine);
+    models.drawPictures(content, book);
+    for (const auto& truck : content.trucksContent) {
+        SCOPED_TRACE(truck.prefab.name);
+        const TruckModels::Model* model = models.find(truck.prefab.name);
+        ASSERT_NE(model, nullptr);
+        const hw::VehicleDrawing* side = book.find(truck.icon);
+        const hw::VehicleDrawing* cab = book.find(truck.cabin);
+        ASSERT_NE(side, nullptr) << truck.icon;
+        ASSERT_NE(cab, nullptr) << truck.cabin;
+        EXPECT_EQ(side->view, hw::VehicleDrawing::View::Side);
+        EXPECT_EQ(cab->view, hw::VehicleDrawing::View::Dashboard);
+        EXPECT_EQ(side->colour, model->colour);
+        EXPECT_EQ(side->size, model->bodySize);
+        EXPECT_EQ(side->rearAxles, model->twinRearAxle ? 2 : 1);
+        EXPECT_GT(side->frontAxle, side->rearAxle);
+        EXPECT_LT(side->frontAxle + side->wheelRadius, 0.5f * model->bodySize.z);
+    }
+    EXPECT_EQ(book.find("truck_nonesuch"), nullptr);
 }
 
 TEST(DriveTruckModel, AModelNamingNoModelStopsWithItsPath) {

@@ -225,6 +225,9 @@ struct PhysicsWorld::Impl {
         // A disabled static collider keeps its entry, watch and Bullet object, so
         // that showing it again costs no allocation of ours: only Bullet's proxy.
         bool dormant = false;
+        // Dormant but still in Bullet until the next sync: a piece hidden and shown
+        // again within one frame (a city behind the truck as it leaves) costs nothing.
+        bool leaving = false;
     };
 
     struct BodyEntry {
@@ -261,6 +264,8 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyEntry>> bodies;
     // Colliders enabled since the last sync, added to Bullet together at their final pose.
     std::vector<ColliderEntry*> pending;
+    // Colliders disabled since the last sync, taken out of Bullet at its start.
+    std::vector<ColliderEntry*> leavingList;
     // Trigger volumes with an object of their own (static or carried by a body).
     std::vector<ColliderEntry*> triggers;
     std::unordered_map<const Transform*, std::unique_ptr<Watch>> watches;
@@ -438,6 +443,15 @@ struct PhysicsWorld::Impl {
     // A dormant collider enabled again goes into the next batch as it is now; one
     // that a body has since come to carry is registered afresh.
     void wake(Collider& c, ColliderEntry& e) {
+        if (e.leaving) {
+            stayOrLeave(e);
+            if (e.inWorld) {
+                e.dormant = false;
+                ++liveColliders;
+                watchOf(*e.transform);
+                return;
+            }
+        }
         if (findBody(c)) {
             removeCollider(c, false);
             addCollider(c);
@@ -461,11 +475,40 @@ struct PhysicsWorld::Impl {
             removeCollider(c, true);
             return;
         }
-        unlist(e);
+        if (e.inWorld) {
+            // Bullet hears of it at the next sync, unless it is shown again first.
+            e.leaving = true;
+            leavingList.push_back(&e);
+        } else {
+            unlist(e);
+        }
         e.dormant = true;
         --liveColliders;
         detachIfDormant(*e.transform);
         forget(c);
+    }
+
+    // A leaving collider shown again stays in Bullet where it is if it stands where it
+    // was (within a tenth of a millimetre: a piece parked and put back) in the same
+    // shape; otherwise it leaves now and goes in again with the next batch.
+    void stayOrLeave(ColliderEntry& e) {
+        leavingList.erase(std::remove(leavingList.begin(), leavingList.end(), &e),
+                          leavingList.end());
+        e.leaving = false;
+        const btTransform now = ColliderPose(*e.collider);
+        const btTransform& was = e.object->getWorldTransform();
+        const bool stayed = now.getOrigin().distance2(was.getOrigin()) < 1e-8f &&
+                            std::abs(now.getRotation().dot(was.getRotation())) > 1.f - 1e-7f;
+        if (!stayed || findBody(*e.collider) || rescaledShape(e)) unlist(e);
+    }
+
+    // Takes the colliders hidden since the last sync (and not shown again) out of Bullet.
+    void flushLeaving() {
+        for (ColliderEntry* e : leavingList) {
+            e->leaving = false;
+            unlist(*e);
+        }
+        leavingList.clear();
     }
 
     // Takes the entry out of the pending batch, Bullet's world and the trigger list.
@@ -533,6 +576,11 @@ struct PhysicsWorld::Impl {
         if (it == colliders.end()) return;
         ColliderEntry& e = *it->second;
         if (!e.dormant) --liveColliders;
+        if (e.leaving) {
+            leavingList.erase(std::remove(leavingList.begin(), leavingList.end(), &e),
+                              leavingList.end());
+            e.leaving = false;
+        }
         unlist(e);
         if (auto w = watches.find(e.transform); w != watches.end()) {
             auto& mine = w->second->colliders;
@@ -677,6 +725,7 @@ struct PhysicsWorld::Impl {
     // Brings Bullet up to date: colliders enabled since the last call, then the
     // objects whose transforms changed (only those: the watches list them).
     void sync() {
+        flushLeaving();
         flushPending();
         if (dirty.empty()) {
             connectJoints();

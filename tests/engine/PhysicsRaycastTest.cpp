@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "tests/engine/PhysicsTestKit.h"
 
@@ -173,6 +175,54 @@ TEST_F(PhysicsRaycastTest, HiddenCollidersComeBackAsTheyAreWhenShownAgain) {
     engine.destroyImmediate(gate);
     EXPECT_EQ(world.colliderCount(), 1u);
     Step(engine);
+}
+
+// Hidden and shown again before the physics world next looks (a city behind the
+// truck as it drives onto a road): it is where it stands when shown, in its shape
+// then, solid for bodies; hidden for good, it is gone at once.
+TEST_F(PhysicsRaycastTest, HiddenAndShownInOneFrameItIsWhereAndWhatItIsWhenShown) {
+    struct Case {
+        const char* name;
+        Vec3 moveBy;
+        float length;
+    };
+    const Case cases[] = {
+        {"untouched", Vec3(0.f), 1.f},
+        {"parked and put back", Vec3(0.f), 1.f},
+        {"moved", Vec3(0, 0, 4), 1.f},
+        {"resized", Vec3(0.f), 3.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        PhysicsWorld& w = PhysicsWorld::Of(e);
+        GameObject& piece = e.createObject("piece");
+        GameObject& kerb = Box(e, "kerb", {0, 0, 10}, Vec3(1), false, &piece.transform());
+        ASSERT_TRUE(w.raycast({0, 0, 0}, {0, 0, 1}, 100.f));
+        Step(e);
+        piece.setActive(false);
+        if (std::string(c.name) == "parked and put back") {
+            piece.transform().setPosition({500, 0, 500});
+            piece.transform().setPosition({0, 0, 0});
+        }
+        piece.transform().setPosition(c.moveBy);
+        kerb.getComponent<BoxCollider>()->setSize({1, 1, c.length});
+        piece.setActive(true);
+        auto hits = w.raycastAll({0, 0, 0}, {0, 0, 1}, 100.f);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].distance, 10.f + c.moveBy.z - 0.5f * c.length, 1e-3f);
+        EXPECT_EQ(w.colliderCount(), 1u);
+        // A ball dropped on it where it stands now comes to rest on top.
+        GameObject& ball = e.createObject("ball");
+        ball.transform().setPosition({0, 2, 10 + c.moveBy.z});
+        ball.addComponent<SphereCollider>().setRadius(0.25f);
+        ball.addComponent<Rigidbody>().setMass(1.f);
+        Step(e, 120);
+        EXPECT_NEAR(ball.transform().position().y, 0.75f, 0.05f);
+        // Hidden with nothing in between, it is gone for rays at once.
+        piece.setActive(false);
+        EXPECT_TRUE(w.raycastAll({0, 0, 0}, {0, 0, 1}, 100.f).empty());
+    }
 }
 
 // Colliders shown together go into the physics world as one batch; each must

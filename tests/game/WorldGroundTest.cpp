@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -266,6 +267,43 @@ TEST_F(TruckOffTheRoad, TheTruckStandsOnTheFieldAndOnTheCityMargin) {
         EXPECT_NEAR(truck.transform().position().y, s.ground.y + rest, 0.15f) << s.name;
         EXPECT_LT(glm::length(body->velocity()), 0.3f) << s.name;
     }
+}
+
+// Leaving the city over the grass beside a road, not on it: the road is laid out
+// ahead all the same, so the truck drives on over the fields of its next tiles.
+TEST_F(TruckOffTheRoad, DrivingOutOverTheFieldBesideARoadLaysTheRoadOut) {
+    driven();
+    startDrive();
+    engine->stepFrames(120);
+    hw::GameObject& truck = *gm().playerCar;
+    auto* body = truck.getComponent<hw::Rigidbody>();
+    City& city = *TilesMaster::instance->activeCity;
+    // LYON's road north starts with a straight and a climb: straight out of the city.
+    ASSERT_EQ(city.location, DataContainer::Location::LYON);
+    Road* road = nullptr;
+    for (auto& r : TilesMaster::instance->roads)
+        if (r.name == "LYON-DIJON") road = &r;
+    ASSERT_TRUE(road);
+    const hw::Transform& first = road->tiles[0]->transform();
+    const float rest = truck.transform().position().y - city.transform().position().y;
+    truck.transform().setPositionAndRotation(first.transformPoint({18.f, rest + 0.3f, -10.f}),
+                                             first.rotation());
+    body->setVelocity(hw::Vec3(0.f));
+    body->setAngularVelocity(hw::Vec3(0.f));
+    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    float lowest = 1e9f;
+    for (int i = 0; i < 60 * 12; ++i) {
+        engine->stepFrames(1);
+        const hw::Vec3 p = first.inverseTransformPoint(truck.transform().position());
+        lowest = std::min(lowest, p.y);
+    }
+    const hw::Vec3 end = first.inverseTransformPoint(truck.transform().position());
+    EXPECT_GT(end.z, 100.f) << "the truck got past the first tile";
+    EXPECT_GT(lowest, -0.5f) << "it never fell off the world";
+    const Tile* on = TilesMaster::instance->activeTile.get();
+    EXPECT_TRUE(on == road->tiles[1].get() || on == road->tiles[2].get())
+        << "the truck is on the road's next tiles";
+    EXPECT_TRUE(road->tiles.back()->active) << "the whole road is laid out";
 }
 
 }  // namespace

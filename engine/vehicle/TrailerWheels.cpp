@@ -1,11 +1,9 @@
 #include "engine/vehicle/TrailerWheels.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/Suspension.h"
@@ -15,22 +13,12 @@
 namespace hw {
 
 VehicleWheel& TrailerWheels::addWheel(GameObject& visual, float radius) {
-    VehicleWheel w;
-    w.visual = Handle<GameObject>(&visual);
-    w.radius = radius > 0.f && std::isfinite(radius) ? radius : 0.5f;
-    if (w.radius != radius)
-        Log::Warning("Wheel '" + visual.name() + "': radius must be a positive number; using 0.5");
-    const Vec3 hub = visual.transform().parent() == &transform()
-                         ? visual.transform().localPosition()
-                         : transform().inverseTransformPoint(visual.transform().position());
-    w.anchor = hub + math::Up * std::max(suspensionLength, 0.f);
-    wheels_.push_back(w);
+    wheels_.push_back(VehicleWheel::HangingFrom(transform(), visual, radius, suspensionLength));
     return wheels_.back();
 }
 
 int TrailerWheels::groundedWheels() const {
-    return static_cast<int>(
-        std::count_if(wheels_.begin(), wheels_.end(), [](const auto& w) { return w.grounded; }));
+    return VehicleWheel::CountGrounded(wheels_);
 }
 
 Rigidbody* TrailerWheels::body() {

@@ -31,24 +31,15 @@ void SetActive(GameObject& o, bool active) {
 
 VehicleWheel& VehicleController::addWheel(GameObject& visual, float radius, bool steers,
                                           bool driven) {
-    VehicleWheel w;
-    w.visual = Handle<GameObject>(&visual);
-    w.radius = radius > 0.f && std::isfinite(radius) ? radius : 0.5f;
-    if (w.radius != radius)
-        Log::Warning("Wheel '" + visual.name() + "': radius must be a positive number; using 0.5");
+    VehicleWheel w = VehicleWheel::HangingFrom(transform(), visual, radius, suspensionLength);
     w.steers = steers;
     w.driven = driven;
-    Vec3 hub = visual.transform().parent() == &transform()
-                   ? visual.transform().localPosition()
-                   : transform().inverseTransformPoint(visual.transform().position());
-    w.anchor = hub + math::Up * std::max(suspensionLength, 0.f);
     wheels_.push_back(w);
     return wheels_.back();
 }
 
 int VehicleController::groundedWheels() const {
-    return static_cast<int>(
-        std::count_if(wheels_.begin(), wheels_.end(), [](const auto& w) { return w.grounded; }));
+    return VehicleWheel::CountGrounded(wheels_);
 }
 
 float VehicleController::speed() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -22,6 +24,12 @@ struct VehicleWheel {
     float spinDegrees = 0.f;
     Vec3 contactPoint{0.f};
     Vec3 contactNormal{0.f, 1.f, 0.f};
+
+    // A wheel drawn by `visual` (a child of `owner` placed where the wheel hangs with
+    // the suspension fully out), its spring `travel` metres long.
+    static VehicleWheel HangingFrom(const Transform& owner, GameObject& visual, float radius,
+                                    float travel);
+    static int CountGrounded(const std::vector<VehicleWheel>& wheels);
 };
 
 }  // namespace hw

@@ -25,22 +25,8 @@ using haulway::testing::InsideBox;
 namespace {
 
 // The real world, built once for the whole suite.
-class WorldContentTest : public ::testing::Test {
+class WorldContentTest : public haulway::testing::RealWorldSuite {
   protected:
-    static void SetUpTestSuite() {
-        content =
-            std::make_unique<WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
-        world = std::make_unique<BuiltWorld>(*content);
-    }
-    static void TearDownTestSuite() {
-        world.reset();
-        content.reset();
-    }
-    static std::unique_ptr<WorldContent> content;
-    static std::unique_ptr<BuiltWorld> world;
-
-    TilesMaster& tm() { return *world->tm; }
-
     static void expectJoint(const Connector& moved, const Connector& fixed, bool opposite,
                             const std::string& where) {
         const hw::Vec3 gap = moved.transform().position() - fixed.transform().position();
@@ -93,9 +79,6 @@ class WorldContentTest : public ::testing::Test {
         expectLanes(*road.tiles[n - 1]->frontCon, *road.finishCityCon, where + " finish");
     }
 };
-
-std::unique_ptr<WorldContent> WorldContentTest::content;
-std::unique_ptr<BuiltWorld> WorldContentTest::world;
 
 TEST_F(WorldContentTest, HasTheTenCitiesAndRoadsOfFiveToFortyTiles) {
     EXPECT_EQ(tm().citiesPool.size(), 10u);

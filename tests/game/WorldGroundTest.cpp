@@ -26,21 +26,8 @@ namespace {
 const hw::Vec3 Grass(0.36f, 0.42f, 0.3f);
 
 // The real world, built once for the suite.
-class WorldGround : public ::testing::Test {
+class WorldGround : public haulway::testing::RealWorldSuite {
   protected:
-    static void SetUpTestSuite() {
-        content =
-            std::make_unique<WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
-        world = std::make_unique<BuiltWorld>(*content);
-    }
-    static void TearDownTestSuite() {
-        world.reset();
-        content.reset();
-    }
-    static std::unique_ptr<WorldContent> content;
-    static std::unique_ptr<BuiltWorld> world;
-
-    static TilesMaster& tm() { return *world->tm; }
     static hw::PhysicsWorld& physics() { return hw::PhysicsWorld::Of(world->engine); }
 
     // The top of the highest solid ground within 3 m above or below `p`.
@@ -72,9 +59,6 @@ class WorldGround : public ::testing::Test {
         return y;
     }
 };
-
-std::unique_ptr<WorldContent> WorldGround::content;
-std::unique_ptr<BuiltWorld> WorldGround::world;
 
 // Wherever grass is drawn beside a laid-out road or around a city, the wheels find
 // the ground just above it (never missing, never a step from another piece's ground).

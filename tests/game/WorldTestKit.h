@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/WorldBuilder.h"
 #include "game/scenes/WorldContent.h"
@@ -117,5 +119,23 @@ inline bool InsideBox(const hw::BoxCollider& box, const hw::Vec3& world) {
     return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y &&
            std::abs(local.z) <= half.z;
 }
+
+// The real world of the content, built once for a whole suite of tests.
+class RealWorldSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        content =
+            std::make_unique<WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
+        world = std::make_unique<BuiltWorld>(*content);
+    }
+    static void TearDownTestSuite() {
+        world.reset();
+        content.reset();
+    }
+    static TilesMaster& tm() { return *world->tm; }
+
+    static inline std::unique_ptr<WorldContent> content;
+    static inline std::unique_ptr<BuiltWorld> world;
+};
 
 }  // namespace haulway::testing

@@ -11,6 +11,8 @@
 namespace hw {
 namespace {
 
+constexpr float MinimumGroundFacing = 0.5f;  // cosine of the steepest ground a wheel stands on
+
 float AngularFrequency(float hz) {
     return 2.f * std::numbers::pi_v<float> * std::max(hz, 0.1f);
 }
@@ -35,6 +37,9 @@ bool Suspension::support(VehicleWheel& w, Rigidbody& body, const Transform& owne
     const Vec3 up = owner.up();
     const float reach = travel_ + w.radius;
     auto hit = world.raycastIgnoring(body, owner.transformPoint(w.anchor), -up, reach);
+    // Ground met edge-on (the body lies on its side) is not under the wheel: a spring
+    // cannot push the body along the ground.
+    if (hit && glm::dot(hit->normal, up) < MinimumGroundFacing) hit.reset();
     const float before = w.compression;
     const bool wasGrounded = w.grounded;
     w.grounded = hit.has_value();

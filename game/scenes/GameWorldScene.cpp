@@ -11,6 +11,7 @@
 #include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
+#include "game/Source/Misc/TruckRescue.h"
 #include "game/scenes/DrivingScreen.h"
 #include "game/scenes/SpeedLimitSign.h"
 #include "game/scenes/SpeedZoneBuilder.h"
@@ -22,6 +23,7 @@ void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
     hw::GameObject& hud = hw::UiBuilder::CreateCanvas(engine, "HUD");
     auto& gm = engine.createObject("GameMaster").addComponent<GameMaster>();
     engine.createObject("InterstitialAds").addComponent<InterstitialAdManager>();
+    engine.createObject("TruckRescue").addComponent<TruckRescue>();
     engine.createObject("RewardedAds").addComponent<RewardedAdManager>();
     BuildSpeedLimitSign(hud, gm);
 

@@ -1,6 +1,7 @@
 // Cost of one frame of the "Game" scene with the player's truck driving at full
 // throttle through the streamed world, without drawing: µs per frame (median and
-// worst) and how many times faster than real time a headless drive runs.
+// worst) and how many times faster than real time a headless drive runs, without and
+// with a job's trailer coupled behind the truck.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,8 +32,9 @@ using namespace haulway;
 struct Drive {
     haulway::testing::TempFolder folder;
     hw::Engine engine;
+    bool towing = false;
 
-    Drive() {
+    explicit Drive(bool withTrailer) : towing(withTrailer) {
         engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
         hw::Platform::Of(engine).settings().set(SettingKeys::FirstRun, 0);
         RegisterGame(engine);
@@ -40,7 +42,17 @@ struct Drive {
         DataContainer::instance->location = DataContainer::Location::GENEVA;
         engine.loadScene("Game");
         engine.stepFrames(10);
+        coupleTrailer();
         hw::InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+    }
+    // A running job puts its trailer behind the truck.
+    void coupleTrailer() {
+        if (!towing) return;
+        auto& job = DataContainer::instance->missions.at(
+            static_cast<size_t>(DataContainer::instance->currentMission));
+        job.active = true;
+        job.cargoType = "FOOD";
+        GameMaster::instance->ChangeTruck();
     }
     hw::GameObject& truck() { return *GameMaster::instance->playerCar; }
     bool offTheStraight() {
@@ -50,6 +62,7 @@ struct Drive {
         // Back to GENEVA's spawn point with the world around it, as a new drive starts.
         engine.loadScene("Game");
         engine.stepFrames(10);
+        coupleTrailer();
         startedAt_ = engine.time().time;
     }
     double startedAt_ = 0.0;
@@ -74,8 +87,9 @@ struct Worst {
     std::string event;
 };
 
+// Argument 1: with a job's trailer coupled behind the truck.
 void BM_GameFrameDriving(benchmark::State& state) {
-    Drive drive;
+    Drive drive(state.range(0) != 0);
     std::vector<double> micros;
     micros.reserve(1 << 16);
     double total = 0.0;
@@ -126,7 +140,7 @@ void BM_GameFrameDriving(benchmark::State& state) {
     state.counters["colliders"] =
         static_cast<double>(hw::PhysicsWorld::Of(drive.engine).colliderCount());
 }
-BENCHMARK(BM_GameFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_GameFrameDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

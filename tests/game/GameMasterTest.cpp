@@ -79,6 +79,32 @@ TEST_F(GameMasterTest, AContinuedDriveStartsAtTheSavedPoseWithSavedFuelAndHealth
     EXPECT_FLOAT_EQ(tc().healthMax, dc().trucksData[0].health);
 }
 
+// A drive saved with a job running comes back with that job's trailer behind the
+// truck; a new game in the same program starts without one.
+TEST_F(GameMasterTest, AContinuedDriveBringsBackTheRunningJobsTrailer) {
+    auto shownTrailers = [&] {
+        std::vector<TrailerMaster*> trailers;
+        gm().playerCar->getComponentsInChildren<TrailerMaster>(trailers);
+        return trailers;
+    };
+    driven();
+    startDrive();
+    dc().currentMission = 2;
+    dc().missions[2].active = true;
+    dc().missions[2].cargoType = "CHEMICALS";
+    EXPECT_TRUE(shownTrailers().empty()) << "a new drive shows no trailer";
+    gm().SaveGame();
+    gm().MenuClick();
+    engine->stepFrames(2);
+
+    startProgram();
+    startDrive(2);
+    ASSERT_TRUE(dc().loadGame);
+    const auto shown = shownTrailers();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown.front()->Carries("CHEMICALS"));
+}
+
 TEST_F(GameMasterTest, TorqueAndTankFollowTheTableAndTheLevelsWithoutCompounding) {
     driven();
     startDrive();

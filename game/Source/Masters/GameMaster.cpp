@@ -205,8 +205,10 @@ void GameMaster::ApplyUpgrades() {
 }
 
 void GameMaster::ApplyMission() {
-    // Jobs come with the mission master; until it is in the scene a drive has no
-    // running job and no offers.
+    // Jobs come with the mission master; until it is in the scene a continued drive
+    // brings back only the trailer of the job it was running, and there are no offers.
+    const DataContainer* dc = DataContainer::instance;
+    if (dc && dc->loadGame && playerCar) ShowJobTrailer(*playerCar);
 }
 
 void GameMaster::ApplySpeedLimit(bool limit) {

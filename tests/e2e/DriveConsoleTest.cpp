@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "tests/support/GameRun.h"
 
@@ -95,6 +97,29 @@ TEST(DriveConsole, ScreensOfTheFirstDriveAndThePause) {
     EXPECT_EQ(dumps[0]["state"]["timeScale"], 0.0);
     EXPECT_EQ(dumps[1]["screens"], json::array({"PauseScreen"}));
     EXPECT_EQ(dumps[1]["state"]["timeScale"], 0.0);
+}
+
+// The demo that `scripts/play` runs without a display, on a device that never drove:
+// it closes the first drive's screens, drives off and stops.
+TEST(DriveConsole, TheHeadlessDemoDrivesOffAndStopsOnAFreshDevice) {
+    TempFolder work;
+    std::ifstream file(std::string(HAULWAY_SOURCE_DIR) + "/scripts/demo.txt");
+    std::stringstream demo;
+    demo << file.rdbuf();
+    ASSERT_FALSE(demo.str().empty());
+    auto run = RunGame(demo.str(), "--data-dir " + (work / "data").string(), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto dumps = run.with("truck");
+    ASSERT_EQ(dumps.size(), 3u);
+    for (const auto& d : dumps)
+        EXPECT_TRUE(d["screens"].empty()) << "nothing stands in the way of the drive";
+    const auto& start = dumps[0]["truck"];
+    const auto& fast = dumps[1]["truck"];
+    const auto& stopped = dumps[2]["truck"];
+    const double dz = fast["position"][2].get<double>() - start["position"][2].get<double>();
+    EXPECT_GT(std::abs(dz), 100.0);
+    EXPECT_GT(fast["speed"].get<double>(), 60.0);
+    EXPECT_LT(stopped["speed"].get<double>(), 5.0);
 }
 
 }  // namespace

@@ -254,10 +254,11 @@ void UiPainter::text(ImDrawList& list, const Text& t) const {
     float size = t.fontSize * (canvas ? canvas->scaleFactor() : 1.f);
     if (!(size >= 1.f) || size > 2000.f || c.w <= 0.f) return;
     ImFont* font = fonts_.font(FontAtlas::Style::Bold, size);
-    // A word wider than its box is drawn smaller rather than broken in two,
-    // down to half its size.
-    if (const float widest = widestWord(*font, size, t.text); widest > r.size.x && r.size.x > 0.f) {
-        size = std::max(size * r.size.x / widest, size * 0.5f);
+    // A word wider than its box is drawn smaller rather than broken in two, down to
+    // half its size, leaving a little room at both ends.
+    const float room = 0.92f * r.size.x;
+    if (const float widest = widestWord(*font, size, t.text); widest > room && room > 0.f) {
+        size = std::max(size * room / widest, size * 0.5f);
         font = fonts_.font(FontAtlas::Style::Bold, size);
     }
     const auto lines = wrap(*font, size, t.text, r.size.x);

@@ -22,7 +22,8 @@ bool Button::Click() {
 }
 
 Vec4 Button::tint() const {
-    if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+    // A button that cannot be pressed (not interactable, or switched off) looks it.
+    if (!interactable || !enabled()) return {0.78f, 0.78f, 0.78f, 0.5f};
     if (isPressed()) return {0.78f, 0.78f, 0.78f, 1.f};
     return Vec4(1.f);
 }

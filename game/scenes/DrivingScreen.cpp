@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/Scripts/ChosenModeMark.h"
 #include "game/Scripts/FlashBar.h"
 #include "game/Scripts/Popup.h"
 #include "game/Scripts/SelectControsType.h"
@@ -46,6 +47,7 @@ void ModeButtons(hw::GameObject& parent, const Vec2& anchor, const Vec2& centre)
             centre + Vec2(320.f * static_cast<float>(i - 1), 0.f), {280.f, 120.f}, names[i]);
         auto& select = b.gameObject().addComponent<SelectControsType>();
         select.controlType = static_cast<DataContainer::ControlTypes>(i);
+        b.gameObject().addComponent<ChosenModeMark>();
         hw::Handle<SelectControsType> h(&select);
         b.onClick.addListener([h] {
             if (h) h->ChangeControls();
@@ -182,6 +184,9 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     Button(hud, "LightReset", {1.f, 1.f}, {-680.f, -60.f}, {100.f, 100.f}, "OFF", [lightMaster] {
         if (lightMaster) lightMaster->Reset();
     });
+    // The pause and map screens cover the buttons along the top while they are open.
+    pause.transform().setAsLastSibling();
+    map.transform().setAsLastSibling();
 
     // Station offers, bottom centre above the speedometer.
     hw::Handle<TruckConditionMaster> tcm(&condition);

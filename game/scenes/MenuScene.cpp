@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/ChooseLocation.h"
+#include "game/Scripts/ChosenModeMark.h"
 #include "game/Scripts/LoadGameManager.h"
 #include "game/Scripts/OpenUrl.h"
 #include "game/Scripts/SceneLoader.h"
@@ -59,10 +60,10 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
                                                  {600.f, 130.f}, "CONTINUE", Accent);
     Bind(resume, &LoadGameManager::LoadGame).loadGameButton = &resume;
 
-    UiBuilder::CreateLabel(root, "NewGame", {0.5f, 1.f}, {0.f, -390.f}, {1000.f, 70.f},
+    UiBuilder::CreateLabel(root, "NewGame", {0.5f, 1.f}, {0.f, -370.f}, {1000.f, 70.f},
                            "NEW GAME IN", 48.f);
     hw::GameObject& cities =
-        UiBuilder::CreateElement(root, "Cities", {0.5f, 1.f}, {0.f, -470.f}, {1700.f, 300.f});
+        UiBuilder::CreateElement(root, "Cities", {0.5f, 1.f}, {0.f, -440.f}, {1700.f, 300.f});
     constexpr int PerRow = 5;
     int placed = 0;
     for (const std::string& name : cityNames) {
@@ -80,15 +81,16 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         ++placed;
     }
 
-    UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 0.f}, {0.f, 330.f}, {1000.f, 60.f},
+    UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 0.f}, {0.f, 280.f}, {1000.f, 60.f},
                            "CONTROLS", 44.f);
     const char* modes[] = {"WHEEL", "ARROWS", "TILT"};
     for (int i = 0; i < DataContainer::ControlTypeCount; ++i) {
         hw::Button& b = UiBuilder::CreateButton(root, std::string("Mode ") + modes[i], {0.5f, 0.f},
-                                                {320.f * static_cast<float>(i - 1), 190.f},
+                                                {320.f * static_cast<float>(i - 1), 150.f},
                                                 {290.f, 120.f}, modes[i], Plain);
         Bind(b, &SelectControsType::ChangeControls).controlType =
             static_cast<DataContainer::ControlTypes>(i);
+        b.gameObject().addComponent<ChosenModeMark>();
     }
 
     const std::pair<const char*, const char*> links[] = {

@@ -8,8 +8,11 @@
 #include <thread>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/ChooseLocation.h"
+#include "game/Scripts/ChosenModeMark.h"
 #include "game/Scripts/LoadGameManager.h"
 #include "game/Scripts/OpenUrl.h"
 #include "game/Scripts/Popup.h"
@@ -36,6 +39,7 @@ struct MenuFlowTest : testing::DriveFixture {
 TEST_F(MenuFlowTest, ContinueIsOfferedOnlyAfterAnInGameSave) {
     openMenu();
     EXPECT_FALSE(button("Menu/Continue").enabled());
+    EXPECT_LT(button("Menu/Continue").tint().w, 1.f) << "and it looks it";
     driven();
     button("Menu/Cities/GENEVA").Click();
     engine->stepFrames(5);
@@ -75,6 +79,55 @@ TEST_F(MenuFlowTest, InputModeChangesTheRecordInTheMenuAndTheTruckInAGame) {
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_FALSE(engine->find("HUD/PauseScreen")->activeSelf());
     EXPECT_EQ(vc().steeringWheelPicture, gm().steeringWheel);
+}
+
+// The chosen mode's button stands out from the other two, in the menu and on the
+// pause screen alike, and follows a new choice from the next frame.
+TEST_F(MenuFlowTest, TheChosenInputModeStandsOut) {
+    auto marked = [&](const std::string& screen) {
+        std::string out;
+        for (const char* mode : {"WHEEL", "ARROWS", "TILT"}) {
+            hw::GameObject* o = engine->find(screen + "/Mode " + mode);
+            if (o && o->getComponent<ChosenModeMark>()->chosen()) out += mode;
+        }
+        return out;
+    };
+    openMenu();
+    EXPECT_EQ(marked("Menu"), "WHEEL");
+    button("Menu/Mode TILT").Click();
+    engine->stepFrames(1);
+    EXPECT_EQ(marked("Menu"), "TILT");
+    const auto* tilt = engine->find("Menu/Mode TILT")->getComponent<hw::Image>();
+    const auto* wheel = engine->find("Menu/Mode WHEEL")->getComponent<hw::Image>();
+    EXPECT_NE(tilt->color, wheel->color);
+    driven();
+    button("Menu/Cities/LYON").Click();
+    engine->stepFrames(5);
+    EXPECT_EQ(marked("HUD/PauseScreen"), "TILT");
+    button("HUD/PauseButton").Click();
+    ASSERT_TRUE(button("HUD/PauseScreen/Mode ARROWS").Click());
+    EXPECT_EQ(marked("HUD/PauseScreen"), "ARROWS");
+}
+
+// While the pause screen is open, a touch on the buttons along the top reaches the
+// pause screen, not the map, horn or light buttons beneath it.
+TEST_F(MenuFlowTest, ThePauseScreenCoversTheButtonsAlongTheTop) {
+    driven();
+    openMenu();
+    button("Menu/Cities/LYON").Click();
+    engine->stepFrames(5);
+    auto& events = hw::EventSystem::Of(*engine);
+    auto centreOf = [&](const std::string& path) {
+        return engine->find(path)->getComponent<hw::RectTransform>()->screenRect().center();
+    };
+    const hw::Vec2 map = centreOf("HUD/MapButton");
+    EXPECT_EQ(events.targetAt(map), engine->find("HUD/MapButton")) << "reachable while driving";
+    button("HUD/PauseButton").Click();
+    ASSERT_TRUE(engine->find("HUD/PauseScreen")->activeInHierarchy());
+    for (const char* path : {"HUD/MapButton", "HUD/HornButton", "HUD/LightButton"}) {
+        hw::GameObject* hit = events.targetAt(centreOf(path));
+        EXPECT_NE(hit, engine->find(path)) << path;
+    }
 }
 
 TEST_F(MenuFlowTest, ALinkStartsTheOpenerWithTheAddressAsOneArgument) {

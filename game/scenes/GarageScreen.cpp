@@ -25,7 +25,7 @@ using screens::Accent;
 using screens::Button;
 using screens::Plain;
 
-const Vec4 Panel{0.05f, 0.07f, 0.1f, 0.95f};
+const Vec4 Panel{0.05f, 0.07f, 0.1f, 1.f};
 const screens::ScreenLook GarageLook{Panel, -50.f, {1200.f, 110.f}, 80.f};
 
 hw::GameObject& Screen(hw::GameObject& parent, const std::string& name, const std::string& title) {
@@ -100,6 +100,8 @@ hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
                                             {1500.f, 70.f}, "BUY THIS TRUCK TO UPGRADE IT", 44.f);
     note.color = {1.f, 0.45f, 0.35f, 1.f};
     um.lockedNote = &note.gameObject();
+    um.truckName = &UiBuilder::CreateLabel(panel, "TruckName", {0.5f, 1.f}, {0.f, -150.f},
+                                           {1200.f, 70.f}, "", 48.f);
     hw::Handle<hw::GameObject> self(&panel);
     Button(panel, "Close", {0.5f, 0.f}, {0.f, 80.f}, {400.f, 120.f}, "CLOSE", [self] {
         if (self) self->setActive(false);

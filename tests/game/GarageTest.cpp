@@ -128,6 +128,7 @@ TEST_F(GarageTest, NoUpgradeIsSoldForATruckNotOwned) {
     g.ChangeTruck(2);
     UpgradesMaster& um = openUpgrades(g);
     EXPECT_TRUE(um.lockedNote->activeSelf());
+    EXPECT_EQ(um.truckName->text, dc().trucksData[2].name) << "the panel names the truck shown";
     for (const auto& r : um.upgrades)
         EXPECT_FALSE(r.buyButton->interactable);
     um.BuyUpgrade(1);
@@ -139,6 +140,7 @@ TEST_F(GarageTest, NoUpgradeIsSoldForATruckNotOwned) {
     um.gameObject().setActive(false);
     um.gameObject().setActive(true);
     EXPECT_FALSE(um.lockedNote->activeSelf());
+    EXPECT_EQ(um.truckName->text, dc().trucksData[0].name);
     EXPECT_TRUE(um.upgrades[1].buyButton->interactable);
 }
 

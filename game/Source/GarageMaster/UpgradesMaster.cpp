@@ -45,6 +45,7 @@ void UpgradesMaster::UpdateInfo() {
     // player does not own, that is another truck, so nothing is sold.
     const bool owned = t->isUnlocked;
     if (lockedNote) lockedNote->setActive(!owned);
+    if (truckName) truckName->text = t->name;
     TruckData::UpgradesData levels = t->upgData;
     const int top = static_cast<int>(upgPrices.size()) - 1;
     for (Upgrade& r : upgrades) {
@@ -114,6 +115,7 @@ const hw::ExposedType& UpgradesMaster::Exposed() {
     static const auto table = hw::Exposure<UpgradesMaster>("UpgradesMaster")
                                   .field("upgrades", &UpgradesMaster::upgrades)
                                   .field("upgPrices", &UpgradesMaster::upgPrices)
+                                  .readOnly("truckName", &UpgradesMaster::truckName)
                                   .operation("UpdateInfo", &UpgradesMaster::UpdateInfo)
                                   .operation("BuyUpgrade", &UpgradesMaster::BuyUpgrade);
     return table;

@@ -38,6 +38,8 @@ class UpgradesMaster : public hw::Behaviour {
 
     // Shown instead of the buy buttons while the garage shows a truck not owned.
     hw::Handle<hw::GameObject> lockedNote;
+    // Names the truck whose levels the panel shows.
+    hw::Handle<hw::Text> truckName;
 
     void UpdateInfo();
     void BuyUpgrade(int i);

@@ -228,6 +228,7 @@ struct PhysicsWorld::Impl {
         // Dormant but still in Bullet until the next sync: a piece hidden and shown
         // again within one frame (a city behind the truck as it leaves) costs nothing.
         bool leaving = false;
+        size_t leavingIndex = 0;  // in `leavingList` while leaving
     };
 
     struct BodyEntry {
@@ -478,6 +479,7 @@ struct PhysicsWorld::Impl {
         if (e.inWorld) {
             // Bullet hears of it at the next sync, unless it is shown again first.
             e.leaving = true;
+            e.leavingIndex = leavingList.size();
             leavingList.push_back(&e);
         } else {
             unlist(e);
@@ -492,14 +494,21 @@ struct PhysicsWorld::Impl {
     // was (within a tenth of a millimetre: a piece parked and put back) in the same
     // shape; otherwise it leaves now and goes in again with the next batch.
     void stayOrLeave(ColliderEntry& e) {
-        leavingList.erase(std::remove(leavingList.begin(), leavingList.end(), &e),
-                          leavingList.end());
-        e.leaving = false;
+        stopLeaving(e);
         const btTransform now = ColliderPose(*e.collider);
         const btTransform& was = e.object->getWorldTransform();
         const bool stayed = now.getOrigin().distance2(was.getOrigin()) < 1e-8f &&
                             std::abs(now.getRotation().dot(was.getRotation())) > 1.f - 1e-7f;
         if (!stayed || findBody(*e.collider) || rescaledShape(e)) unlist(e);
+    }
+
+    // Takes the entry off the leaving list at once, whatever its length (a whole road
+    // hidden and shown again).
+    void stopLeaving(ColliderEntry& e) {
+        leavingList[e.leavingIndex] = leavingList.back();
+        leavingList[e.leavingIndex]->leavingIndex = e.leavingIndex;
+        leavingList.pop_back();
+        e.leaving = false;
     }
 
     // Takes the colliders hidden since the last sync (and not shown again) out of Bullet.
@@ -576,11 +585,7 @@ struct PhysicsWorld::Impl {
         if (it == colliders.end()) return;
         ColliderEntry& e = *it->second;
         if (!e.dormant) --liveColliders;
-        if (e.leaving) {
-            leavingList.erase(std::remove(leavingList.begin(), leavingList.end(), &e),
-                              leavingList.end());
-            e.leaving = false;
-        }
+        if (e.leaving) stopLeaving(e);
         unlist(e);
         if (auto w = watches.find(e.transform); w != watches.end()) {
             auto& mine = w->second->colliders;

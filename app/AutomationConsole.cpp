@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -28,32 +30,39 @@ int AutomationConsole::run(std::istream& in) {
     return failed_ ? 3 : 0;
 }
 
-std::vector<std::string> AutomationConsole::Tokenize(const std::string& line) {
-    std::vector<std::string> tokens;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        if (i >= line.size()) break;
-        std::string token;
-        if (line[i] == '"') {
-            ++i;
-            while (i < line.size() && line[i] != '"') {
-                if (line[i] == '\\' && i + 1 < line.size()) ++i;
-                token += line[i++];
-            }
-            ++i;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-                token += line[i++];
-        }
-        tokens.push_back(token);
-    }
-    return tokens;
+const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
+    using C = AutomationConsole;
+    static const std::vector<Command> table = {
+        {"frames", 2, 2, "frames N", &C::frames},
+        {"wait", 2, 2, "wait SECONDS", &C::wait},
+        {"scene", 2, 2, "scene NAME", &C::scene},
+        {"dump", 1, 1, "dump", &C::dumpCommand},
+        {"tree", 1, 1, "tree", &C::treeCommand},
+        {"get", 3, 3, "get PATH COMPONENT.FIELD", &C::get},
+        {"set", 4, SIZE_MAX, "set PATH COMPONENT.FIELD VALUE", &C::set},
+        {"call", 3, SIZE_MAX, "call PATH COMPONENT.OPERATION [ARGS...]", &C::call},
+        {"click", 2, 2, "click PATH", &C::click},
+        {"press", 2, 2, "press PATH", &C::press},
+        {"release", 2, 2, "release PATH", &C::release},
+        {"pointer", 4, 5, "pointer down|move|up X Y [ID]", &C::pointer},
+        {"key", 3, 3, "key down|up NAME", &C::key},
+        {"input", 7, 7, "input steer S throttle T brake B", &C::drivingInput},
+        {"teleport", 2, 2, "teleport PATH", &C::teleport},
+        {"screenshot", 2, 2, "screenshot FILE", &C::screenshot},
+        {"quit", 1, 1, "quit", &C::quit},
+    };
+    return table;
+}
+
+const AutomationConsole::Command* AutomationConsole::Find(std::string_view name) {
+    for (const Command& c : Commands())
+        if (c.name == name) return &c;
+    return nullptr;
 }
 
 void AutomationConsole::reply(const Json& j) {
-    out_ << j.dump() << std::endl;
+    // Text from outside may hold anything; the reply is always one valid JSON line.
+    out_ << j.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
 }
 
 void AutomationConsole::fail(const std::string& message) {
@@ -71,6 +80,76 @@ void AutomationConsole::advance(int64_t frames) {
     }
 }
 
+bool AutomationConsole::execute(const std::string& text) {
+    std::optional<ConsoleLine> line;
+    try {
+        line = ConsoleLine::Parse(text);
+    } catch (const ConsoleLineError& e) {
+        fail(e.what());
+        return !ended_;
+    }
+    if (line->empty()) return true;
+    const std::string& name = (*line)[0];
+    const Command* command = Find(name);
+    if (!command) {
+        fail("unknown command: " + line->text());
+        return !ended_;
+    }
+    if (line->size() < command->minWords || line->size() > command->maxWords) {
+        fail("usage: " + std::string(command->usage));
+        return !ended_;
+    }
+    try {
+        (this->*command->run)(*line);
+    } catch (const std::exception& e) {
+        fail(name + ": " + e.what());
+    }
+    return !ended_;
+}
+
+void AutomationConsole::frames(const ConsoleLine& line) {
+    auto n = ConsoleLine::Whole(line[1], 0, MaxFrames);
+    if (!n) {
+        fail("frames: N should be a whole number from 0 to " + std::to_string(MaxFrames) +
+             ", got '" + line[1] + "'");
+        return;
+    }
+    advance(*n);
+    reply(Json{{"frame", app_.engine().time().frameCount}});
+}
+
+void AutomationConsole::wait(const ConsoleLine& line) {
+    const double most = static_cast<double>(MaxFrames) * GameApp::HeadlessFrame;
+    auto seconds = ConsoleLine::Real(line[1], 0.0, most);
+    if (!seconds) {
+        fail("wait: SECONDS should be a number from 0 to " + Json(most).dump() + ", got '" +
+             line[1] + "'");
+        return;
+    }
+    advance(std::llround(*seconds / GameApp::HeadlessFrame));
+    auto& time = app_.engine().time();
+    reply(Json{{"frame", time.frameCount}, {"time", time.time}});
+}
+
+void AutomationConsole::scene(const ConsoleLine& line) {
+    auto& engine = app_.engine();
+    if (!engine.hasScene(line[1])) {
+        fail("no scene named '" + line[1] + "'");
+        return;
+    }
+    engine.loadScene(line[1]);
+    advance(1);
+    reply(Json{{"scene", engine.sceneName()}});
+}
+
+void AutomationConsole::dumpCommand(const ConsoleLine&) {
+    reply(dump());
+}
+
+void AutomationConsole::treeCommand(const ConsoleLine&) {
+    reply(tree());
+}
+
 namespace {
 
 // Splits "Component.field.path" at the first dot.
@@ -80,27 +159,6 @@ bool splitMember(const std::string& s, std::string& component, std::string& memb
     component = s.substr(0, dot);
     member = s.substr(dot + 1);
     return true;
-}
-
-std::string restAfterTokens(const std::string& line, int count) {
-    // The text after `count` whitespace-separated tokens (quoted tokens count as one).
-    size_t i = 0;
-    for (int t = 0; t < count; ++t) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        if (i < line.size() && line[i] == '"') {
-            ++i;
-            while (i < line.size() && line[i] != '"')
-                i += (line[i] == '\\') ? 2 : 1;
-            ++i;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-                ++i;
-        }
-    }
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-        ++i;
-    return i < line.size() ? line.substr(i) : std::string();
 }
 
 }  // namespace
@@ -117,107 +175,53 @@ hw::Inspector::Target AutomationConsole::resolve(const std::string& path,
     return {};
 }
 
-bool AutomationConsole::execute(const std::string& rawLine) {
-    std::string line = rawLine;
-    if (auto hash = line.find('#'); hash != std::string::npos) {
-        // A '#' inside quotes is part of the text.
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            if (line[i] == '#' && !quoted) {
-                line.resize(i);
-                break;
-            }
-        }
+AutomationConsole::Member AutomationConsole::member(const ConsoleLine& line) {
+    std::string component, name;
+    if (!splitMember(line[2], component, name)) {
+        fail("expected COMPONENT.NAME, got '" + line[2] + "'");
+        return {};
     }
-    auto tokens = Tokenize(line);
-    if (tokens.empty()) return true;
-    const std::string& command = tokens[0];
-    auto& engine = app_.engine();
-    try {
-        if (command == "frames" && tokens.size() == 2) {
-            int64_t n = std::stoll(tokens[1]);
-            if (n < 0) throw std::invalid_argument("negative frame count");
-            advance(n);
-            reply(Json{{"frame", engine.time().frameCount}});
-        } else if (command == "wait" && tokens.size() == 2) {
-            double s = std::stod(tokens[1]);
-            if (!(s >= 0)) throw std::invalid_argument("bad duration");
-            advance(static_cast<int64_t>(std::llround(s / GameApp::HeadlessFrame)));
-            reply(Json{{"frame", engine.time().frameCount}, {"time", engine.time().time}});
-        } else if (command == "scene" && tokens.size() == 2) {
-            if (!engine.hasScene(tokens[1])) {
-                fail("no scene named '" + tokens[1] + "'");
-            } else {
-                engine.loadScene(tokens[1]);
-                advance(1);
-                reply(Json{{"scene", engine.sceneName()}});
-            }
-        } else if (command == "dump" && tokens.size() == 1) {
-            reply(dump());
-        } else if (command == "tree" && tokens.size() == 1) {
-            reply(tree());
-        } else if ((command == "get" && tokens.size() == 3) ||
-                   (command == "set" && tokens.size() >= 4) ||
-                   (command == "call" && tokens.size() >= 3)) {
-            std::string component, member;
-            if (!splitMember(tokens[2], component, member)) {
-                fail("expected COMPONENT.NAME, got '" + tokens[2] + "'");
-                return !ended_;
-            }
-            auto target = resolve(tokens[1], component);
-            if (!target) {
-                fail("no " + component + " at '" + tokens[1] + "'");
-                return !ended_;
-            }
-            if (command == "get") {
-                reply(Json{{"value", target.type->get(target.object, member)}});
-            } else if (command == "set") {
-                std::string text = restAfterTokens(line, 3);
-                Json value = Json::parse(text, nullptr, false);
-                if (value.is_discarded()) value = text;
-                target.type->set(target.object, member, value);
-                reply(Json{{"value", target.type->get(target.object, member)}});
-            } else {
-                std::vector<std::string> args(tokens.begin() + 3, tokens.end());
-                reply(Json{{"result", target.type->call(target.object, member, args)}});
-            }
-        } else if (command == "click" && tokens.size() == 2) {
-            click(tokens[1]);
-        } else if (command == "press" && tokens.size() == 2) {
-            press(tokens[1]);
-        } else if (command == "release" && tokens.size() == 2) {
-            release(tokens[1]);
-        } else if (command == "pointer" && (tokens.size() == 4 || tokens.size() == 5) &&
-                   (tokens[1] == "down" || tokens[1] == "move" || tokens[1] == "up")) {
-            float x = std::stof(tokens[2]), y = std::stof(tokens[3]);
-            if (!std::isfinite(x) || !std::isfinite(y)) throw std::invalid_argument("bad position");
-            pointer(tokens[1], x, y, tokens.size() == 5 ? std::stoi(tokens[4]) : 0);
-        } else if (command == "key" && tokens.size() == 3 &&
-                   (tokens[1] == "down" || tokens[1] == "up")) {
-            key(tokens[1], tokens[2]);
-        } else if (command == "input" && tokens.size() == 7 && tokens[1] == "steer" &&
-                   tokens[3] == "throttle" && tokens[5] == "brake") {
-            drivingInput(tokens[2], tokens[4], tokens[6]);
-        } else if (command == "teleport" && tokens.size() == 2) {
-            Json result = haulway::Teleport(engine, tokens[1]);
-            if (result.contains("error")) {
-                fail(result["error"].get<std::string>());
-            } else {
-                reply(result);
-            }
-        } else if (command == "screenshot" && tokens.size() == 2) {
-            screenshot(tokens[1]);
-        } else if (command == "quit" && tokens.size() == 1) {
-            reply(Json{{"quit", true}});
-            ended_ = true;
-        } else {
-            fail("unknown command: " + line);
-        }
-    } catch (const std::exception& e) {
-        fail(command + ": " + e.what());
+    auto target = resolve(line[1], component);
+    if (!target) {
+        fail("no " + component + " at '" + line[1] + "'");
+        return {};
     }
-    return !ended_;
+    return {target, name};
+}
+
+void AutomationConsole::get(const ConsoleLine& line) {
+    Member m = member(line);
+    if (!m.target) return;
+    reply(Json{{"value", m.target.type->get(m.target.object, m.name)}});
+}
+
+void AutomationConsole::set(const ConsoleLine& line) {
+    Member m = member(line);
+    if (!m.target) return;
+    const Json value = hw::ExposedArgumentJson(std::string(line.textAfter(3)));
+    m.target.type->set(m.target.object, m.name, value);
+    reply(Json{{"value", m.target.type->get(m.target.object, m.name)}});
+}
+
+void AutomationConsole::call(const ConsoleLine& line) {
+    Member m = member(line);
+    if (!m.target) return;
+    std::vector<std::string> args(line.words().begin() + 3, line.words().end());
+    reply(Json{{"result", m.target.type->call(m.target.object, m.name, args)}});
+}
+
+void AutomationConsole::teleport(const ConsoleLine& line) {
+    Json result = haulway::Teleport(app_.engine(), line[1]);
+    if (result.contains("error")) {
+        fail(result["error"].get<std::string>());
+    } else {
+        reply(result);
+    }
+}
+
+void AutomationConsole::quit(const ConsoleLine&) {
+    reply(Json{{"quit", true}});
+    ended_ = true;
 }
 
 namespace {
@@ -241,7 +245,8 @@ hw::GameObject* AutomationConsole::control(const std::string& command, const std
     return object;
 }
 
-void AutomationConsole::click(const std::string& path) {
+void AutomationConsole::click(const ConsoleLine& line) {
+    const std::string& path = line[1];
     hw::GameObject* object = control("click", path);
     if (!object) return;
     auto* button = object->getComponent<hw::Button>();
@@ -285,8 +290,12 @@ void AutomationConsole::click(const std::string& path) {
     this->reply(reply);
 }
 
-void AutomationConsole::drivingInput(const std::string& steer, const std::string& throttle,
-                                     const std::string& brake) {
+void AutomationConsole::drivingInput(const ConsoleLine& line) {
+    if (line[1] != "steer" || line[3] != "throttle" || line[5] != "brake") {
+        fail("usage: " + std::string(Find("input")->usage));
+        return;
+    }
+    const std::string &steer = line[2], &throttle = line[4], &brake = line[6];
     // Desktop-style driving input, held until the next `input`.
     auto number = [this](const std::string& name, const std::string& text, float lo, float hi,
                          float& out) {
@@ -309,7 +318,8 @@ void AutomationConsole::drivingInput(const std::string& steer, const std::string
     reply(Json{{"input", {{"steer", in.steer}, {"throttle", in.throttle}, {"brake", in.brake}}}});
 }
 
-void AutomationConsole::press(const std::string& path) {
+void AutomationConsole::press(const ConsoleLine& line) {
+    const std::string& path = line[1];
     hw::GameObject* object = control("press", path);
     if (!object) return;
     if (pressed_.count(path)) {
@@ -327,7 +337,8 @@ void AutomationConsole::press(const std::string& path) {
     reply(Json{{"press", path}, {"pointer", id}, {"target", PathOrNull(outcome.target)}});
 }
 
-void AutomationConsole::release(const std::string& path) {
+void AutomationConsole::release(const ConsoleLine& line) {
+    const std::string& path = line[1];
     auto it = pressed_.find(path);
     if (it == pressed_.end()) {
         fail("release: '" + path + "' is not pressed");
@@ -351,7 +362,27 @@ void AutomationConsole::release(const std::string& path) {
                {"clicked", outcome.clicked}});
 }
 
-void AutomationConsole::pointer(const std::string& action, float x, float y, int id) {
+void AutomationConsole::pointer(const ConsoleLine& line) {
+    const std::string& action = line[1];
+    if (action != "down" && action != "move" && action != "up") {
+        fail("usage: " + std::string(Find("pointer")->usage));
+        return;
+    }
+    // Canvas units; ids from 1000 up are the console's own, for `press`.
+    auto x = ConsoleLine::Real(line[2], -1e6, 1e6), y = ConsoleLine::Real(line[3], -1e6, 1e6);
+    auto id = line.size() == 5 ? ConsoleLine::Whole(line[4], 0, 999) : std::optional<int64_t>(0);
+    if (!x || !y) {
+        fail("pointer: X and Y should be numbers from -1e6 to 1e6");
+        return;
+    }
+    if (!id) {
+        fail("pointer: ID should be a whole number from 0 to 999, got '" + line[4] + "'");
+        return;
+    }
+    pointerAt(action, static_cast<float>(*x), static_cast<float>(*y), static_cast<int>(*id));
+}
+
+void AutomationConsole::pointerAt(const std::string& action, float x, float y, int id) {
     auto& engine = app_.engine();
     auto& events = hw::EventSystem::Of(engine);
     hw::Vec2 at = events.canvasToScreen({x, y});
@@ -378,7 +409,12 @@ void AutomationConsole::pointer(const std::string& action, float x, float y, int
     reply(j);
 }
 
-void AutomationConsole::key(const std::string& action, const std::string& name) {
+void AutomationConsole::key(const ConsoleLine& line) {
+    const std::string &action = line[1], &name = line[2];
+    if (action != "down" && action != "up") {
+        fail("usage: " + std::string(Find("key")->usage));
+        return;
+    }
     auto& input = hw::InputSystem::Of(app_.engine());
     if (action == "down")
         input.keyDown(name);
@@ -387,7 +423,8 @@ void AutomationConsole::key(const std::string& action, const std::string& name) 
     reply(Json{{"key", name}, {"down", action == "down"}});
 }
 
-void AutomationConsole::screenshot(const std::string& file) {
+void AutomationConsole::screenshot(const ConsoleLine& line) {
+    const std::string& file = line[1];
     // Shared, because the renderer may answer after this command has given up.
     struct Result {
         bool finished = false, ok = false;

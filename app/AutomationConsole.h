@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/ConsoleLine.h"
 #include "engine/core/Exposure.h"
 #include "engine/core/Inspector.h"
 
@@ -32,7 +35,8 @@ class AutomationConsole {
     bool execute(const std::string& line);
     bool failed() const { return failed_; }
 
-    static std::vector<std::string> Tokenize(const std::string& line);
+    // The most frames one `frames` or `wait` command steps: about 46 hours of game time.
+    static constexpr std::int64_t MaxFrames = 10'000'000;
 
     // Asks for a PNG of the next drawn frame; returns false when there is no
     // window. `done` runs once the file is written or has failed.
@@ -41,20 +45,50 @@ class AutomationConsole {
     void setScreenshotHandler(ScreenshotHandler handler) { screenshot_ = std::move(handler); }
 
   private:
+    // One command of the table: its name, the words it takes (the name included),
+    // its usage line for a wrong call, and its handler.
+    struct Command {
+        std::string_view name;
+        std::size_t minWords, maxWords;
+        std::string_view usage;
+        void (AutomationConsole::*run)(const ConsoleLine&);
+    };
+    static const std::vector<Command>& Commands();
+    static const Command* Find(std::string_view name);
+
     void reply(const hw::Json& j);
     void fail(const std::string& message);
     void advance(int64_t frames);
     hw::Json dump() const;
     hw::Json tree() const;
-    // The UI and input commands: click, press, release, pointer, key, screenshot.
-    void click(const std::string& path);
-    void drivingInput(const std::string& steer, const std::string& throttle,
-                      const std::string& brake);
-    void press(const std::string& path);
-    void release(const std::string& path);
-    void pointer(const std::string& action, float x, float y, int id);
-    void key(const std::string& action, const std::string& name);
-    void screenshot(const std::string& file);
+
+    // The handlers, one per command.
+    void frames(const ConsoleLine& line);
+    void wait(const ConsoleLine& line);
+    void scene(const ConsoleLine& line);
+    void dumpCommand(const ConsoleLine& line);
+    void treeCommand(const ConsoleLine& line);
+    void get(const ConsoleLine& line);
+    void set(const ConsoleLine& line);
+    void call(const ConsoleLine& line);
+    void click(const ConsoleLine& line);
+    void press(const ConsoleLine& line);
+    void release(const ConsoleLine& line);
+    void pointer(const ConsoleLine& line);
+    void pointerAt(const std::string& action, float x, float y, int id);
+    void key(const ConsoleLine& line);
+    void drivingInput(const ConsoleLine& line);
+    void teleport(const ConsoleLine& line);
+    void screenshot(const ConsoleLine& line);
+    void quit(const ConsoleLine& line);
+
+    // The exposed member that `get`, `set` and `call` name (PATH COMPONENT.NAME), or
+    // an empty target after a failure reply.
+    struct Member {
+        hw::Inspector::Target target;
+        std::string name;
+    };
+    Member member(const ConsoleLine& line);
     // The shown object at `path` with a rectangle, or null after a failure reply.
     hw::GameObject* control(const std::string& command, const std::string& path);
     // Resolves PATH and COMPONENT of `get`, `set` and `call`.

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/JsonText.h"
+
 namespace hw {
 namespace {
 
@@ -113,6 +115,19 @@ void ExposedType::set(void* object, std::string_view path, const Json& value) co
         at = descend(*at, steps[i], i == 0);
     *at = value;
     f->set(object, whole);
+}
+
+Json ExposedArgumentJson(const std::string& text) {
+    try {
+        return ParseJson(text);
+    } catch (const JsonTextError& e) {
+        const size_t first = text.find_first_not_of(" \t");
+        if (first != std::string::npos &&
+            (text[first] == '[' || text[first] == '{' || text[first] == '"'))
+            throw ExposureError("the value " + std::string(e.what()));
+        if (InvalidUtf8At(text)) throw ExposureError("the value is not valid UTF-8");
+        return text;
+    }
 }
 
 Json ExposedType::call(void* object, std::string_view name,

@@ -229,12 +229,16 @@ struct ExposedRecordOf<std::vector<E>> : ExposedRecordOf<E> {};
 template <class E>
 struct ExposedRecordOf<std::optional<E>> : ExposedRecordOf<E> {};
 
-// Reads an operation argument from its console text: JSON when it parses, else the plain text.
+// A value written as console text: JSON when it parses (nested at most MaxJsonDepth
+// deep), else the plain text. Text that opens as JSON structure (a list, a record or a
+// quoted string) and does not parse is an ExposureError naming the fault.
+Json ExposedArgumentJson(const std::string& text);
+
+// Reads an operation argument from its console text (see ExposedArgumentJson).
 template <class A>
 std::decay_t<A> ParseExposedArgument(const std::string& text) {
     std::decay_t<A> value{};
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) j = text;
+    Json j = ExposedArgumentJson(text);
     if constexpr (std::is_same_v<std::decay_t<A>, std::string>) {
         if (!j.is_string()) j = text;
     }

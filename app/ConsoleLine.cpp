@@ -1,0 +1,94 @@
+#include "app/ConsoleLine.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/JsonText.h"
+
+namespace haulway {
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Where the comment starts: the first '#' outside double quotes.
+std::size_t CommentAt(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            return i;
+        }
+    }
+    return line.size();
+}
+
+}  // namespace
+
+ConsoleLine ConsoleLine::Parse(std::string_view whole) {
+    if (auto bad = hw::InvalidUtf8At(whole))
+        throw ConsoleLineError("the line is not valid UTF-8 (byte " + std::to_string(*bad + 1) +
+                               ")");
+    const std::string_view line = whole.substr(0, CommentAt(whole));
+    ConsoleLine out;
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        while (i < n && IsSpace(line[i]))
+            ++i;
+        if (i >= n) break;
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t open = i++;
+            while (i < n && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < n) ++i;
+                word += line[i++];
+            }
+            if (i >= n)
+                throw ConsoleLineError("the quote at column " + std::to_string(open + 1) +
+                                       " is not closed");
+            ++i;
+        } else {
+            while (i < n && !IsSpace(line[i]))
+                word += line[i++];
+        }
+        out.words_.push_back(std::move(word));
+        out.ends_.push_back(i);
+    }
+    out.text_ = std::string(line.substr(0, out.ends_.empty() ? 0 : out.ends_.back()));
+    return out;
+}
+
+std::string_view ConsoleLine::textAfter(std::size_t count) const {
+    if (count >= words_.size()) return {};
+    std::string_view rest = std::string_view(text_).substr(count == 0 ? 0 : ends_[count - 1]);
+    while (!rest.empty() && IsSpace(rest.front()))
+        rest.remove_prefix(1);
+    return rest;
+}
+
+std::optional<std::int64_t> ConsoleLine::Whole(std::string_view word, std::int64_t min,
+                                               std::int64_t max) {
+    std::int64_t v = 0;
+    const char* end = word.data() + word.size();
+    auto [at, error] = std::from_chars(word.data(), end, v);
+    if (word.empty() || error != std::errc() || at != end || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> ConsoleLine::Real(std::string_view word, double min, double max) {
+    double v = 0.0;
+    const char* end = word.data() + word.size();
+    auto [at, error] = std::from_chars(word.data(), end, v, std::chars_format::general);
+    if (word.empty() || error != std::errc() || at != end || !std::isfinite(v) || v < min ||
+        v > max)
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace haulway

@@ -10,6 +10,7 @@
 #include "app/GameApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/JsonText.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -46,7 +47,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
         {"release", 2, 2, "release PATH", &C::release},
         {"pointer", 4, 5, "pointer down|move|up X Y [ID]", &C::pointer},
         {"key", 3, 3, "key down|up NAME", &C::key},
-        {"input", 7, 7, "input steer S throttle T brake B", &C::drivingInput},
+        {"input", 2, 7, "input steer S throttle T brake B | input release", &C::drivingInput},
         {"teleport", 2, 2, "teleport PATH", &C::teleport},
         {"screenshot", 2, 2, "screenshot FILE", &C::screenshot},
         {"quit", 1, 1, "quit", &C::quit},
@@ -291,12 +292,17 @@ void AutomationConsole::click(const ConsoleLine& line) {
 }
 
 void AutomationConsole::drivingInput(const ConsoleLine& line) {
-    if (line[1] != "steer" || line[3] != "throttle" || line[5] != "brake") {
+    if (line.size() == 2 && line[1] == "release") {
+        hw::ConsoleDriver::Of(app_.engine(), "Player").release();
+        reply(Json{{"input", "released"}});
+        return;
+    }
+    if (line.size() != 7 || line[1] != "steer" || line[3] != "throttle" || line[5] != "brake") {
         fail("usage: " + std::string(Find("input")->usage));
         return;
     }
     const std::string &steer = line[2], &throttle = line[4], &brake = line[6];
-    // Desktop-style driving input, held until the next `input`.
+    // The console drives the player's truck with this until the next `input`.
     auto number = [this](const std::string& name, const std::string& text, float lo, float hi,
                          float& out) {
         char* end = nullptr;
@@ -314,7 +320,7 @@ void AutomationConsole::drivingInput(const ConsoleLine& line) {
         !number("throttle", throttle, 0.f, 1.f, in.throttle) ||
         !number("brake", brake, 0.f, 1.f, in.brake))
         return;
-    hw::InputSystem::Of(app_.engine()).setDrivingOverride(in);
+    hw::ConsoleDriver::Of(app_.engine(), "Player").hold(in);
     reply(Json{{"input", {{"steer", in.steer}, {"throttle", in.throttle}, {"brake", in.brake}}}});
 }
 
@@ -413,6 +419,10 @@ void AutomationConsole::key(const ConsoleLine& line) {
     const std::string &action = line[1], &name = line[2];
     if (action != "down" && action != "up") {
         fail("usage: " + std::string(Find("key")->usage));
+        return;
+    }
+    if (!hw::InputSystem::IsKeyName(name)) {
+        fail("key: no key named '" + name + "'");
         return;
     }
     auto& input = hw::InputSystem::Of(app_.engine());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
@@ -43,7 +43,7 @@ struct Drive {
         engine.loadScene("Game");
         engine.stepFrames(10);
         coupleTrailer();
-        hw::InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+        hw::ConsoleDriver::Of(engine, "Player").hold({0.f, 1.f, 0.f});
     }
     // A running job puts its trailer behind the truck.
     void coupleTrailer() {

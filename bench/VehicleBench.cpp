@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +21,7 @@ struct TileRoad {
     Engine engine;
     GameObject* truck = nullptr;
     VehicleController* controller = nullptr;
+    ConsoleDriver* driver = nullptr;
 
     TileRoad() {
         for (int i = 0; i < 2000; ++i) {
@@ -31,13 +32,15 @@ struct TileRoad {
         }
         truck = &TruckBuilder::Create(engine, TruckLayout{}, {0, 0, 10});
         controller = truck->getComponent<VehicleController>();
+        driver = &truck->addComponent<ConsoleDriver>();
+        driver->takeSeat(*controller);
         engine.stepFrames(60);
     }
 
     // One frame of 1/60 s: one fixed step (controller and physics) and the frame's updates.
     void frame(int n) {
         float steer = (n / 120) % 2 ? 0.2f : -0.2f;
-        InputSystem::Of(engine).setDrivingOverride({steer, 1.f, 0.f});
+        driver->hold({steer, 1.f, 0.f});
         // Back to the start before the road ends.
         Vec3 p = truck->transform().position();
         if (p.z > 450.f || std::abs(p.x) > 150.f) {

@@ -27,6 +27,7 @@ SdlInputBridge::SdlInputBridge(Engine& engine) : engine_(engine) {
         for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
     }
+    InputSystem::Of(engine_).setAccelerometerPresent(accelerometer_ != nullptr);
 }
 
 SdlInputBridge::~SdlInputBridge() {
@@ -105,8 +106,10 @@ void SdlInputBridge::handle(const SDL_Event& e) {
             if (!pad_) {
                 pad_ = SDL_GameControllerOpen(e.cdevice.which);
                 // A pad with a motion sensor tilts like a phone when the device has none.
-                if (pad_ && !accelerometer_ && SDL_GameControllerHasSensor(pad_, SDL_SENSOR_ACCEL))
-                    SDL_GameControllerSetSensorEnabled(pad_, SDL_SENSOR_ACCEL, SDL_TRUE);
+                if (pad_ && !accelerometer_ &&
+                    SDL_GameControllerHasSensor(pad_, SDL_SENSOR_ACCEL) &&
+                    SDL_GameControllerSetSensorEnabled(pad_, SDL_SENSOR_ACCEL, SDL_TRUE) == 0)
+                    input.setAccelerometerPresent(true);
             }
             break;
         case SDL_SENSORUPDATE:
@@ -123,6 +126,7 @@ void SdlInputBridge::handle(const SDL_Event& e) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
                 input.resetGamepad();
+                input.setAccelerometerPresent(accelerometer_ != nullptr);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:

@@ -24,20 +24,19 @@ std::string PadKey(std::string_view button) {
     return "pad:" + Lower(button);
 }
 
-float Clean(float v, float lo) {
-    if (!std::isfinite(v)) return 0.f;
-    return std::clamp(v, lo, 1.f);
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
 
 InputSystem::InputSystem() {
     // The usual bindings: arrows or WASD to drive, space brakes, Esc (or a phone's back key)
-    // pauses, H horn, L lights, M map; the gamepad's start, back and face buttons.
+    // pauses, H horn, L lights, M map; the gamepad's start, shoulders, back and X.
     for (auto [action, keys] :
          std::initializer_list<std::pair<const char*, std::vector<std::string>>>{
              {"pause", {"escape", "ac back", "pad:start"}},
-             {"horn", {"h", "pad:y"}},
+             {"horn", {"h", "pad:leftshoulder", "pad:rightshoulder"}},
              {"lights", {"l", "pad:x"}},
              {"map", {"m", "pad:back"}},
              {"fire1", {"mouse0", "left ctrl"}}})
@@ -62,7 +61,7 @@ const ExposedType& InputSystem::Exposed() {
             .property("steer", [](const InputSystem& i) { return i.getAxis("steer"); })
             .property("throttle", [](const InputSystem& i) { return i.getAxis("throttle"); })
             .property("brake", [](const InputSystem& i) { return i.getAxis("brake"); })
-            .property("overridden", [](const InputSystem& i) { return i.override_.has_value(); })
+            .property("hasAccelerometer", [](const InputSystem& i) { return i.hasAccelerometer(); })
             .property("held", [](const InputSystem& i) {
                 std::vector<std::string> held;
                 for (auto& [name, s] : i.actions_)
@@ -109,7 +108,7 @@ void InputSystem::resetGamepad() {
 void InputSystem::setAcceleration(const Vec3& g) {
     if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) return;
     acceleration_ = g;
-    hasAccelerometer_ = true;
+    hasReading_ = true;
 }
 
 void InputSystem::releaseAll() {
@@ -172,11 +171,6 @@ float InputSystem::getAxis(std::string_view name) const {
         warnUnknown(name);
         return 0.f;
     }
-    if (override_) {
-        if (n == "steer") return Clean(override_->steer, -1.f);
-        if (n == "throttle") return Clean(override_->throttle, 0.f);
-        if (n == "brake") return Clean(override_->brake, 0.f);
-    }
     const Axis& a = it->second;
     auto held = [this](const std::vector<std::string>& keys) {
         return std::any_of(keys.begin(), keys.end(),
@@ -190,12 +184,57 @@ float InputSystem::getAxis(std::string_view name) const {
     return std::clamp(v, a.min, 1.f);
 }
 
-DrivingInput InputSystem::driving() const {
-    return DrivingInput{getAxis("steer"), getAxis("throttle"), getAxis("brake")};
-}
-
 bool InputSystem::keyHeld(std::string_view key) const {
     return frameHeld_.count(Lower(key)) > 0;
+}
+
+bool InputSystem::IsKeyName(std::string_view raw) {
+    const std::string name = Lower(raw);
+    if (name.rfind("pad:", 0) == 0)
+        return IsOneOf(std::string_view(name).substr(4), {"a",
+                                                          "b",
+                                                          "x",
+                                                          "y",
+                                                          "back",
+                                                          "guide",
+                                                          "start",
+                                                          "leftstick",
+                                                          "rightstick",
+                                                          "leftshoulder",
+                                                          "rightshoulder",
+                                                          "dpup",
+                                                          "dpdown",
+                                                          "dpleft",
+                                                          "dpright",
+                                                          "misc1",
+                                                          "paddle1",
+                                                          "paddle2",
+                                                          "paddle3",
+                                                          "paddle4",
+                                                          "touchpad"});
+    // One letter, digit or punctuation key, as SDL names them.
+    if (name.size() == 1)
+        return std::isalnum(static_cast<unsigned char>(name[0])) ||
+               std::string_view("`-=[]\\;',./").find(name[0]) != std::string_view::npos;
+    // F1 .. F24 and the keypad's keys.
+    if (name[0] == 'f' && name.size() <= 3 &&
+        std::all_of(name.begin() + 1, name.end(), [](char c) { return std::isdigit(c); })) {
+        const int n = std::stoi(name.substr(1));
+        return n >= 1 && n <= 24;
+    }
+    if (name.rfind("keypad ", 0) == 0) {
+        const std::string_view key = std::string_view(name).substr(7);
+        return (key.size() == 1 &&
+                std::string_view("0123456789./*-+").find(key[0]) != std::string_view::npos) ||
+               key == "enter";
+    }
+    return IsOneOf(
+        name, {"mouse0",     "escape",      "return",      "space",      "tab",       "backspace",
+               "delete",     "insert",      "home",        "end",        "pageup",    "pagedown",
+               "left",       "right",       "up",          "down",       "left ctrl", "right ctrl",
+               "left shift", "right shift", "left alt",    "right alt",  "left gui",  "right gui",
+               "capslock",   "numlock",     "printscreen", "scrolllock", "pause",     "menu",
+               "ac back"});
 }
 
 void InputSystem::bindKey(std::string_view action, std::string_view key) {

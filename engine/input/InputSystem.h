@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,15 +9,14 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Exposure.h"
 #include "engine/core/Math.h"
-#include "engine/input/DrivingInput.h"
 
 namespace hw {
 
 class Engine;
 
-// The one input layer the game reads: named actions from the keyboard, a
-// gamepad and the primary pointer button, the device's accelerometer, and a
-// driving input held from outside (the automation console).
+// The one input layer the game reads: named actions and axes from the
+// keyboard, a gamepad and the primary pointer button, and the device's
+// accelerometer.
 //
 // Devices are fed through plain calls with plain names, case-insensitive:
 // keys by their names ("Left", "A", "Space", "Escape", "Left Ctrl"), the
@@ -27,7 +25,8 @@ class Engine;
 // What was fed between two frames becomes visible at the next frame's start
 // and stays the same for the whole frame.
 //
-// Button actions: pause, horn, lights, map, Fire1 (getButton / Down / Up).
+// Button actions: pause (Esc, a phone's back key, the gamepad's start), horn
+// (H, either shoulder), lights (L, X), map (M, back), Fire1 (getButton / Down / Up).
 // Axes: steer -1..1, throttle 0..1, brake 0..1 (getAxis).
 class InputSystem : public EngineSystem {
   public:
@@ -45,6 +44,14 @@ class InputSystem : public EngineSystem {
     void gamepadAxis(std::string_view axis, float value);
     // The gamepad went away: its buttons are released and its axes return to rest.
     void resetGamepad();
+    // The device has an accelerometer (or a gamepad with one), even before its
+    // first reading arrives; false when it went away, readings included.
+    void setAccelerometerPresent(bool present) {
+        accelerometerPresent_ = present;
+        if (present) return;
+        hasReading_ = false;
+        acceleration_ = Vec3(0.f, -1.f, 0.f);  // upright and still
+    }
     // Acceleration in g, device axes (x right, y up the screen, z out of it).
     void setAcceleration(const Vec3& g);
     // The primary pointer's position in screen pixels (for a ray into the world).
@@ -52,19 +59,13 @@ class InputSystem : public EngineSystem {
     // Releases every key and button (the window lost focus).
     void releaseAll();
 
-    // Holds the driving input until cleared, whatever the devices say.
-    void setDrivingOverride(const DrivingInput& input) { override_ = input; }
-    void clearDrivingOverride() { override_.reset(); }
-    const std::optional<DrivingInput>& drivingOverride() const { return override_; }
-
     // Reading ---------------------------------------------------------------
     bool getButton(std::string_view action) const;      // held this frame
     bool getButtonDown(std::string_view action) const;  // went down this frame
     bool getButtonUp(std::string_view action) const;    // came up this frame
     float getAxis(std::string_view axis) const;
-    DrivingInput driving() const;
     bool keyHeld(std::string_view key) const;
-    bool hasAccelerometer() const { return hasAccelerometer_; }
+    bool hasAccelerometer() const { return accelerometerPresent_ || hasReading_; }
     Vec3 acceleration() const { return acceleration_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
 
@@ -74,6 +75,10 @@ class InputSystem : public EngineSystem {
     void clearBindings(std::string_view action);
 
     void beginFrame() override;
+
+    // True for the names a keyboard key, the mouse button or a gamepad button
+    // ("pad:" and the button's name) is fed under, in any case.
+    static bool IsKeyName(std::string_view name);
 
     static constexpr float DeadZone = 0.15f;
 
@@ -99,9 +104,9 @@ class InputSystem : public EngineSystem {
     std::map<std::string, float> framePadAxes_;
     std::map<std::string, ButtonState> actions_;
 
-    std::optional<DrivingInput> override_;
     Vec3 acceleration_{0.f, -1.f, 0.f};
-    bool hasAccelerometer_ = false;
+    bool accelerometerPresent_ = false;
+    bool hasReading_ = false;
     Vec2 pointerPosition_{0.f};
     mutable std::set<std::string> warned_;
 };

@@ -6,14 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Image.h"
 #include "engine/vehicle/Suspension.h"
-#include "engine/vehicle/TiltSteering.h"
 #include "engine/vehicle/TyreGrip.h"
 
 namespace hw {
@@ -21,10 +18,6 @@ namespace {
 
 float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
-}
-
-void SetActive(GameObject& o, bool active) {
-    if (o.activeSelf() != active) o.setActive(active);
 }
 
 }  // namespace
@@ -58,40 +51,13 @@ Rigidbody* VehicleController::body() {
     return body_.get();
 }
 
-DrivingInput VehicleController::gatherInput() const {
-    DrivingInput in = InputSystem::Of(engine()).driving();
-    float screenSteer = 0.f;
-    if (useTilt) {
-        TiltSteering tilt{tiltDeadZone, tiltSensitivity};
-        screenSteer = tilt.steer(InputSystem::Of(engine()).acceleration());
-    } else if (useSteeringWheel) {
-        if (steeringWheel && steeringWheel->isActiveAndEnabled())
-            screenSteer = steeringWheel->steer();
-    } else if (arrowButtons && arrowButtons->isActiveAndEnabled()) {
-        screenSteer = arrowButtons->steer();
-    }
-    in.steer = std::clamp(Finite(in.steer, 0.f) + screenSteer, -1.f, 1.f);
-    if (gasPedal) in.throttle = std::max(in.throttle, gasPedal->inputLevel());
-    if (brakePedal) in.brake = std::max(in.brake, brakePedal->inputLevel());
+DrivingInput VehicleController::readDriver() {
+    if (!driver) return DrivingInput{};
+    DrivingInput in = driver->controls();
+    in.steer = std::clamp(Finite(in.steer, 0.f), -1.f, 1.f);
     in.throttle = std::clamp(Finite(in.throttle, 0.f), 0.f, 1.f);
     in.brake = std::clamp(Finite(in.brake, 0.f), 0.f, 1.f);
     return in;
-}
-
-void VehicleController::showControls() {
-    // Tilt steers alone; otherwise the wheel (when it has a picture to draw) or the arrows.
-    const bool wheelShown = !useTilt && useSteeringWheel && !steeringWheelPicture.empty();
-    const bool arrowsShown = !useTilt && !useSteeringWheel;
-    if (SteeringWheelControl* w = steeringWheel.get()) {
-        if (Image* image = w->gameObject().getComponent<Image>())
-            if (!steeringWheelPicture.empty()) image->picture = steeringWheelPicture;
-        SetActive(w->gameObject(), wheelShown);
-    }
-    if (ArrowButtons* a = arrowButtons.get()) SetActive(a->gameObject(), arrowsShown);
-}
-
-void VehicleController::Update() {
-    showControls();
 }
 
 void VehicleController::FixedUpdate() {
@@ -99,7 +65,7 @@ void VehicleController::FixedUpdate() {
     Rigidbody* b = body();
     const float dt = engine().time().fixedDeltaTime;
     if (!b || b->isKinematic() || !(dt > 0.f)) return;
-    input_ = gatherInput();
+    input_ = readDriver();
     drive(*b, dt);
     placeWheelVisuals(dt);
 }
@@ -207,24 +173,17 @@ const ExposedType& VehicleController::Exposed() {
         Exposure<V>("VehicleController")
             .field("topSpeed", &V::topSpeed)
             .field("engineTorque", &V::engineTorque)
-            .field("useTilt", &V::useTilt)
-            .field("useSteeringWheel", &V::useSteeringWheel)
-            .field("steeringWheelPicture", &V::steeringWheelPicture)
             .field("minimumCollisionForce", &V::minimumCollisionForce)
             .property("speed", [](const V& c) { return c.speed(); })
             .property("steer", [](const V& c) { return c.input().steer; })
             .property("throttle", [](const V& c) { return c.input().throttle; })
             .property("brake", [](const V& c) { return c.input().brake; })
+            .property("horn", [](const V& c) { return c.input().horn; })
             .property("steerAngle", [](const V& c) { return c.steerAngle(); })
             .property("groundedWheels", [](const V& c) { return c.groundedWheels(); })
             .property("lastCrashForce", [](const V& c) { return c.lastCrashForce(); })
             .property("crashCount", [](const V& c) { return c.crashCount(); })
-            .field("tiltDeadZone", &V::tiltDeadZone)
-            .field("tiltSensitivity", &V::tiltSensitivity)
-            .readOnly("gasPedal", &V::gasPedal)
-            .readOnly("brakePedal", &V::brakePedal)
-            .readOnly("steeringWheel", &V::steeringWheel)
-            .readOnly("arrowButtons", &V::arrowButtons)
+            .readOnly("driver", &V::driver)
             .readOnly("followCamera", &V::followCamera)
             .field("driveRatio", &V::driveRatio)
             .field("reverseSpeed", &V::reverseSpeed)

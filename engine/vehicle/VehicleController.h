@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/input/DrivingInput.h"
-#include "engine/vehicle/ArrowButtons.h"
+#include "engine/vehicle/DrivingInput.h"
 #include "engine/vehicle/FollowCamera.h"
-#include "engine/vehicle/PedalButton.h"
-#include "engine/vehicle/SteeringWheelControl.h"
+#include "engine/vehicle/VehicleDriver.h"
 #include "engine/vehicle/VehicleWheel.h"
 
 namespace hw {
@@ -20,8 +18,8 @@ class Rigidbody;
 // is the centre of mass) and colliders. Each physics step it casts one ray per
 // wheel for the suspension and pushes the body with spring, tyre, engine and
 // brake forces at the wheel contacts, so load moves to the front when braking
-// and to the outside in curves. Driving input is the input layer (keyboard,
-// gamepad, console) together with the on-screen controls of the current mode.
+// and to the outside in curves. What to do comes from the driver in its seat,
+// one DrivingInput a step; the controller knows no device and no widget.
 //
 // Speeds the game sees (topSpeed, speed()) are speedometer units: 3 x m/s.
 class VehicleController : public Behaviour {
@@ -31,22 +29,13 @@ class VehicleController : public Behaviour {
     // Set by the game -----------------------------------------------------
     float topSpeed = 72.f;              // speedometer units
     float engineTorque = 3150.f;        // newton metres at the engine
-    bool useTilt = false;               // steer by tilting the device
-    bool useSteeringWheel = true;       // the on-screen wheel; off = the arrows
-    std::string steeringWheelPicture;   // drawn on the wheel; empty = no wheel shown
     float minimumCollisionForce = 3.f;  // m/s of impact below which a hit is not reported
     // Called with the impact speed (m/s) of every reported collision.
     std::function<void(float)> onCrash;
 
-    // Tilt steering (the settings screen sets these).
-    float tiltDeadZone = 0.05f;
-    float tiltSensitivity = 2.5f;
-
-    // On-screen controls and camera, wired by the driving screen.
-    Handle<PedalButton> gasPedal;
-    Handle<PedalButton> brakePedal;
-    Handle<SteeringWheelControl> steeringWheel;
-    Handle<ArrowButtons> arrowButtons;
+    // The driver's seat: who says what to do; empty = nobody, the truck coasts.
+    Handle<VehicleDriver> driver;
+    // The camera that follows this truck.
     Handle<FollowCamera> followCamera;
 
     // Handling ---------------------------------------------------------------
@@ -73,7 +62,8 @@ class VehicleController : public Behaviour {
 
     // Speedometer speed: 3 x the body's speed in m/s.
     float speed() const;
-    // The input the last physics step drove with.
+    // The controls the last physics step drove with, as the driver gave them
+    // (out-of-range values clamped, non-numbers read as 0).
     const DrivingInput& input() const { return input_; }
     // Degrees the steered wheels are turned (right positive).
     float steerAngle() const { return steerAngle_; }
@@ -84,7 +74,6 @@ class VehicleController : public Behaviour {
     float lastCrashForce() const { return lastCrashForce_; }
     int crashCount() const { return crashCount_; }
 
-    void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
 
@@ -93,8 +82,7 @@ class VehicleController : public Behaviour {
 
   private:
     Rigidbody* body();
-    DrivingInput gatherInput() const;
-    void showControls();
+    DrivingInput readDriver();
     void drive(Rigidbody& body, float dt);
     void placeWheelVisuals(float dt);
 

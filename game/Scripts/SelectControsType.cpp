@@ -1,7 +1,6 @@
 #include "game/Scripts/SelectControsType.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/vehicle/VehicleController.h"
 #include "game/Source/Masters/GameMaster.h"
 
 namespace haulway {
@@ -12,9 +11,8 @@ void SelectControsType::ChangeControls() {
     if (!gm) return;
     gm->ApplyControlsType();
     // The wheel is drawn again from the next resume on.
-    if (controlType == DataContainer::ControlTypes::WHEEL && gm->playerCar)
-        if (auto* vc = gm->playerCar->getComponent<hw::VehicleController>())
-            vc->steeringWheelPicture.clear();
+    if (controlType == DataContainer::ControlTypes::WHEEL && gm->playerCar && gm->playerDriver)
+        gm->playerDriver->steeringWheelPicture.clear();
 }
 
 const hw::ExposedType& SelectControsType::Exposed() {

@@ -4,11 +4,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/driver/PlayerDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/ChosenModeMark.h"
 #include "game/Scripts/FlashBar.h"
 #include "game/Scripts/Popup.h"
@@ -117,10 +117,15 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     UiBuilder::CreateLabel(hud, "SpeedUnit", {0.5f, 0.f}, {0.f, 210.f}, {300.f, 40.f}, "KM/H", 28.f)
         .raycastTarget = false;
 
+    // The player at these controls; the game master seats them in each truck.
+    auto& driver = engine.createObject("PlayerDriver").addComponent<hw::PlayerDriver>();
+    driver.steeringWheelPicture = gm.steeringWheel;
+    gm.playerDriver = &driver;
+
     // Steering, bottom left: the wheel or the pair of arrows, as the mode says.
     hw::Image& wheel = UiBuilder::CreateImage(hud, "SteeringWheel", {0.f, 0.f}, {60.f, 60.f},
                                               {400.f, 400.f}, Plain, "steering_wheel");
-    gm.wheelControl = &wheel.gameObject().addComponent<hw::SteeringWheelControl>();
+    driver.steeringWheel = &wheel.gameObject().addComponent<hw::SteeringWheelControl>();
     hw::GameObject& arrows =
         UiBuilder::CreateElement(hud, "Arrows", {0.f, 0.f}, {60.f, 60.f}, {520.f, 240.f});
     auto& arrowPair = arrows.addComponent<hw::ArrowButtons>();
@@ -131,7 +136,7 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     };
     arrowPair.left = arrow("Left", {0.f, 0.f}, "arrow_left");
     arrowPair.right = arrow("Right", {1.f, 0.f}, "arrow_right");
-    gm.arrowButtons = &arrowPair;
+    driver.arrowButtons = &arrowPair;
     arrows.setActive(false);
 
     // Pedals, bottom right: gas outermost, brake beside it.
@@ -140,8 +145,8 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
                                               std::string("pedal_") + name);
         return &i.gameObject().addComponent<hw::PedalButton>();
     };
-    gm.gasPedal = pedal("Gas", {-60.f, 60.f}, {200.f, 340.f});
-    gm.brakePedal = pedal("Brake", {-300.f, 60.f}, {240.f, 220.f});
+    driver.gasPedal = pedal("Gas", {-60.f, 60.f}, {200.f, 340.f});
+    driver.brakePedal = pedal("Brake", {-300.f, 60.f}, {240.f, 220.f});
 
     // Top right: pause, map, horn; the light buttons beside them.
     hw::GameObject& pause = Screen(hud, "PauseScreen", "PAUSED");
@@ -254,23 +259,22 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     hw::GameObject& settings = Screen(hud, "SettingsScreen", "SETTINGS");
     ModeButtons(settings, {0.5f, 0.5f}, {0.f, 150.f});
     hw::Handle<hw::GameObject> tutorialH(&tutorial), settingsH(&settings);
-    auto tiltSetting = [master](float hw::VehicleController::*field, float step) {
-        return [master, field, step] {
-            if (!master) return;
-            if (hw::VehicleController* vc = master->vehicle())
-                vc->*field = std::max(0.f, vc->*field + step);
+    hw::Handle<hw::PlayerDriver> player(&driver);
+    auto tiltSetting = [player](float hw::TiltSteering::*field, float step) {
+        return [player, field, step] {
+            if (player) player->tilt.*field = std::max(0.f, player->tilt.*field + step);
         };
     };
     UiBuilder::CreateLabel(settings, "TiltLabel", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 60.f},
                            "TILT SENSITIVITY / DEAD ZONE", 36.f);
     Button(settings, "SensitivityDown", {0.5f, 0.5f}, {-390.f, -100.f}, {160.f, 100.f}, "-",
-           tiltSetting(&hw::VehicleController::tiltSensitivity, -0.5f));
+           tiltSetting(&hw::TiltSteering::sensitivity, -0.5f));
     Button(settings, "SensitivityUp", {0.5f, 0.5f}, {-210.f, -100.f}, {160.f, 100.f}, "+",
-           tiltSetting(&hw::VehicleController::tiltSensitivity, 0.5f));
+           tiltSetting(&hw::TiltSteering::sensitivity, 0.5f));
     Button(settings, "DeadZoneDown", {0.5f, 0.5f}, {210.f, -100.f}, {160.f, 100.f}, "-",
-           tiltSetting(&hw::VehicleController::tiltDeadZone, -0.02f));
+           tiltSetting(&hw::TiltSteering::deadZone, -0.02f));
     Button(settings, "DeadZoneUp", {0.5f, 0.5f}, {390.f, -100.f}, {160.f, 100.f}, "+",
-           tiltSetting(&hw::VehicleController::tiltDeadZone, 0.02f));
+           tiltSetting(&hw::TiltSteering::deadZone, 0.02f));
     auto closeFirstDrive = [master](hw::Handle<hw::GameObject> self,
                                     hw::Handle<hw::GameObject> other) {
         return [master, self, other] {

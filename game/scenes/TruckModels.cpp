@@ -218,7 +218,6 @@ hw::Template TruckModels::recipe(const Model& model) const {
             root.setTag("Player");
             root.addComponent<hw::Rigidbody>().setMass(model.mass);
             auto& vc = root.addComponent<hw::VehicleController>();
-            vc.steeringWheelPicture = "steering_wheel";
             const hw::Vec3 size = model.bodySize;
             const float half = 0.5f * size.z;
 

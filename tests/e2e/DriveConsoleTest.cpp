@@ -83,6 +83,44 @@ TEST(DriveConsole, BadInputValuesAreRefusedWithAMessage) {
     EXPECT_EQ(inputs[0]["input"]["steer"], -1.0);
 }
 
+// The console's `input` sits the console's driver in the player's truck, over the
+// keys, until `input release` hands the truck back to the player.
+TEST(DriveConsole, InputDrivesThroughTheConsoleDriverUntilReleased) {
+    TempFolder work;
+    std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
+    const std::string args = "--data-dir " + work.path().string();
+    auto first = RunGame("scene Game\nframes 10\nget - GameMaster.playerCar\n", args, work);
+    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+    const std::string truck = first.with("value").at(0)["value"];
+
+    auto run = RunGame(
+        "scene Game\nframes 10\nkey down Up\ninput steer 0.5 throttle 0 brake 1\n"
+        "frames 3\nget " +
+            truck +
+            " VehicleController.driver\n"
+            "get " +
+            truck +
+            " VehicleController.throttle\n"
+            "get " +
+            truck +
+            " VehicleController.steer\n"
+            "input release\nframes 3\nget " +
+            truck +
+            " VehicleController.driver\n"
+            "get " +
+            truck + " VehicleController.throttle\n",
+        args, work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto values = run.with("value");
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[0]["value"], "ConsoleDriver:ConsoleDriver");
+    EXPECT_EQ(values[1]["value"], 0.0) << "the held Up key does not reach the truck";
+    EXPECT_EQ(values[2]["value"], 0.5);
+    EXPECT_EQ(values[3]["value"], "PlayerDriver:PlayerDriver") << "handed back to the player";
+    EXPECT_EQ(values[4]["value"], 1.0) << "the Up key drives again";
+    EXPECT_EQ(run.with("input").back()["input"], "released");
+}
+
 // A first drive shows its screens in the dump, and pausing shows the pause screen.
 TEST(DriveConsole, ScreensOfTheFirstDriveAndThePause) {
     TempFolder work;

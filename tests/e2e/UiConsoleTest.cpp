@@ -115,6 +115,23 @@ TEST(UiConsole, KeysReachTheInputActionsOnTheNextFrame) {
     EXPECT_EQ(values[4]["value"], nlohmann::json::array({"pause"}));
 }
 
+TEST(UiConsole, AKeyNameNoKeyHasIsAnError) {
+    auto run = RunUiScene(
+        "key down Esc\n"
+        "key up Jump\n"
+        "key down Escape\n"
+        "key down pad:start\n"
+        "frames 1\n"
+        "get - InputSystem.held\n");
+    EXPECT_EQ(run.exitCode, 3);
+    auto errors = run.with("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["error"], "key: no key named 'Esc'");
+    EXPECT_EQ(errors[1]["error"], "key: no key named 'Jump'");
+    EXPECT_EQ(run.with("key").size(), 2u);
+    EXPECT_EQ(run.with("value").at(0)["value"], nlohmann::json::array({"pause"}));
+}
+
 TEST(UiConsole, BadUiCommandsAreAnsweredWithErrorsAndTheRunGoesOn) {
     auto run = RunUiScene(
         "click Canvas/Nothing\n"

@@ -72,10 +72,9 @@ TEST_F(Input, DrivingKeysGiveTheirAxes) {
         for (auto* k : c.keys)
             input.keyDown(k);
         frame();
-        DrivingInput d = input.driving();
-        EXPECT_EQ(d.steer, c.steer) << (c.keys.empty() ? "none" : c.keys[0]);
-        EXPECT_EQ(d.throttle, c.throttle) << (c.keys.empty() ? "none" : c.keys[0]);
-        EXPECT_EQ(d.brake, c.brake) << (c.keys.empty() ? "none" : c.keys[0]);
+        EXPECT_EQ(input.getAxis("steer"), c.steer) << (c.keys.empty() ? "none" : c.keys[0]);
+        EXPECT_EQ(input.getAxis("throttle"), c.throttle) << (c.keys.empty() ? "none" : c.keys[0]);
+        EXPECT_EQ(input.getAxis("brake"), c.brake) << (c.keys.empty() ? "none" : c.keys[0]);
         input.releaseAll();
     }
 }
@@ -84,10 +83,9 @@ TEST_F(Input, ButtonActionsHaveTheirKeysAndGamepadButtons) {
     struct Case {
         const char *action, *key, *pad;
     };
-    const Case cases[] = {{"pause", "Escape", "start"},
-                          {"horn", "H", "y"},
-                          {"lights", "L", "x"},
-                          {"map", "M", "back"}};
+    const Case cases[] = {{"pause", "Escape", "start"},  {"pause", "AC Back", "start"},
+                          {"horn", "H", "leftshoulder"}, {"horn", "H", "rightshoulder"},
+                          {"lights", "L", "x"},          {"map", "M", "back"}};
     for (const auto& c : cases) {
         input.keyDown(c.key);
         frame();
@@ -121,22 +119,6 @@ TEST_F(Input, TheGamepadStickHasADeadZoneAndThePushedFurtherDeviceWins) {
     EXPECT_EQ(input.getAxis("throttle"), 0.f);
 }
 
-TEST_F(Input, TheDrivingOverrideHoldsOverTheDevicesUntilCleared) {
-    input.keyDown("Left");
-    input.keyDown("W");
-    frame();
-    input.setDrivingOverride({0.25f, 0.f, 2.f});
-    frame();
-    DrivingInput d = input.driving();
-    EXPECT_FLOAT_EQ(d.steer, 0.25f);
-    EXPECT_FLOAT_EQ(d.throttle, 0.f);
-    EXPECT_FLOAT_EQ(d.brake, 1.f) << "limited to its range";
-    EXPECT_EQ(InputSystem::Exposed().get(&input, "overridden"), true);
-    input.clearDrivingOverride();
-    EXPECT_FLOAT_EQ(input.getAxis("steer"), -1.f);
-    EXPECT_FLOAT_EQ(input.getAxis("throttle"), 1.f);
-}
-
 TEST_F(Input, AnUnknownActionReadsAsNothingWithOneWarning) {
     LogCapture log;
     for (int i = 0; i < 3; ++i) {
@@ -162,6 +144,28 @@ TEST_F(Input, ThePrimaryPointerButtonIsFire1AndRebindingWorks) {
     input.keyUp("Return");
     frame();
     EXPECT_FALSE(input.getButton("horn")) << "H no longer sounds the horn";
+}
+
+TEST(KeyNames, TheKeysThePlatformFeedsAreKnownAndOthersAreNot) {
+    for (const char* name :
+         {"A", "z", "7", "Left", "escape", "Space", "Left Ctrl", "Return", "F1", "F12", "Keypad 5",
+          "Keypad Enter", "AC Back", "Mouse0", ",", "pad:start", "PAD:LeftShoulder"})
+        EXPECT_TRUE(InputSystem::IsKeyName(name)) << name;
+    for (const char* name : {"", "Esc", "Jump", "F0", "F25", "FF", "Keypad X", "pad:", "pad:z",
+                             "pad:leftx", "Left  Ctrl", "Mouse1"})
+        EXPECT_FALSE(InputSystem::IsKeyName(name)) << name;
+}
+
+TEST_F(Input, AnAccelerometerIsKnownBeforeItsFirstReadingAndForgottenWhenItGoes) {
+    EXPECT_FALSE(input.hasAccelerometer());
+    input.setAccelerometerPresent(true);
+    EXPECT_TRUE(input.hasAccelerometer());
+    input.setAcceleration({0.3f, -0.95f, 0.f});
+    input.setAccelerometerPresent(false);
+    EXPECT_FALSE(input.hasAccelerometer());
+    EXPECT_EQ(input.acceleration(), Vec3(0.f, -1.f, 0.f)) << "no tilt left over from it";
+    input.setAcceleration({0.1f, -0.99f, 0.f});
+    EXPECT_TRUE(input.hasAccelerometer()) << "a reading shows there is one";
 }
 
 }  // namespace

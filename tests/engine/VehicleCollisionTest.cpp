@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,6 +31,8 @@ struct Crashes : ::testing::Test {
         truck = &TruckBuilder::Create(engine, TruckLayout{}, {0, 0, -150});
         controller = truck->getComponent<VehicleController>();
         body = truck->getComponent<Rigidbody>();
+        auto& driver = truck->addComponent<ConsoleDriver>();
+        driver.takeSeat(*controller);
         controller->minimumCollisionForce = 4.f;
         controller->onCrash = [this](float v) {
             reports.push_back(v);
@@ -49,7 +51,7 @@ struct Crashes : ::testing::Test {
 
     // Full throttle until the truck has been stopped by something, or `seconds` pass.
     float driveInto(float seconds) {
-        InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+        truck->getComponent<ConsoleDriver>()->hold({0.f, 1.f, 0.f});
         float fastest = 0.f;
         for (int i = 0; i < seconds * 60; ++i) {
             engine.step(1.0 / 60.0);

@@ -1,11 +1,16 @@
-// The on-screen driving controls and tilt steering, through the event system into the truck.
+// The player at the wheel: the on-screen driving controls, tilt steering, the keyboard
+// and a gamepad, merged by the player driver into the truck it drives.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/driver/PlayerDriver.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TiltSteering.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
@@ -13,7 +18,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
-#include "engine/vehicle/TiltSteering.h"
 #include "engine/vehicle/TruckBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 
@@ -32,6 +36,7 @@ struct DrivingScreen : ::testing::Test {
     PedalButton* brake = nullptr;
     GameObject* truck = nullptr;
     VehicleController* controller = nullptr;
+    PlayerDriver* player = nullptr;
 
     void SetUp() override {
         GameObject& ground = engine.createObject("Road");
@@ -50,11 +55,13 @@ struct DrivingScreen : ::testing::Test {
         gas = &pedalAt(canvas, "Gas", {1, 1});
         brake = &pedalAt(canvas, "Brake", {1, 1}, {-260, -40});
 
-        controller->steeringWheel = wheel;
-        controller->arrowButtons = arrows;
-        controller->gasPedal = gas;
-        controller->brakePedal = brake;
-        controller->steeringWheelPicture = "wheel";
+        player = &engine.createObject("Player").addComponent<PlayerDriver>();
+        player->steeringWheel = wheel;
+        player->arrowButtons = arrows;
+        player->gasPedal = gas;
+        player->brakePedal = brake;
+        player->steeringWheelPicture = "wheel";
+        player->takeSeat(*controller);
         engine.stepFrames(30);
     }
 
@@ -135,9 +142,9 @@ TEST_F(DrivingScreen, APedalLevelRisesWhilePressedAndFallsAfterRelease) {
 }
 
 TEST_F(DrivingScreen, TheBrakePedalSlowsTheTruck) {
-    InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+    InputSystem::Of(engine).keyDown("Up");
     engine.stepFrames(300);
-    InputSystem::Of(engine).setDrivingOverride({});
+    InputSystem::Of(engine).keyUp("Up");
     const float before = controller->speed();
     events.pointerDown(1, centre(*brake));
     engine.stepFrames(60);
@@ -161,22 +168,22 @@ TEST_F(DrivingScreen, EachControlModeShowsItsControls) {
     };
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
-        controller->useTilt = m.tilt;
-        controller->useSteeringWheel = m.steeringWheel;
-        controller->steeringWheelPicture = m.picture;
+        player->useTilt = m.tilt;
+        player->useSteeringWheel = m.steeringWheel;
+        player->steeringWheelPicture = m.picture;
         engine.step(1.0 / 60.0);
         EXPECT_EQ(wheel->gameObject().activeSelf(), m.wheelShown);
         EXPECT_EQ(arrows->gameObject().activeSelf(), m.arrowsShown);
     }
-    controller->useTilt = false;
-    controller->useSteeringWheel = true;
-    controller->steeringWheelPicture = "truck_wheel_2";
+    player->useTilt = false;
+    player->useSteeringWheel = true;
+    player->steeringWheelPicture = "truck_wheel_2";
     engine.step(1.0 / 60.0);
     EXPECT_EQ(wheel->gameObject().getComponent<Image>()->picture, "truck_wheel_2");
 }
 
 TEST_F(DrivingScreen, ArrowsSteerInArrowMode) {
-    controller->useSteeringWheel = false;
+    player->useSteeringWheel = false;
     engine.step(1.0 / 60.0);
     events.pointerDown(1, centre(*arrows->left));
     events.pointerDown(2, centre(*gas));
@@ -187,15 +194,146 @@ TEST_F(DrivingScreen, ArrowsSteerInArrowMode) {
 }
 
 TEST_F(DrivingScreen, TiltSteersInTiltModeAndIgnoresTheWheel) {
-    controller->useTilt = true;
-    controller->tiltDeadZone = 0.05f;
-    controller->tiltSensitivity = 2.5f;
+    player->useTilt = true;
+    player->tilt.deadZone = 0.05f;
+    player->tilt.sensitivity = 2.5f;
     InputSystem::Of(engine).setAcceleration({0.25f, -0.97f, 0.f});
     engine.step(1.0 / 60.0);
     EXPECT_NEAR(controller->input().steer, 0.5f, 1e-4f);
     InputSystem::Of(engine).setAcceleration({-0.04f, -0.99f, 0.f});
     engine.step(1.0 / 60.0);
     EXPECT_EQ(controller->input().steer, 0.f);
+}
+
+// Keys, a gamepad, tilt and the touch controls at once: a key or a stick that steers
+// wins over the touch mode's steering, the further pressed pedal or key gives throttle
+// and brake, and the horn sounds from either.
+TEST_F(DrivingScreen, EverySourceDrivesAtOnceAndKeysOrAStickSteerOverTouch) {
+    struct Case {
+        const char* name;
+        bool tilt = false, steeringWheel = true;
+        std::vector<const char*> keys = {};
+        float stick = 0.f;      // the gamepad's left stick
+        float tiltX = 0.f;      // gravity along the screen's x axis
+        float wheelTurn = 0.f;  // degrees the on-screen wheel is turned
+        bool leftArrow = false, gasPedal = false, hornButton = false;
+        DrivingInput expected;
+    };
+    const Case cases[] = {
+        {.name = "tilt mode: the stick steers left while the phone leans right",
+         .tilt = true,
+         .stick = -1.f,
+         .tiltX = 0.25f,
+         .expected = {-1.f, 0.f, 0.f}},
+        {.name = "tilt mode: a stick at rest leaves the steering to the tilt",
+         .tilt = true,
+         .stick = 0.1f,
+         .tiltX = 0.25f,
+         .expected = {0.5f, 0.f, 0.f}},
+        {.name = "tilt mode: the keyboard steers over the tilt",
+         .tilt = true,
+         .steeringWheel = false,
+         .keys = {"D"},
+         .tiltX = -0.25f,
+         .expected = {1.f, 0.f, 0.f}},
+        {.name = "wheel mode: the wheel steers while no key does",
+         .wheelTurn = 135.f,
+         .expected = {0.5f, 0.f, 0.f}},
+        {.name = "wheel mode: a key steers over the turned wheel",
+         .keys = {"Left"},
+         .wheelTurn = 135.f,
+         .expected = {-1.f, 0.f, 0.f}},
+        {.name = "arrow mode: the arrow and the gas pedal with the brake key",
+         .steeringWheel = false,
+         .keys = {"Space"},
+         .leftArrow = true,
+         .gasPedal = true,
+         .expected = {-1.f, 1.f, 1.f}},
+        {.name = "the horn key", .keys = {"H"}, .expected = {0.f, 0.f, 0.f, true}},
+        {.name = "the horn button with the gas key",
+         .steeringWheel = false,
+         .keys = {"W"},
+         .hornButton = true,
+         .expected = {0.f, 1.f, 0.f, true}},
+    };
+    auto& input = InputSystem::Of(engine);
+    auto& horn = pedalAt(canvas, "Horn", {0.5f, 1.f});
+    player->hornButton = &horn;
+    player->tilt = TiltSteering{0.05f, 2.5f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->useTilt = c.tilt;
+        player->useSteeringWheel = c.steeringWheel;
+        engine.stepFrames(1);  // the mode's controls show
+        for (const char* k : c.keys)
+            input.keyDown(k);
+        input.gamepadAxis("leftx", c.stick);
+        input.setAcceleration({c.tiltX, -0.97f, 0.f});
+        if (c.wheelTurn != 0.f) turnWheel(1, -90.f, -90.f + c.wheelTurn);
+        if (c.leftArrow) events.pointerDown(2, centre(*arrows->left));
+        if (c.gasPedal) events.pointerDown(3, centre(*gas));
+        if (c.hornButton) events.pointerDown(4, centre(horn));
+        engine.stepFrames(30);
+        EXPECT_NEAR(controller->input().steer, c.expected.steer, 0.01f);
+        EXPECT_FLOAT_EQ(controller->input().throttle, c.expected.throttle);
+        EXPECT_FLOAT_EQ(controller->input().brake, c.expected.brake);
+        EXPECT_EQ(controller->input().horn, c.expected.horn);
+        input.releaseAll();
+        events.cancelAll();
+        input.setAcceleration({0.f, -1.f, 0.f});
+        engine.stepFrames(60);
+    }
+}
+
+// However the controls are let go, nothing stays pressed: the truck rolls on
+// without throttle or brake and slows by itself.
+TEST_F(DrivingScreen, LettingGoOfEverythingLeavesTheTruckCoasting) {
+    auto& input = InputSystem::Of(engine);
+    struct LetGo {
+        const char* name;
+        std::function<void()> release;
+    };
+    const LetGo ways[] = {
+        {"every finger, key and trigger lifted",
+         [&] {
+             events.pointerUp(1, centre(*wheel));
+             events.pointerUp(2, centre(*gas));
+             input.keyUp("Up");
+             input.gamepadAxis("righttrigger", 0.f);
+         }},
+        {"the window loses focus",
+         [&] {
+             input.releaseAll();
+             events.cancelAll();
+         }},
+        {"the gamepad is unplugged while the fingers lift",
+         [&] {
+             input.resetGamepad();
+             events.cancelAll();
+             input.keyUp("Up");
+         }},
+    };
+    for (const LetGo& way : ways) {
+        SCOPED_TRACE(way.name);
+        truck->getComponent<Rigidbody>()->setVelocity(Vec3(0.f));
+        truck->transform().setPositionAndRotation({0, 0.9f, -200}, math::Identity());
+        turnWheel(1, -90.f, -60.f);
+        events.pointerDown(2, centre(*gas));
+        input.keyDown("Up");
+        input.gamepadAxis("righttrigger", 1.f);
+        engine.stepFrames(240);
+        ASSERT_FLOAT_EQ(controller->input().throttle, 1.f);
+        way.release();
+        engine.stepFrames(30);
+        const DrivingInput& in = controller->input();
+        EXPECT_EQ(in.throttle, 0.f);
+        EXPECT_EQ(in.brake, 0.f);
+        EXPECT_EQ(in.steer, 0.f);
+        const float rolling = controller->speed();
+        engine.stepFrames(60);
+        EXPECT_LT(controller->speed(), rolling) << "not accelerating";
+        EXPECT_GT(controller->speed(), 0.8f * rolling) << "not braking";
+    }
 }
 
 TEST(TiltSteering, ADeadZoneThenSteerInProportionUpToFullLock) {

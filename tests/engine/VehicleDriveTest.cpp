@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,12 +17,13 @@ using namespace hw;
 
 namespace {
 
-// A truck on a big flat road (top at y = 0), driven through the input override.
+// A truck on a big flat road (top at y = 0), driven by a console driver in its seat.
 struct Road : ::testing::Test {
     Engine engine;
     GameObject* truck = nullptr;
     VehicleController* controller = nullptr;
     Rigidbody* body = nullptr;
+    ConsoleDriver* driver = nullptr;
 
     void SetUp() override {
         GameObject& ground = engine.createObject("Road");
@@ -36,12 +37,14 @@ struct Road : ::testing::Test {
         truck = &TruckBuilder::Create(engine, layout, {0, 0, -1800});
         controller = truck->getComponent<VehicleController>();
         body = truck->getComponent<Rigidbody>();
+        driver = &truck->addComponent<ConsoleDriver>();
+        driver->takeSeat(*controller);
         // Settle on the springs.
         drive({}, 1.f);
     }
 
     void drive(const DrivingInput& in, float seconds) {
-        InputSystem::Of(engine).setDrivingOverride(in);
+        driver->hold(in);
         engine.stepFrames(static_cast<int>(std::lround(seconds * 60.f)));
     }
 
@@ -62,7 +65,7 @@ TEST_F(Road, FullThrottleReachesTheTopSpeedAndNoMore) {
         build(TruckLayout{});
         controller->topSpeed = top;
         float highest = 0.f;
-        InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+        driver->hold({0.f, 1.f, 0.f});
         for (int i = 0; i < 60 * 60; ++i) {
             engine.step(1.0 / 60.0);
             highest = std::max(highest, controller->speed());
@@ -87,7 +90,7 @@ TEST_F(Road, AFullBrakeFromTopSpeedStopsItWithinASensibleDistance) {
     const float v0 = forwardSpeedMs();
     ASSERT_GT(controller->speed(), 0.97f * controller->topSpeed);
     const Vec3 start = truck->transform().position();
-    InputSystem::Of(engine).setDrivingOverride({0.f, 0.f, 1.f});
+    driver->hold({0.f, 0.f, 1.f});
     int steps = 0;
     while (forwardSpeedMs() > 0.05f && steps < 60 * 30) {
         engine.step(1.0 / 60.0);
@@ -115,7 +118,7 @@ TEST_F(Road, ItDoesNotFlipInAFullLockCurveAtTheTopSpeed) {
         build(TruckLayout{});
         drive({0.f, 1.f, 0.f}, 40.f);
         float lowest = 1.f, turned = 0.f, yaw = heading();
-        InputSystem::Of(engine).setDrivingOverride({steer, 1.f, 0.f});
+        driver->hold({steer, 1.f, 0.f});
         for (int i = 0; i < 60 * 8; ++i) {
             engine.step(1.0 / 60.0);
             lowest = std::min(lowest, uprightness());

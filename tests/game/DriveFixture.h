@@ -46,6 +46,7 @@ struct DriveFixture : ::testing::Test {
     DataContainer& dc() { return *DataContainer::instance; }
     TruckConditionMaster& tc() { return *TruckConditionMaster::instance; }
     hw::VehicleController& vc() { return *gm().vehicle(); }
+    hw::PlayerDriver& player() { return *gm().playerDriver; }
     float timeScale() { return engine->time().timeScale; }
 };
 

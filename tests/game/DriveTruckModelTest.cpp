@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -113,8 +113,8 @@ TEST(DriveTruckModel, EveryModelDrivesToItsTopSpeedAndBrakesToAStop) {
         vc->topSpeed = 72.f;
         engine.stepFrames(60);
         EXPECT_EQ(vc->groundedWheels(), static_cast<int>(vc->wheels().size()));
-        auto& input = hw::InputSystem::Of(engine);
-        input.setDrivingOverride({0.f, 1.f, 0.f});
+        auto& input = hw::ConsoleDriver::Of(engine, "Player");
+        input.hold({0.f, 1.f, 0.f});
         float fastest = 0.f;
         for (int i = 0; i < 60 * 90; ++i) {
             engine.step(1.0 / 60);
@@ -123,7 +123,7 @@ TEST(DriveTruckModel, EveryModelDrivesToItsTopSpeedAndBrakesToAStop) {
         EXPECT_GT(fastest, 0.9f * vc->topSpeed);
         EXPECT_LT(fastest, 1.03f * vc->topSpeed);
         // Held on, the brake pedal reverses once the truck stands: it must get there.
-        input.setDrivingOverride({0.f, 0.f, 1.f});
+        input.hold({0.f, 0.f, 1.f});
         float slowest = fastest;
         for (int i = 0; i < 60 * 15; ++i) {
             engine.step(1.0 / 60);
@@ -163,7 +163,7 @@ struct CoupledTrailer {
     }
     hw::Vec3 hitchAtRest{0.f};
     void drive(float steer, float throttle, float brake, int frames) {
-        hw::InputSystem::Of(engine).setDrivingOverride({steer, throttle, brake});
+        hw::ConsoleDriver::Of(engine, "Player").hold({steer, throttle, brake});
         for (int i = 0; i < frames; ++i)
             engine.step(1.0 / 60);
     }
@@ -195,11 +195,11 @@ TEST(DriveTruckModel, EveryTruckTowsATrailerThatFollowsThroughCurves) {
             t.drive(0.f, 0.f, 0.5f, 60);
             t.drive(0.f, 0.f, 0.f, 1);
             float widest = 0.f, lowestUp = 1.f;
-            hw::InputSystem::Of(t.engine).setDrivingOverride({0.6f, 0.f, 0.f});
+            hw::ConsoleDriver::Of(t.engine, "Player").hold({0.6f, 0.f, 0.f});
             for (int i = 0; i < 60 * 6; ++i) {
                 // Hold about 60 on the speedometer.
                 const float throttle = t.vc->speed() < 60.f ? 1.f : 0.f;
-                hw::InputSystem::Of(t.engine).setDrivingOverride({0.6f, throttle, 0.f});
+                hw::ConsoleDriver::Of(t.engine, "Player").hold({0.6f, throttle, 0.f});
                 t.engine.step(1.0 / 60);
                 widest = std::max(widest, std::abs(t.coupling().angle()));
                 lowestUp = std::min(
@@ -242,7 +242,7 @@ TEST(DriveTruckModel, ATrailerCoupledOnTheMoveRollsAtTheTrucksSpeed) {
     hw::GameObject& truck = engine.instantiate(content.trucksContent.front().prefab,
                                                {0, 0.5f, -2900}, hw::math::Identity());
     auto* vc = truck.getComponent<hw::VehicleController>();
-    hw::InputSystem::Of(engine).setDrivingOverride({0.f, 1.f, 0.f});
+    hw::ConsoleDriver::Of(engine, "Player").hold({0.f, 1.f, 0.f});
     engine.stepFrames(60 * 8);
     const float before = vc->speed();
     std::vector<TrailerMaster*> trailers;

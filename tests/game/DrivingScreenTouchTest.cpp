@@ -63,8 +63,8 @@ struct DrivingScreenTouchTest : testing::DriveFixture, ::testing::WithParamInter
 
     // The control the steering finger goes down on, as the truck reads it.
     hw::Component& steeringControl() {
-        if (wheelMode()) return *vc().steeringWheel;
-        return *vc().arrowButtons->right;
+        if (wheelMode()) return *player().steeringWheel;
+        return *player().arrowButtons->right;
     }
 
     // Where the steering finger goes down: the top of the wheel's rim, or the arrow's centre.
@@ -96,7 +96,7 @@ TEST_P(DrivingScreenTouchTest, OneFingerSteersWhileAnotherHoldsTheGas) {
     startDrive();
     engine->stepFrames(60);  // the truck settles on its springs; the mode's controls show
     ASSERT_TRUE(steeringControl().gameObject().activeInHierarchy());
-    hw::PedalButton& gas = *vc().gasPedal;
+    hw::PedalButton& gas = *player().gasPedal;
     hw::GameObject& truck = *gm().playerCar;
     const float heading = Heading(truck);
     EXPECT_LT(vc().speed(), 1.f);
@@ -127,7 +127,7 @@ TEST_P(DrivingScreenTouchTest, OneFingerSteersWhileAnotherHoldsTheGas) {
     EXPECT_TRUE(gas.isPressed());
     EXPECT_GT(vc().input().throttle, 0.95f);
     if (wheelMode()) {
-        EXPECT_FALSE(vc().steeringWheel->isHeld());
+        EXPECT_FALSE(player().steeringWheel->isHeld());
     }
 
     // The gas finger lifts too: nothing is held.

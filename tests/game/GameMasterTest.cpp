@@ -2,7 +2,7 @@
 // lose, save and continue, and the truck change.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/TrailerWheels.h"
 #include "game/Scripts/TrailerMaster.h"
@@ -59,9 +59,9 @@ TEST_F(GameMasterTest, AContinuedDriveStartsAtTheSavedPoseWithSavedFuelAndHealth
     EXPECT_EQ(tc().healthCurrent, tc().healthMax);
 
     // Drive a little, then save in memory with worn values; the menu writes the file.
-    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
     engine->stepFrames(120);
-    hw::InputSystem::Of(*engine).clearDrivingOverride();
+    hw::ConsoleDriver::Of(*engine, "Player").release();
     tc().fuelCurrent = 50.f;
     tc().healthCurrent = 40.f;
     gm().SaveGame();
@@ -143,7 +143,7 @@ TEST_F(GameMasterTest, PauseTogglesAtHalfTimeScaleAndTheWheelPictureFollows) {
         engine->time().timeScale = c.before;
         gm().PauseManager();
         EXPECT_EQ(timeScale(), c.after) << "from " << c.before;
-        EXPECT_EQ(vc().steeringWheelPicture.empty(), c.after != 1.f);
+        EXPECT_EQ(player().steeringWheelPicture.empty(), c.after != 1.f);
     }
     // Ads are off (the switch reads 0): the toggles showed none.
     EXPECT_EQ(InterstitialAdManager::Instance()->shownCount(), 0);
@@ -159,16 +159,16 @@ TEST_F(GameMasterTest, ControlTypesSetTheTwoSwitches) {
     using C = DataContainer::ControlTypes;
     dc().controlType = C::WHEEL;
     gm().ApplyControlsType();
-    EXPECT_FALSE(vc().useTilt);
-    EXPECT_TRUE(vc().useSteeringWheel);
+    EXPECT_FALSE(player().useTilt);
+    EXPECT_TRUE(player().useSteeringWheel);
     dc().controlType = C::GYRO;
     gm().ApplyControlsType();
-    EXPECT_TRUE(vc().useTilt);
-    EXPECT_TRUE(vc().useSteeringWheel) << "tilt leaves the wheel switch as it was";
+    EXPECT_TRUE(player().useTilt);
+    EXPECT_TRUE(player().useSteeringWheel) << "tilt leaves the wheel switch as it was";
     dc().controlType = C::ARROW;
     gm().ApplyControlsType();
-    EXPECT_FALSE(vc().useTilt);
-    EXPECT_FALSE(vc().useSteeringWheel);
+    EXPECT_FALSE(player().useTilt);
+    EXPECT_FALSE(player().useSteeringWheel);
 }
 
 TEST_F(GameMasterTest, ChangingTheTruckKeepsPoseCameraAndTheRunningJobsTrailer) {
@@ -215,13 +215,13 @@ TEST_F(GameMasterTest, ATeleportedTruckBringsItsTrailerAlongAtRest) {
     gm().playerCar->getComponentsInChildren<TrailerMaster>(trailers);
     ASSERT_EQ(trailers.size(), 1u);
     hw::GameObject& trailer = trailers.front()->gameObject();
-    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
     engine->stepFrames(60 * 6);
     ASSERT_GT(vc().speed(), 30.f);
 
     const hw::Vec3 behind =
         gm().playerCar->transform().inverseTransformPoint(trailer.transform().position());
-    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 0.f, 0.f});
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 0.f, 0.f});
     ASSERT_FALSE(Teleport(*engine, "R00_T00/Lanes/Fwd5").contains("error"));
     engine->stepFrames(60);
     const hw::Transform& truck = gm().playerCar->transform();

@@ -69,16 +69,16 @@ TEST_F(MenuFlowTest, InputModeChangesTheRecordInTheMenuAndTheTruckInAGame) {
     driven();
     button("Menu/Cities/LYON").Click();
     engine->stepFrames(5);
-    EXPECT_FALSE(vc().useSteeringWheel);
+    EXPECT_FALSE(player().useSteeringWheel);
     button("HUD/PauseButton").Click();
     EXPECT_EQ(timeScale(), 0.f);
     button("HUD/PauseScreen/Mode WHEEL").Click();
-    EXPECT_TRUE(vc().useSteeringWheel);
-    EXPECT_TRUE(vc().steeringWheelPicture.empty()) << "drawn again from the next resume";
+    EXPECT_TRUE(player().useSteeringWheel);
+    EXPECT_TRUE(player().steeringWheelPicture.empty()) << "drawn again from the next resume";
     button("HUD/PauseScreen/Resume").Click();
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_FALSE(engine->find("HUD/PauseScreen")->activeSelf());
-    EXPECT_EQ(vc().steeringWheelPicture, gm().steeringWheel);
+    EXPECT_EQ(player().steeringWheelPicture, gm().steeringWheel);
 }
 
 // The chosen mode's button stands out from the other two, in the menu and on the

@@ -2,7 +2,7 @@
 // station offers and the flashing bar.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiBuilder.h"
@@ -106,7 +106,7 @@ TEST_F(TruckConditionTest, AHitIntoAWallCostsHealthAndTheTrailerNothing) {
                                             t.rotation());
     wall.addComponent<hw::BoxCollider>().setSize({12.f, 4.f, 1.f});
     tc().healthCurrent = 100.f;
-    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
     step(4.f);
     EXPECT_LT(tc().healthCurrent, 100.f);
     EXPECT_GE(vc().crashCount(), 1);

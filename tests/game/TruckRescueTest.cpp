@@ -2,7 +2,7 @@
 // back where it last stood on its wheels.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Source/Misc/TruckRescue.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
@@ -66,7 +66,7 @@ TEST_F(TruckRescueTest, OnItsRoofItIsSetBackOnItsWheelsAfterThreeSeconds) {
 
 TEST_F(TruckRescueTest, DrivingAndTeleportingNeedNoRescue) {
     settle();
-    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
     engine->stepFrames(60 * 8);
     ASSERT_FALSE(Teleport(*engine, "R01_T00/Lanes/Fwd5").contains("error"));
     engine->stepFrames(30);

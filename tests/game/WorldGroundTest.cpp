@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/input/InputSystem.h"
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -274,7 +274,7 @@ TEST_F(TruckOffTheRoad, DrivingOutOverTheFieldBesideARoadLaysTheRoadOut) {
                                              first.rotation());
     body->setVelocity(hw::Vec3(0.f));
     body->setAngularVelocity(hw::Vec3(0.f));
-    hw::InputSystem::Of(*engine).setDrivingOverride({0.f, 1.f, 0.f});
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
     float lowest = 1e9f;
     for (int i = 0; i < 60 * 12; ++i) {
         engine->stepFrames(1);

@@ -104,10 +104,10 @@ void GameMaster::placeTruck(const hw::Vec3& position, const hw::Quat& rotation) 
         if (auto* lights = truck.getComponent<Lights>())
             LightMaster::instance->lights = lights->lights;
     if (hw::VehicleController* vc = vehicle()) {
-        vc->gasPedal = gasPedal;
-        vc->brakePedal = brakePedal;
-        vc->steeringWheel = wheelControl;
-        vc->arrowButtons = arrowButtons;
+        if (playerDriver) {
+            playerDriver->takeSeat(*vc);
+            playerDriver->steeringWheelPicture = steeringWheel;
+        }
         vc->onCrash = [](float force) {
             if (TruckConditionMaster::instance) TruckConditionMaster::instance->Crash(force);
         };
@@ -161,19 +161,19 @@ void GameMaster::SpawnPlayerCar() {
 }
 
 void GameMaster::ApplyControlsType() {
-    hw::VehicleController* vc = vehicle();
-    if (!vc || !DataContainer::instance) return;
+    hw::PlayerDriver* driver = playerDriver.get();
+    if (!driver || !DataContainer::instance) return;
     switch (DataContainer::instance->controlType) {
         case DataContainer::ControlTypes::WHEEL:
-            vc->useTilt = false;
-            vc->useSteeringWheel = true;
+            driver->useTilt = false;
+            driver->useSteeringWheel = true;
             break;
         case DataContainer::ControlTypes::ARROW:
-            vc->useTilt = false;
-            vc->useSteeringWheel = false;
+            driver->useTilt = false;
+            driver->useSteeringWheel = false;
             break;
         case DataContainer::ControlTypes::GYRO:
-            vc->useTilt = true;
+            driver->useTilt = true;
             break;
     }
 }
@@ -219,11 +219,11 @@ void GameMaster::ApplySpeedLimit(bool limit) {
 void GameMaster::PauseManager() {
     float& scale = engine().time().timeScale;
     scale = scale < 0.5f ? 1.f : 0.f;
-    if (hw::VehicleController* vc = vehicle()) {
+    if (playerDriver && vehicle()) {
         if (scale == 1.f)
-            vc->steeringWheelPicture = steeringWheel;
+            playerDriver->steeringWheelPicture = steeringWheel;
         else
-            vc->steeringWheelPicture.clear();
+            playerDriver->steeringWheelPicture.clear();
     }
     ShowInterstitial();
 }
@@ -318,6 +318,7 @@ const hw::ExposedType& GameMaster::Exposed() {
                                   .field("settingScreen", &GameMaster::settingScreen)
                                   .field("speedLimitGO", &GameMaster::speedLimitGO)
                                   .field("popUp", &GameMaster::popUp)
+                                  .field("playerDriver", &GameMaster::playerDriver)
                                   .field("init", &GameMaster::init)
                                   .operation("Initialize", &GameMaster::Initialize)
                                   .operation("SpawnPlayerCar", &GameMaster::SpawnPlayerCar)

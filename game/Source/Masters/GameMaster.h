@@ -5,10 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/driver/PlayerDriver.h"
 #include "engine/ui/Image.h"
-#include "engine/vehicle/ArrowButtons.h"
-#include "engine/vehicle/PedalButton.h"
-#include "engine/vehicle/SteeringWheelControl.h"
 #include "game/Source/Utilities/ISingleton.h"
 
 namespace hw {
@@ -49,11 +47,8 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     hw::Handle<Popup> popUp;
     bool init = false;
 
-    // The driving screen's controls, handed to each truck placed.
-    hw::Handle<hw::PedalButton> gasPedal;
-    hw::Handle<hw::PedalButton> brakePedal;
-    hw::Handle<hw::SteeringWheelControl> wheelControl;
-    hw::Handle<hw::ArrowButtons> arrowButtons;
+    // The player at the driving screen's controls, seated in each truck placed.
+    hw::Handle<hw::PlayerDriver> playerDriver;
 
     void Initialize();
     void SpawnPlayerCar();

@@ -1,4 +1,4 @@
-#include "engine/vehicle/SteeringWheelControl.h"
+#include "engine/ui/SteeringWheelControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/vehicle/PedalButton.h"
+#include "engine/ui/PedalButton.h"
 
 #include <algorithm>
 

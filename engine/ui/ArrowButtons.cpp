@@ -1,4 +1,4 @@
-#include "engine/vehicle/ArrowButtons.h"
+#include "engine/ui/ArrowButtons.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/vehicle/PedalButton.h"
+#include "engine/ui/PedalButton.h"
 
 namespace hw {
 

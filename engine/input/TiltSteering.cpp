@@ -1,4 +1,4 @@
-#include "engine/vehicle/TiltSteering.h"
+#include "engine/input/TiltSteering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace haulway {
 
-// A web-link button: opens `link` in the system browser by starting the
-// system's opener with the address as its one argument (never through a shell).
+// A web-link button: opens `link` in the system browser (see hw::UrlOpener:
+// the system's opener with the address as its one argument, never a shell).
 class OpenUrl : public hw::Behaviour {
   public:
     std::string link;
@@ -20,13 +20,10 @@ class OpenUrl : public hw::Behaviour {
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Update() override { reap(false); }
-    void OnDestroy() override { reap(false); }
+    void Update() override { urls_.reap(); }
 
   private:
-    // Collects finished openers so they leave no zombie processes behind.
-    void reap(bool wait);
-    std::vector<int> running_;
+    hw::UrlOpener urls_;
 };
 
 }  // namespace haulway

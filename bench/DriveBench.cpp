@@ -19,6 +19,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/SceneCatalog.h"
 #include "tests/support/TempFolder.h"
@@ -48,11 +49,8 @@ struct Drive {
     // A running job puts its trailer behind the truck.
     void coupleTrailer() {
         if (!towing) return;
-        auto& job = DataContainer::instance->missions.at(
-            static_cast<size_t>(DataContainer::instance->currentMission));
-        job.active = true;
-        job.cargoType = "FOOD";
-        GameMaster::instance->ChangeTruck();
+        DataContainer::instance->missions.at(0).cargoType = "FOOD";
+        MissionMaster::instance->StartMission(0);
     }
     hw::GameObject& truck() { return *GameMaster::instance->playerCar; }
     bool offTheStraight() {

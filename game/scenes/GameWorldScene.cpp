@@ -12,7 +12,10 @@
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckRescue.h"
+#include "game/scenes/DestinationPanel.h"
 #include "game/scenes/DrivingScreen.h"
+#include "game/scenes/JobScreens.h"
+#include "game/scenes/MissionsScene.h"
 #include "game/scenes/SpeedLimitSign.h"
 #include "game/scenes/SpeedZoneBuilder.h"
 #include "game/scenes/WorldBuilder.h"
@@ -53,7 +56,10 @@ void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
     hw::GameObject& mark = engine.createObject("PlayerMark", &map.transform());
     engine.createObject("MapMaster").addComponent<MapMaster>().playerMark = &mark;
 
+    MissionMaster& mm = BuildMissions(engine);
+    BuildDestinationPanel(hud, mm);
     BuildDrivingScreen(hud, gm);
+    BuildJobScreens(hud, mm);
 }
 
 }  // namespace haulway

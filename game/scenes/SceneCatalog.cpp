@@ -24,10 +24,12 @@
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/GameWorldScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/MissionDump.h"
 #include "game/scenes/RenderTestScene.h"
 #include "game/scenes/TruckModels.h"
 #include "game/scenes/UiTestScene.h"
@@ -205,6 +207,10 @@ void RegisterGame(hw::Engine& engine) {
     inspector.addInstance("GarageMaster", [] {
         return hw::Inspector::Target{GarageMaster::instance.get(), &GarageMaster::Exposed()};
     });
+    inspector.addInstance("MissionMaster", [] {
+        return hw::Inspector::Target{MissionMaster::instance.get(), &MissionMaster::Exposed()};
+    });
+    inspector.addDumpSection("mission", [] { return MissionDump(); });
     inspector.addDumpSection("speedLimit", [] { return SpeedLimitDump(); });
     inspector.addDumpSection("garage", [] { return GarageDump(); });
     hw::Engine* enginePtr = &engine;

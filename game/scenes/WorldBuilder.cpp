@@ -10,6 +10,7 @@
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
+#include "game/Scripts/GetJobText.h"
 #include "game/Scripts/TrafficLight.h"
 #include "game/Source/Misc/GasRepairStation.h"
 
@@ -338,6 +339,7 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
             .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box, hw::Vec3(3.f, 1.f, 0.2f),
                                             hw::Vec3(1.f, 0.9f, 0.3f))
             .emission = 1.f;
+        label.addComponent<GetJobText>();
         auto& mp = o.addComponent<MissionPoint>();
         mp.getjobText = &label;
         points.emplace_back(&mp);

@@ -11,6 +11,7 @@
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/Missions/MissionMaster.h"
 #include "game/scenes/SceneCatalog.h"
 #include "tests/support/TempFolder.h"
 
@@ -45,6 +46,7 @@ struct DriveFixture : ::testing::Test {
     GameMaster& gm() { return *GameMaster::instance; }
     DataContainer& dc() { return *DataContainer::instance; }
     TruckConditionMaster& tc() { return *TruckConditionMaster::instance; }
+    MissionMaster& mm() { return *MissionMaster::instance; }
     hw::VehicleController& vc() { return *gm().vehicle(); }
     hw::PlayerDriver& player() { return *gm().playerDriver; }
     float timeScale() { return engine->time().timeScale; }

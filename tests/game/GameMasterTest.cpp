@@ -175,10 +175,8 @@ TEST_F(GameMasterTest, ChangingTheTruckKeepsPoseCameraAndTheRunningJobsTrailer) 
     driven();
     startDrive();
     engine->stepFrames(30);
-    auto& job = dc().missions[1];
-    dc().currentMission = 1;
-    job.active = true;
-    job.cargoType = "CARS";
+    dc().missions[1].cargoType = "CARS";
+    ASSERT_TRUE(mm().StartMission(1));
     hw::GameObject* camera = engine->findWithTag("MainCamera");
     const hw::Vec3 pose = gm().playerCar->transform().position();
     const hw::Vec3 cameraAt = camera->transform().position();
@@ -208,8 +206,8 @@ TEST_F(GameMasterTest, ChangingTheTruckKeepsPoseCameraAndTheRunningJobsTrailer) 
 TEST_F(GameMasterTest, ATeleportedTruckBringsItsTrailerAlongAtRest) {
     driven();
     startDrive();
-    dc().missions[0].active = true;
     dc().missions[0].cargoType = "FOOD";
+    ASSERT_TRUE(mm().StartMission(0));
     gm().ChangeTruck();
     std::vector<TrailerMaster*> trailers;
     gm().playerCar->getComponentsInChildren<TrailerMaster>(trailers);

@@ -80,8 +80,7 @@ TEST_F(TruckConditionTest, CrashCostsHealthAndDuringAJobCargoCash) {
     EXPECT_EQ(dc().userCash, 1000);
     EXPECT_FALSE(gm().popUp->gameObject().activeSelf());
 
-    dc().missions[0].active = true;
-    dc().currentMission = 0;
+    ASSERT_TRUE(mm().StartMission(0));
     dc().userCash = 100;
     tc().Crash(10.f);
     EXPECT_FLOAT_EQ(tc().healthCurrent, 77.5f);

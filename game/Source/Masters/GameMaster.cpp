@@ -8,13 +8,13 @@
 #include "game/Scripts/DayNight.h"
 #include "game/Scripts/Lights.h"
 #include "game/Scripts/Popup.h"
-#include "game/Scripts/TrailerMaster.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
@@ -39,26 +39,6 @@ const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc) {
         return nullptr;
     }
     return &cc->trucksContent[static_cast<size_t>(dc.lastTruck)];
-}
-
-// Shows the trailer of the running job on the truck: the first trailer under it,
-// hidden ones included, that carries the job's cargo. The mission master will
-// do this itself once it is in the scene; until then the job's slot in the game
-// data says whether one runs.
-void ShowJobTrailer(hw::GameObject& truck) {
-    const DataContainer* dc = DataContainer::instance;
-    if (!dc || dc->currentMission < 0 ||
-        dc->currentMission >= static_cast<int>(dc->missions.size()))
-        return;
-    const Mission& job = dc->missions[static_cast<size_t>(dc->currentMission)];
-    if (!job.active) return;
-    std::vector<TrailerMaster*> trailers;
-    truck.getComponentsInChildren<TrailerMaster>(trailers, true);
-    for (TrailerMaster* t : trailers)
-        if (t->Carries(job.cargoType)) {
-            t->gameObject().setActive(true);
-            return;
-        }
 }
 
 void ShowInterstitial() {
@@ -205,10 +185,17 @@ void GameMaster::ApplyUpgrades() {
 }
 
 void GameMaster::ApplyMission() {
-    // Jobs come with the mission master; until it is in the scene a continued drive
-    // brings back only the trailer of the job it was running, and there are no offers.
+    MissionMaster* mm = MissionMaster::instance.get();
     const DataContainer* dc = DataContainer::instance;
-    if (dc && dc->loadGame && playerCar) ShowJobTrailer(*playerCar);
+    if (!mm || !dc) return;
+    const int slot = dc->currentMission;
+    if (dc->loadGame && slot >= 0 && slot < static_cast<int>(dc->missions.size()) &&
+        dc->missions[static_cast<size_t>(slot)].active && mm->StartMission(slot))
+        return;
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const City* first = tm && !tm->citiesPool.empty() ? tm->citiesPool.front().get() : nullptr;
+    if (first && !first->missionPoints.empty() && first->missionPoints.front())
+        mm->RandomizeMissions(*first->missionPoints.front());
 }
 
 void GameMaster::ApplySpeedLimit(bool limit) {
@@ -243,7 +230,7 @@ void GameMaster::ChangeTruck() {
     ApplySpecs();
     ApplyUpgrades();
     followTruck();
-    if (playerCar) ShowJobTrailer(*playerCar);
+    if (MissionMaster::instance) MissionMaster::instance->AddTrailer();
     engine().time().timeScale = 1.f;
 }
 

@@ -3,22 +3,9 @@
 #include "engine/core/Engine.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Missions/MissionMaster.h"
 
 namespace haulway {
-
-namespace {
-
-// Whether a job is in progress: its slot in the game data is active from the
-// job's start to its delivery or cancellation.
-bool InMission() {
-    const DataContainer* dc = DataContainer::instance;
-    if (!dc || dc->currentMission < 0 ||
-        dc->currentMission >= static_cast<int>(dc->missions.size()))
-        return false;
-    return dc->missions[static_cast<size_t>(dc->currentMission)].active;
-}
-
-}  // namespace
 
 hw::Handle<TruckConditionMaster> TruckConditionMaster::instance;
 
@@ -69,7 +56,7 @@ void TruckConditionMaster::Repair() {
 
 void TruckConditionMaster::Crash(float damage) {
     if (_crashTimeout > 0.f) return;
-    if (InMission()) {
+    if (MissionMaster::instance && MissionMaster::instance->inMission) {
         if (GameMaster::instance) GameMaster::instance->ShowPopup("CARGO DAMAGE", CargoDamage);
         if (DataContainer::instance) DataContainer::instance->GetCash(-CargoDamage);
     }

@@ -1,8 +1,79 @@
 #include "game/Source/Missions/Mission.h"
 
 #include "engine/core/Engine.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
+namespace {
+
+// The index of the last entry of `pool` that is `piece`; 0 when there is none.
+template <class T>
+int LastIndexOf(const std::vector<hw::Handle<T>>& pool, const T* piece) {
+    int found = 0;
+    for (size_t i = 0; i < pool.size(); ++i)
+        if (pool[i].get() == piece) found = static_cast<int>(i);
+    return found;
+}
+
+City* CityAt(int index) {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    if (!tm || index < 0 || index >= static_cast<int>(tm->citiesPool.size())) return nullptr;
+    return tm->citiesPool[static_cast<size_t>(index)].get();
+}
+
+MissionPoint* PointAt(const City* city, int index) {
+    if (!city || index < 0 || index >= static_cast<int>(city->missionPoints.size())) return nullptr;
+    return city->missionPoints[static_cast<size_t>(index)].get();
+}
+
+int PointIndex(int city, const MissionPoint* point) {
+    const City* c = CityAt(city);
+    return c ? Mission::FindPoint(point, c->missionPoints) : 0;
+}
+
+}  // namespace
+
+int Mission::FindCity(const City* city) {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    return tm ? LastIndexOf(tm->citiesPool, city) : 0;
+}
+
+int Mission::FindPoint(const MissionPoint* point,
+                       const std::vector<hw::Handle<MissionPoint>>& array) {
+    return LastIndexOf(array, point);
+}
+
+City* Mission::startCity() const {
+    return CityAt(_startCity);
+}
+
+void Mission::setStartCity(const City* city) {
+    _startCity = FindCity(city);
+}
+
+MissionPoint* Mission::startPoint() const {
+    return PointAt(startCity(), _startPoint);
+}
+
+void Mission::setStartPoint(const MissionPoint* point) {
+    _startPoint = PointIndex(_startCity, point);
+}
+
+City* Mission::finishCity() const {
+    return CityAt(_finishCity);
+}
+
+void Mission::setFinishCity(const City* city) {
+    _finishCity = FindCity(city);
+}
+
+MissionPoint* Mission::finishPoint() const {
+    return PointAt(finishCity(), _finishPoint);
+}
+
+void Mission::setFinishPoint(const MissionPoint* point) {
+    _finishPoint = PointIndex(_finishCity, point);
+}
 
 void Mission::RandomizeCargoType() {
     if (cargoTypes.empty()) return;

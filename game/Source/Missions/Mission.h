@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "engine/core/Exposure.h"
+#include "engine/core/Handle.h"
 
 namespace haulway {
+
+class City;
+class MissionPoint;
 
 // One cargo job. Cities and mission points are kept as indices so that a saved
 // job stays valid while the world pieces move around the truck.
@@ -21,6 +25,23 @@ class Mission {
     std::vector<std::string> cargoTypes = {"PETROL", "ELECTRONICS", "FOOD",    "SPARE PARTS",
                                            "CARS",   "CHEMICALS",   "TEXTILE", "COSMETICS"};
     std::string cargoType = "PETROL";
+
+    // The indices resolved against the tiles master's citiesPool and each city's
+    // missionPoints. An index outside them (a damaged save) reads as none.
+    City* startCity() const;
+    void setStartCity(const City* city);
+    MissionPoint* startPoint() const;
+    void setStartPoint(const MissionPoint* point);
+    City* finishCity() const;
+    void setFinishCity(const City* city);
+    MissionPoint* finishPoint() const;
+    void setFinishPoint(const MissionPoint* point);
+
+    // The index of the last entry of citiesPool that is `city`; 0 when there is none.
+    static int FindCity(const City* city);
+    // The index of the last entry of `array` that is `point`; 0 when there is none.
+    static int FindPoint(const MissionPoint* point,
+                         const std::vector<hw::Handle<MissionPoint>>& array);
 
     // Draws the cargo of this job from cargoTypes with the engine's random generator.
     void RandomizeCargoType();

@@ -7,16 +7,23 @@
 namespace haulway {
 
 class City;
+class MissionMaster;
 
-// A job pick-up and delivery point of a city. Only its place in the world so far:
-// the city it belongs to and the label that invites the player to take a job.
+// A job pick-up and delivery point of a city, with its trigger volume: the
+// player's truck driving in opens the job screen, or delivers the running job
+// when this is its delivery point.
 class MissionPoint : public hw::Behaviour {
   public:
     hw::Handle<City> city;
+    hw::Handle<MissionMaster> mm;
     hw::Handle<hw::GameObject> getjobText;
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Start() override;
+    void OnTriggerEnter(hw::Collider& other) override;
 };
 
 }  // namespace haulway

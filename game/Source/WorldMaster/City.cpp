@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/Source/Missions/Mission.h"
+#include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/WorldMaster/PieceParts.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
@@ -27,8 +29,10 @@ void City::Activate() {
     if (auto* box = trigger()) box->setEnabled(true);
     cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
     active = true;
-    // With the mission flow in place, a shown city also re-aims the job's arrow here.
-    CheckMissionPoints();
+    if (MissionMaster* mm = MissionMaster::instance.get()) {
+        CheckMissionPoints();
+        mm->UpdateArrowRotation();
+    }
 }
 
 void City::Deactivate() {
@@ -39,11 +43,19 @@ void City::Deactivate() {
 }
 
 void City::CheckMissionPoints() {
-    // Until jobs run, every point is a place to take one: all points and labels show.
+    const MissionMaster* mm = MissionMaster::instance.get();
+    const Mission* job = mm ? mm->runningJob() : nullptr;
     for (auto& point : missionPoints) {
         if (!point) continue;
-        point->gameObject().setActive(true);
-        if (point->getjobText) point->getjobText->setActive(true);
+        if (!job) {
+            point->gameObject().setActive(true);
+            if (point->getjobText) point->getjobText->setActive(true);
+        } else if (job->finishPoint() == point.get()) {
+            // The delivery point stays as the job's target, without its invitation.
+            if (point->getjobText) point->getjobText->setActive(false);
+        } else {
+            point->gameObject().setActive(false);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
+#include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/WorldMaster/PieceParts.h"
 #include "game/Source/WorldMaster/Road.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
@@ -34,7 +35,7 @@ void Tile::Activate() {
     PieceParts::DestroyBlock(cityBlock);
     cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
     active = true;
-    // With the mission flow in place, each shown tile also re-aims the job's arrow here.
+    if (MissionMaster::instance) MissionMaster::instance->UpdateArrowRotation();
 }
 
 void Tile::Deactivate() {

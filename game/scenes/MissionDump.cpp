@@ -1,0 +1,73 @@
+#include "game/scenes/MissionDump.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/Scripts/InfoPanel.h"
+#include "game/Scripts/TargetArrow.h"
+#include "game/Scripts/TrailerMaster.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Missions/Mission.h"
+#include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Missions/MissionPoint.h"
+#include "game/Source/WorldMaster/Road.h"
+
+namespace haulway {
+namespace {
+
+hw::Json PathOf(const hw::GameObject* o) {
+    return o ? hw::Json(o->path()) : hw::Json(nullptr);
+}
+
+hw::Json Text(const hw::Handle<hw::Text>& label) {
+    return label ? hw::Json(label->text) : hw::Json(nullptr);
+}
+
+}  // namespace
+
+hw::Json MissionDump() {
+    MissionMaster* mm = MissionMaster::instance.get();
+    const DataContainer* dc = DataContainer::instance;
+    if (!mm || !dc) return nullptr;
+    hw::Json j{{"inMission", mm->inMission}};
+    const Mission* job = mm->runningJob();
+    j["slot"] = job ? hw::Json(dc->currentMission) : hw::Json(nullptr);
+    j["job"] = job ? Mission::Exposed().toJson(job) : hw::Json(nullptr);
+    hw::Json offers = hw::Json::array();
+    for (const Mission& m : dc->missions)
+        offers.push_back(Mission::Exposed().toJson(&m));
+    j["offers"] = offers;
+    j["offeredAt"] = PathOf(mm->currentMission ? &mm->currentMission->gameObject() : nullptr);
+    j["missionRoad"] = mm->missionRoad ? hw::Json(mm->missionRoad->name) : hw::Json(nullptr);
+    j["inverse"] = mm->inverse;
+    j["remaining"] = job ? hw::Json(mm->DistanceCounter()) : hw::Json(nullptr);
+    j["deliveryPoint"] =
+        PathOf(job && job->finishPoint() ? &job->finishPoint()->gameObject() : nullptr);
+    hw::Json trailer = nullptr;
+    if (const GameMaster* gm = GameMaster::instance.get(); gm && gm->playerCar) {
+        std::vector<TrailerMaster*> trailers;
+        gm->playerCar->getComponentsInChildren<TrailerMaster>(trailers);
+        if (!trailers.empty())
+            trailer = {{"name", trailers.front()->gameObject().name()},
+                       {"cargoTypes", trailers.front()->cargoTypes}};
+    }
+    j["trailer"] = trailer;
+    if (const TargetArrow* arrow = mm->targetArrow.get()) {
+        j["arrow"] = {{"shown", arrow->gameObject().activeInHierarchy()},
+                      {"target", PathOf(arrow->target.get())},
+                      {"heading", arrow->transform().eulerAngles().y}};
+    } else {
+        j["arrow"] = nullptr;
+    }
+    if (const InfoPanel* panel = mm->engine().findObjectOfType<InfoPanel>()) {
+        const auto* button = panel->gameObject().getComponent<hw::Button>();
+        j["panel"] = {{"city", Text(panel->cityNameText)},
+                      {"distance", Text(panel->distText)},
+                      {"button", button && button->enabled()}};
+    } else {
+        j["panel"] = nullptr;
+    }
+    return j;
+}
+
+}  // namespace haulway

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/Exposure.h"
+
+namespace haulway {
+
+// The mission section of `dump`: whether a job runs, its slot and record, the
+// offers in the job slots and where they were made, the job's road and its
+// direction, the remaining distance, the trailer shown, the arrow and the destination panel.
+hw::Json MissionDump();
+
+}  // namespace haulway

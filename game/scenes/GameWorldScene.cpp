@@ -7,8 +7,6 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/DayNight.h"
 #include "game/Scripts/MapMaster.h"
-#include "game/Source/Ads/InterstitialAdManager.h"
-#include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckRescue.h"
@@ -25,9 +23,7 @@ namespace haulway {
 void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
     hw::GameObject& hud = hw::UiBuilder::CreateCanvas(engine, "HUD");
     auto& gm = engine.createObject("GameMaster").addComponent<GameMaster>();
-    engine.createObject("InterstitialAds").addComponent<InterstitialAdManager>();
     engine.createObject("TruckRescue").addComponent<TruckRescue>();
-    engine.createObject("RewardedAds").addComponent<RewardedAdManager>();
     BuildSpeedLimitSign(hud, gm);
 
     hw::GameObject& sun = engine.createObject("DayNight");

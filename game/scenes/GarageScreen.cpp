@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/MoneyText.h"
-#include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/GarageMaster/UpgradesMaster.h"
 #include "game/Source/Utilities/ContentFile.h"
@@ -169,9 +168,6 @@ hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
         gm.goButton->onClick.addListener([self] {
             if (self) self->setActive(false);
         });
-    } else if (!InterstitialAdManager::Instance()) {
-        // The menu has no ad manager of its own; the truck choice asks one for an ad.
-        parent.engine().createObject("InterstitialAds").addComponent<InterstitialAdManager>();
     }
     return screen;
 }

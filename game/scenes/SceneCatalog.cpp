@@ -14,8 +14,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/DayNight.h"
 #include "game/Scripts/SpeedLimitManager.h"
-#include "game/Source/Ads/InterstitialAdManager.h"
-#include "game/Source/Ads/RewardedAdManager.h"
+#include "game/Source/Ads/Deployment.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/Master/DataMaster.h"
@@ -30,6 +29,7 @@
 #include "game/scenes/GameWorldScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/MissionDump.h"
+#include "game/scenes/Monetization.h"
 #include "game/scenes/RenderTestScene.h"
 #include "game/scenes/TruckModels.h"
 #include "game/scenes/UiTestScene.h"
@@ -46,14 +46,17 @@ void AddDataMaster(hw::Engine& engine) {
             std::vector<BaseDataContainer*>{&DataContainer::Asset(), &ContentContainer::Asset()});
 }
 
-void BuildMenu(hw::Engine& engine, const std::vector<std::string>& cityNames) {
+void BuildMenu(hw::Engine& engine, const std::vector<std::string>& cityNames,
+               const Deployment& deployment) {
     AddDataMaster(engine);
+    BuildMonetization(engine, deployment);
     engine.createObject("Main Camera").setTag("MainCamera");
     BuildMenuScene(engine, cityNames);
 }
 
-void BuildGame(hw::Engine& engine, const WorldContent& world) {
+void BuildGame(hw::Engine& engine, const WorldContent& world, const Deployment& deployment) {
     AddDataMaster(engine);
+    BuildMonetization(engine, deployment);
     hw::GameObject& camera = engine.createObject("Main Camera");
     camera.setTag("MainCamera");
     camera.addComponent<hw::Camera>();
@@ -166,6 +169,10 @@ hw::Json GarageDump() {
 }  // namespace
 
 void RegisterGame(hw::Engine& engine) {
+    RegisterGame(engine, Deployment::Read(Deployment::DefaultFile()));
+}
+
+void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     // Content is read at start, so that a broken file stops the start with its message.
     DataContainer::Asset();
     ContentContainer::Asset();
@@ -196,14 +203,6 @@ void RegisterGame(hw::Engine& engine) {
         return hw::Inspector::Target{TruckConditionMaster::instance.get(),
                                      &TruckConditionMaster::Exposed()};
     });
-    inspector.addInstance("InterstitialAdManager", [] {
-        return hw::Inspector::Target{InterstitialAdManager::Instance(),
-                                     &InterstitialAdManager::Exposed()};
-    });
-    inspector.addInstance("RewardedAdManager", [] {
-        return hw::Inspector::Target{RewardedAdManager::Instance.get(),
-                                     &RewardedAdManager::Exposed()};
-    });
     inspector.addInstance("GarageMaster", [] {
         return hw::Inspector::Target{GarageMaster::instance.get(), &GarageMaster::Exposed()};
     });
@@ -219,11 +218,16 @@ void RegisterGame(hw::Engine& engine) {
     inspector.addDumpSection("state", [enginePtr] { return StateDump(*enginePtr); });
     inspector.addDumpSection("screens", [enginePtr] { return ScreensDump(*enginePtr); });
 
+    RegisterMonetization(engine, deploymentSettings);
+    auto deployment = std::make_shared<const Deployment>(deploymentSettings);
+
     std::vector<std::string> cityNames;
     for (const auto& c : world->cities)
         cityNames.push_back(c.name);
-    engine.registerScene("Menu", [cityNames](hw::Engine& e) { BuildMenu(e, cityNames); });
-    engine.registerScene("Game", [world](hw::Engine& e) { BuildGame(e, *world); });
+    engine.registerScene(
+        "Menu", [cityNames, deployment](hw::Engine& e) { BuildMenu(e, cityNames, *deployment); });
+    engine.registerScene("Game",
+                         [world, deployment](hw::Engine& e) { BuildGame(e, *world, *deployment); });
     engine.registerScene("UiTest", BuildUiTestScene);
     RegisterRenderTestScene(engine);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/driver/ConsoleDriver.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/TrailerWheels.h"
 #include "game/Scripts/TrailerMaster.h"
@@ -146,11 +147,12 @@ TEST_F(GameMasterTest, PauseTogglesAtHalfTimeScaleAndTheWheelPictureFollows) {
         EXPECT_EQ(player().steeringWheelPicture.empty(), c.after != 1.f);
     }
     // Ads are off (the switch reads 0): the toggles showed none.
-    EXPECT_EQ(InterstitialAdManager::Instance()->shownCount(), 0);
+    hw::NetworkReachability::Of(*engine).force(true);
+    EXPECT_EQ(InterstitialAdManager::Instance()->showCalls(), 0);
     settings().set(SettingKeys::IsAds, 1);
     gm().PauseManager();
     gm().PauseManager();
-    EXPECT_EQ(InterstitialAdManager::Instance()->shownCount(), 2);
+    EXPECT_EQ(InterstitialAdManager::Instance()->showCalls(), 2);
 }
 
 TEST_F(GameMasterTest, ControlTypesSetTheTwoSwitches) {

@@ -1,31 +1,35 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Handle.h"
+#include <memory>
+
+#include "engine/ads/InterstitialAd.h"
+#include "game/Source/Ads/PersistentAdManager.h"
 
 namespace haulway {
 
-// Full-screen ads between moments of play. Every show checks the ads switch
-// (the stored setting "isads"); while it reads 0 a show does nothing.
-class InterstitialAdManager : public hw::Behaviour {
+// Full-screen ads between moments of play, on the primary network, with the
+// fallback network's interstitial when the primary one has nothing loaded. It
+// survives scene loads; a second one destroys its own object.
+class InterstitialAdManager : public PersistentAdManager<InterstitialAdManager> {
   public:
-    static hw::Handle<InterstitialAdManager> _instance;
-    static InterstitialAdManager* Instance() { return _instance.get(); }
+    // The current primary interstitial; empty until the first request.
+    std::unique_ptr<hw::ads::InterstitialAd> interstitial;
 
-    // Shows an interstitial now, if ads are on.
+    // Shows an interstitial now if ads are on: the primary one when it is
+    // loaded; otherwise the fallback network's, and a new primary one is requested.
     void ShowAd();
-    // How many shows passed the ads switch (the ad networks are not wired yet).
-    int shownCount() const { return shown_; }
+    void RequestInterstitial();
+    // Waits for the ads switch, then requests the first interstitial if online.
+    hw::Routine wait();
+
+    // ShowAd calls that found ads on.
+    int showCalls() const { return showCalls_; }
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
-  protected:
-    void Awake() override { _instance = this; }
-    void OnDestroy() override;
-
   private:
-    int shown_ = 0;
+    int showCalls_ = 0;
 };
 
 }  // namespace haulway

@@ -1,29 +1,40 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/ads/RewardedAd.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 namespace haulway {
 
-// Rewarded videos, shown from a button. A video grants nothing in the game.
-// Every show checks the ads switch (the stored setting "isads"); while it
-// reads 0 a show does nothing.
+// Rewarded videos, shown from a button, on the primary network with the
+// fallback network's video when the primary one has nothing loaded. A video
+// grants nothing in the game: its reward is only logged.
 class RewardedAdManager : public hw::Behaviour {
   public:
     static hw::Handle<RewardedAdManager> Instance;
 
+    // The current primary rewarded ad; empty until the first one is created.
+    std::unique_ptr<hw::ads::RewardedAd> rewardedAd;
+
     void ShowRewardAdd();
-    int shownCount() const { return shown_; }
+    // Waits for the ads switch, then creates and loads a rewarded ad if online.
+    hw::Routine wait();
+
+    int showCalls() const { return showCalls_; }
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override { Instance = this; }
+    void Start() override { StartRoutine(wait()); }
     void OnDestroy() override;
 
   private:
-    int shown_ = 0;
+    void CreateAndLoadRewardedAd();
+    int showCalls_ = 0;
 };
 
 }  // namespace haulway

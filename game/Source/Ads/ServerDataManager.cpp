@@ -1,0 +1,66 @@
+#include "game/Source/Ads/ServerDataManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Platform.h"
+#include "game/Source/Ads/APIManager.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+
+namespace haulway {
+
+hw::Handle<ServerDataManager> ServerDataManager::Instance;
+
+void ServerDataManager::Start() {
+    Instance = this;
+    if (APIManager::endPointUrl.empty()) {
+        // A build without a server registers nothing, so that a later one with a
+        // server still registers on its first launch.
+        hw::Log::Info("No configuration server is set: the app does not register, ads stay off");
+        return;
+    }
+    hw::StoredSettings& settings = hw::Platform::Of(engine()).settings();
+    if (settings.get(SettingKeys::FirstTime, 0) != 0) return;
+    StartRoutine(Upload());
+    // Set before the post completes: a registration that fails is not tried again.
+    settings.set(SettingKeys::FirstTime, 1);
+}
+
+hw::Routine ServerDataManager::Upload() {
+    hw::HttpForm form;
+    form.AddField("name", GameName);
+    form.AddField("package_name", PkgName);
+    form.AddField("token_no", TokenNum);
+    hw::HttpRequest request =
+        hw::HttpClient::Of(engine()).PostForm(APIManager::endPointUrl + "/adddetails", form);
+    co_await request;
+    const hw::HttpResult& result = request.result();
+    if (result.networkError || result.httpError())
+        hw::Log::Info(result.error);
+    else
+        hw::Log::Info("Token Success!");
+}
+
+void ServerDataManager::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+const hw::ExposedType& ServerDataManager::Exposed() {
+    using S = ServerDataManager;
+    static const auto table = hw::Exposure<S>("ServerDataManager")
+                                  .field("PrimaryAppId", &S::PrimaryAppId)
+                                  .field("PrimaryIntId", &S::PrimaryIntId)
+                                  .field("PrimaryVideoId", &S::PrimaryVideoId)
+                                  .field("PrimaryBnrId", &S::PrimaryBnrId)
+                                  .field("PrimaryNativeId", &S::PrimaryNativeId)
+                                  .field("PrimaryOpenAppId", &S::PrimaryOpenAppId)
+                                  .field("FallbackAppID", &S::FallbackAppID)
+                                  .field("FallbackIntID", &S::FallbackIntID)
+                                  .field("FallbackVideoID", &S::FallbackVideoID)
+                                  .field("GameName", &S::GameName)
+                                  .field("PkgName", &S::PkgName)
+                                  .field("TokenNum", &S::TokenNum);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,82 @@
+// The deployment settings: what the shipped file holds, and values that cannot
+// change the server's address or be used, each refused with a line.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/Source/Ads/Deployment.h"
+
+namespace haulway {
+namespace {
+
+TEST(DeploymentTest, TheShippedFileNamesNoServerButTheAppsIdentityAndItsAdIdentifiers) {
+    hw::LogCapture log;
+    const Deployment d = Deployment::Read(Deployment::DefaultFile());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(d.host, "");
+    EXPECT_EQ(d.endPointUrl(), "") << "no host: no request";
+    EXPECT_EQ(d.port, 8080);
+    EXPECT_EQ(d.path, "/game");
+    EXPECT_FALSE(d.GameName.empty());
+    EXPECT_FALSE(d.PkgName.empty());
+    EXPECT_FALSE(d.TokenNum.empty());
+    for (const std::string* id : {&d.PrimaryIntId, &d.PrimaryVideoId, &d.FallbackAppID,
+                                  &d.FallbackIntID, &d.FallbackVideoID})
+        EXPECT_FALSE(id->empty());
+}
+
+TEST(DeploymentTest, AServerIsAHostPortAndPathOfPlainHttp) {
+    const Deployment d = Deployment::Parse(
+        R"({"server":{"host":"config.example","port":9090,"path":"/games/v2"}})", "d.json");
+    EXPECT_EQ(d.endPointUrl(), "http://config.example:9090/games/v2");
+    EXPECT_EQ(Deployment::Parse(R"({"server":{"host":"127.0.0.1"}})", "d.json").endPointUrl(),
+              "http://127.0.0.1:8080/game");
+    EXPECT_EQ(Deployment::Parse(R"({"server":{"host":"[::1]"}})", "d.json").endPointUrl(),
+              "http://[::1]:8080/game");
+}
+
+TEST(DeploymentTest, UnusableValuesKeepTheirDefaultsWithALineEach) {
+    struct Case {
+        const char* text;
+        const char* complaint;
+    };
+    for (Case c :
+         {Case{R"({"server":{"host":"evil.example/x?"}})", "'host'"},
+          Case{R"({"server":{"host":"user@evil.example"}})", "'host'"},
+          Case{R"({"server":{"host":"evil.example:81"}})", "'host'"},
+          Case{R"({"server":{"host":" spaced"}})", "'host'"},
+          Case{R"({"server":{"host":7}})", "'host'"}, Case{R"({"server":{"port":0}})", "'port'"},
+          Case{R"({"server":{"port":80.5}})", "'port'"},
+          Case{R"({"server":{"path":"game"}})", "'path'"},
+          Case{R"({"server":{"path":"/a?b=c"}})", "'path'"},
+          Case{R"({"promoUrl":"file:///etc/passwd"})", "'promoUrl'"},
+          Case{R"x({"promoUrl":"javascript:alert(1)"})x", "'promoUrl'"},
+          Case{R"({"app":{"TokenNum":5}})", "'TokenNum'"},
+          Case{R"({"adNetworks":{"primaryFill":"sometimes"}})", "'primaryFill'"},
+          Case{R"({"adNetworks":{"fallbackFill":-1}})", "'fallbackFill'"},
+          Case{R"({"adNetworks":{"showSeconds":"3"}})", "'showSeconds'"},
+          Case{R"({"adIds":[]})", "'adIds'"}}) {
+        hw::LogCapture log;
+        const Deployment d = Deployment::Parse(c.text, "d.json");
+        ASSERT_EQ(log.lines().size(), 1u) << c.text;
+        EXPECT_NE(log.lines()[0].text.find(c.complaint), std::string::npos) << c.text;
+        EXPECT_NE(log.lines()[0].text.find("d.json"), std::string::npos);
+        EXPECT_EQ(d.endPointUrl(), "") << c.text;
+        EXPECT_EQ(d.port, 8080);
+        EXPECT_EQ(d.path, "/game");
+        EXPECT_EQ(d.promoUrl, "");
+    }
+}
+
+TEST(DeploymentTest, AFileThatCannotBeReadMeansNoServer) {
+    for (const char* text : {"", "not json", "[1,2]", "{\"server\":"}) {
+        hw::LogCapture log;
+        EXPECT_EQ(Deployment::Parse(text, "d.json").endPointUrl(), "") << text;
+        EXPECT_TRUE(log.contains("no configuration server, ads stay off")) << text;
+    }
+    hw::LogCapture log;
+    EXPECT_EQ(Deployment::Read("/nonexistent/deployment.json").endPointUrl(), "");
+    EXPECT_TRUE(log.contains("cannot be read"));
+}
+
+}  // namespace
+}  // namespace haulway

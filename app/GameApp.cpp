@@ -42,6 +42,8 @@ GameApp::GameApp(const AppOptions& options, const DisplayOptions& display)
 }
 
 GameApp::~GameApp() {
+    // The game hears that it ends while its scene still stands (a drive saves itself).
+    engine_->applicationQuit();
     // Objects (and their audio sources) go before the audio and the window.
     engine_.reset();
     input_.reset();
@@ -87,7 +89,10 @@ void GameApp::stepFrame() {
     display_->window().drawableSize(dw, dh);
     display_->window().windowSize(ww, wh);
     input_->setSizes(dw, dh, ww, wh);
-    if (display_->pollEvents().quit) closed_ = true;
+    const auto events = display_->pollEvents();
+    if (events.quit) closed_ = true;
+    if (events.background) engine_->applicationPaused(true);
+    if (events.foreground) engine_->applicationPaused(false);
     double dt = HeadlessFrame;
     const auto now = std::chrono::steady_clock::now();
     if (realTime_ && framesDrawn_ > 0) dt = std::chrono::duration<double>(now - lastFrame_).count();

@@ -16,6 +16,10 @@ class EventPump {
     struct Result {
         bool quit = false;
         bool resized = false;
+        // The application went to the background (a phone's home button, a
+        // minimised window) or came back to the front.
+        bool background = false;
+        bool foreground = false;
     };
     using Forward = std::function<void(const SDL_Event&)>;
 

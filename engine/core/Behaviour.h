@@ -41,6 +41,11 @@ class Behaviour : public Component {
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
+    // The application goes to the background (true) or comes back (false). A phone
+    // may end a background application without any further call.
+    virtual void OnApplicationPause(bool) {}
+    // The application ends; runs before the objects are disabled and destroyed.
+    virtual void OnApplicationQuit() {}
 
   private:
     friend class Engine;

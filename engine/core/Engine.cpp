@@ -347,6 +347,23 @@ void Engine::prepareLive() {
         live_[i]->liveIndex_ = static_cast<int>(i);
 }
 
+void Engine::applicationPaused(bool paused) {
+    prepareLive();
+    // By index, as in a frame: a hook may end other behaviours.
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = live_[i])
+            Guarded(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void Engine::applicationQuit() {
+    prepareLive();
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = live_[i])
+            Guarded(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+}
+
 void Engine::step(double realSeconds) {
     time_.advance(realSeconds);
     // By index: a system may be added while the systems run.

@@ -118,6 +118,10 @@ class Engine {
     // so that one failing behaviour does not stop the frame. Systems call hooks through it.
     static void Guard(const Component& component, const char* hook,
                       const std::function<void()>& call);
+    // The application's life: every live behaviour hears that it goes to the
+    // background or comes back, or that it ends (call before the engine goes).
+    void applicationPaused(bool paused);
+    void applicationQuit();
     // Callbacks run after everything else of a frame (drawing, the console).
     int addFrameEndCallback(std::function<void()> callback);
     void removeFrameEndCallback(int id);

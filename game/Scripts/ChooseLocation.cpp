@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/Scripts/ConfirmDialog.h"
+#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 
@@ -11,9 +13,26 @@ void ChooseLocation::LocationClick() {
         hw::Log::Warning("ChooseLocation: no game data is loaded; the city was not chosen");
         return;
     }
-    dc->location = location;
-    dc->loadGame = false;
-    dc->saveContainer();
+    if (Wallet(dc).inDebt()) {
+        hw::Handle<ChooseLocation> self(this);
+        auto start = [self] {
+            if (!self || !DataContainer::instance) return;
+            DataContainer::instance->resetAllToInitialValues();
+            self->startIn(*DataContainer::instance);
+        };
+        if (newCareer)
+            newCareer->Ask(NewCareerQuestion, NewCareerLoses, start);
+        else
+            start();
+        return;
+    }
+    startIn(*dc);
+}
+
+void ChooseLocation::startIn(DataContainer& dc) {
+    dc.location = location;
+    dc.loadGame = false;
+    dc.saveContainer();
     engine().loadScene("Game");
 }
 

@@ -2,15 +2,23 @@
 
 #include "engine/core/Engine.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
+
+void LoadGameManager::OnEnable() {
+    // From the menu's first moment, not only from its first frame.
+    dc = DataContainer::instance;
+    Update();
+}
 
 void LoadGameManager::Start() {
     dc = DataContainer::instance;
 }
 
 void LoadGameManager::Update() {
-    if (loadGameButton) loadGameButton->setEnabled(dc && dc->loadGame);
+    // A career whose cash is below zero is lost: its drive would be lost again at once.
+    if (loadGameButton) loadGameButton->setEnabled(dc && dc->loadGame && !Wallet(dc).inDebt());
 }
 
 void LoadGameManager::LoadGame() {

@@ -8,7 +8,8 @@ namespace haulway {
 
 class DataContainer;
 
-// The menu's continue button: pressable only while a drive is saved.
+// The menu's continue button: pressable only while a drive is saved and the
+// career is not lost (cash below zero).
 class LoadGameManager : public hw::Behaviour {
   public:
     hw::Handle<hw::Button> loadGameButton;
@@ -21,6 +22,7 @@ class LoadGameManager : public hw::Behaviour {
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 
@@ -13,7 +14,7 @@ void MoneyText::Start() {
 }
 
 void MoneyText::Update() {
-    if (moneyText && dc) moneyText->text = std::to_string(dc->userCash);
+    if (moneyText && dc) moneyText->text = Wallet::Label(Wallet(dc).cash());
 }
 
 const hw::ExposedType& MoneyText::Exposed() {

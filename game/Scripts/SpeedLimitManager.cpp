@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 
@@ -13,24 +13,27 @@ void SpeedLimitManager::setFill(float amount) {
 }
 
 void SpeedLimitManager::OnEnable() {
-    setFill(0.f);
+    // The timer carries on: speeding counted before the sign was hidden still
+    // counts, and the bar shows how far it has gone.
+    setFill(timer / TicketAfter);
     cc = GameMaster::instance ? GameMaster::instance->vehicle() : nullptr;
+    watching_ = cc.get() != nullptr;
     sound = gameObject().getComponent<hw::AudioSource>();
-    // The timer carries on: speeding counted before the sign was hidden still counts.
 }
 
 void SpeedLimitManager::Update() {
-    if (!cc) return;
-    // A truck change replaces the controller; follow the new one.
-    if (GameMaster::instance) {
+    // A truck change destroys the watched truck, which empties `cc`; the
+    // controller of the truck now driven takes its place.
+    if (watching_ && GameMaster::instance) {
         hw::VehicleController* current = GameMaster::instance->vehicle();
         if (current && current != cc.get()) cc = current;
     }
+    if (!cc) return;
     if (cc->speed() >= Limit) {
         timer += engine().time().deltaTime;
         if (timer > TicketAfter) {
             if (GameMaster::instance) GameMaster::instance->ShowPopup("SPEEDING TICKET", penalty);
-            if (DataContainer::instance) DataContainer::instance->GetCash(-penalty);
+            Wallet().charge(penalty);
             timer = 0.f;
         }
         setFill(timer / TicketAfter);

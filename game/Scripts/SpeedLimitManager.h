@@ -35,6 +35,10 @@ class SpeedLimitManager : public hw::Behaviour {
 
   private:
     void setFill(float amount);
+
+    // A truck was found when the sign was shown; a sign shown before any truck
+    // watches nothing until it is shown again.
+    bool watching_ = false;
 };
 
 }  // namespace haulway

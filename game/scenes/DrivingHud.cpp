@@ -5,6 +5,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 
@@ -15,8 +16,7 @@ void DrivingHud::LateUpdate() {
         const int speed = vc ? static_cast<int>(std::lround(std::abs(vc->speed()))) : 0;
         speedText->text = std::to_string(speed);
     }
-    if (cashText && DataContainer::instance)
-        cashText->text = "$ " + std::to_string(DataContainer::instance->userCash);
+    if (cashText && DataContainer::instance) cashText->text = Wallet::Label(Wallet().cash());
 }
 
 const hw::ExposedType& DrivingHud::Exposed() {

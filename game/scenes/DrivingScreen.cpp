@@ -10,12 +10,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/ChosenModeMark.h"
+#include "game/Scripts/ConfirmDialog.h"
 #include "game/Scripts/FlashBar.h"
 #include "game/Scripts/Popup.h"
+#include "game/Scripts/ScreenNotice.h"
 #include "game/Scripts/SelectControsType.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/Misc/Wallet.h"
+#include "game/scenes/Dialogs.h"
 #include "game/scenes/DrivingHud.h"
 #include "game/scenes/GarageScreen.h"
 #include "game/scenes/ScreenKit.h"
@@ -68,6 +72,12 @@ hw::Image& Bar(hw::GameObject& parent, const std::string& name, const Vec2& posi
     label.raycastTarget = false;
     return bar;
 }
+
+// What a restart costs the player, asked before it is done.
+constexpr const char* RestartQuestion = "RESTART?";
+constexpr const char* RestartLoses =
+    "A NEW CAREER BEGINS WITH $ 900 AND THE FIRST TRUCK. YOUR CASH, YOUR OTHER TRUCKS, "
+    "EVERY UPGRADE AND THE SAVED DRIVE ARE LOST.";
 
 // A station's offer: a panel with the price and the button that pays it.
 template <class F>
@@ -196,11 +206,11 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     // Station offers, bottom centre above the speedometer.
     hw::Handle<TruckConditionMaster> tcm(&condition);
     gm.refillLabel =
-        &Offer(hud, "RefillOffer", "REFUEL  $" + std::to_string(condition.refillPrice), [tcm] {
+        &Offer(hud, "RefillOffer", "REFUEL  " + Wallet::Label(condition.refillPrice), [tcm] {
             if (tcm) tcm->Refuel();
         });
     gm.repairLabel =
-        &Offer(hud, "RepairOffer", "REPAIR  $" + std::to_string(condition.repairPrice), [tcm] {
+        &Offer(hud, "RepairOffer", "REPAIR  " + Wallet::Label(condition.repairPrice), [tcm] {
             if (tcm) tcm->Repair();
         });
     condition.refillLabel = gm.refillLabel;
@@ -220,13 +230,27 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     pop.setActive(false);
     gm.popUp = &popup;
 
+    // A restart wipes the career, so it is asked first.
+    hw::Handle<ConfirmDialog> confirm(&BuildConfirmDialog(hud));
+    auto askRestart = [master, confirm] {
+        if (!confirm) return;
+        confirm->Ask(RestartQuestion, RestartLoses, [master] {
+            if (master) master->Restart();
+        });
+    };
+    // Saving also writes the file at once, so that "GAME SAVED" holds whatever comes.
+    auto save = [master] {
+        if (!master || !master->driving()) return;
+        master->SaveGame();
+        if (DataContainer::instance) DataContainer::instance->saveContainer();
+        if (ScreenNotice* notice = ScreenNotice::instance.get()) notice->Show("GAME SAVED", "");
+    };
+
     // The pause screen: resume, save, restart, menu, the input modes and the ad buttons.
     Button(pause, "Resume", {0.5f, 0.5f}, {0.f, 200.f}, {520.f, 120.f}, "RESUME", togglePause,
            Accent);
-    Button(pause, "Save", {0.5f, 0.5f}, {-280.f, 50.f}, {500.f, 110.f}, "SAVE GAME",
-           call(&GameMaster::SaveGame));
-    Button(pause, "Restart", {0.5f, 0.5f}, {280.f, 50.f}, {500.f, 110.f}, "RESTART",
-           call(&GameMaster::Restart));
+    Button(pause, "Save", {0.5f, 0.5f}, {-280.f, 50.f}, {500.f, 110.f}, "SAVE GAME", save);
+    Button(pause, "Restart", {0.5f, 0.5f}, {280.f, 50.f}, {500.f, 110.f}, "RESTART", askRestart);
     Button(pause, "Menu", {0.5f, 0.5f}, {-280.f, -90.f}, {500.f, 110.f}, "MAIN MENU",
            call(&GameMaster::MenuClick));
     Button(pause, "Video", {0.5f, 0.5f}, {280.f, -90.f}, {500.f, 110.f}, "WATCH VIDEO",
@@ -237,10 +261,19 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
         if (garage) garage->setActive(true);
     });
 
-    // The lose screen: restart or back to the menu.
+    // The lose screen: why the drive is lost, what each way out does, restart or the menu.
     hw::GameObject& lose = Screen(hud, "LoseScreen", "GAME OVER");
-    Button(lose, "Restart", {0.5f, 0.5f}, {-280.f, 0.f}, {500.f, 130.f}, "RESTART",
-           call(&GameMaster::Restart), Accent);
+    hw::Text& reason = UiBuilder::CreateLabel(lose, "Reason", {0.5f, 0.5f}, {0.f, 230.f},
+                                              {1400.f, 110.f}, "", 84.f);
+    reason.color = {1.f, 0.45f, 0.35f, 1.f};
+    gm.loseReason = &reason;
+    UiBuilder::CreateLabel(lose, "RestartNote", {0.5f, 0.5f}, {-280.f, -150.f}, {560.f, 180.f},
+                           "A NEW CAREER: $ 900 AND THE FIRST TRUCK. TRUCKS AND UPGRADES ARE LOST.",
+                           34.f);
+    UiBuilder::CreateLabel(lose, "MenuNote", {0.5f, 0.5f}, {280.f, -150.f}, {560.f, 180.f},
+                           "YOUR CASH, TRUCKS AND UPGRADES STAY AS THEY ARE.", 34.f);
+    Button(lose, "Restart", {0.5f, 0.5f}, {-280.f, 0.f}, {500.f, 130.f}, "RESTART", askRestart,
+           Accent);
     Button(lose, "Menu", {0.5f, 0.5f}, {280.f, 0.f}, {500.f, 130.f}, "MAIN MENU",
            call(&GameMaster::MenuClick));
     gm.loseScreen = &lose;
@@ -288,6 +321,10 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
            closeFirstDrive(tutorialH, settingsH), Accent);
     gm.tutorial = &tutorial;
     gm.settingScreen = &settings;
+
+    // Over every screen: the question before a restart, then the short messages.
+    confirm->transform().setAsLastSibling();
+    BuildScreenNotice(hud);
 }
 
 }  // namespace haulway

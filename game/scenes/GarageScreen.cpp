@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/MoneyText.h"
+#include "game/Scripts/PriceTag.h"
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/GarageMaster/UpgradesMaster.h"
 #include "game/Source/Utilities/ContentFile.h"
@@ -33,10 +34,8 @@ hw::GameObject& Screen(hw::GameObject& parent, const std::string& name, const st
 
 // The cash, top right of a screen.
 void Cash(hw::GameObject& screen) {
-    UiBuilder::CreateLabel(screen, "CashSign", {1.f, 1.f}, {-430.f, -60.f}, {60.f, 80.f}, "$",
-                           56.f);
     hw::Text& cash = UiBuilder::CreateLabel(screen, "Cash", {1.f, 1.f}, {-60.f, -60.f},
-                                            {360.f, 80.f}, "0", 56.f);
+                                            {420.f, 80.f}, "$ 0", 56.f);
     cash.gameObject().addComponent<MoneyText>();
 }
 
@@ -93,6 +92,7 @@ hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
                 if (master) master->BuyUpgrade(i);
             },
             Accent);
+        r.buyButton->gameObject().addComponent<PriceTag>();
         um.upgrades.push_back(r);
     }
     hw::Text& note = UiBuilder::CreateLabel(panel, "Locked", {0.5f, 0.f}, {0.f, 260.f},
@@ -113,6 +113,7 @@ hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
 hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
     hw::GameObject& screen = Screen(parent, "GarageScreen", "GARAGE");
     auto& gm = screen.addComponent<GarageMaster>();
+    gm.duringDrive = use == GarageUse::Drive;
     hw::Handle<GarageMaster> garage(&gm);
     auto call = [garage](void (GarageMaster::*op)()) {
         return [garage, op] {
@@ -145,8 +146,9 @@ hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
     // Below the picture: buy (its caption is the price) or choose.
     gm.buyButton = &Button(screen, "Buy", {0.5f, 0.f}, {-380.f, 190.f}, {520.f, 130.f}, "0",
                            call(&GarageMaster::BuyTruck), Accent);
+    gm.buyButton->gameObject().addComponent<PriceTag>();
     UiBuilder::CreateLabel(gm.buyButton->gameObject(), "BuyCaption", {0.5f, 1.f}, {0.f, 50.f},
-                           {520.f, 50.f}, "BUY FOR $", 34.f);
+                           {520.f, 50.f}, "BUY FOR", 34.f);
     gm.goButton =
         &Button(screen, "Choose", {0.5f, 0.f}, {-380.f, 190.f}, {520.f, 130.f}, "DRIVE THIS",
                 call(use == GarageUse::Menu ? &GarageMaster::ChooseTruck

@@ -9,11 +9,13 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/ChooseLocation.h"
 #include "game/Scripts/ChosenModeMark.h"
+#include "game/Scripts/ConfirmDialog.h"
 #include "game/Scripts/LoadGameManager.h"
 #include "game/Scripts/OpenUrl.h"
 #include "game/Scripts/SceneLoader.h"
 #include "game/Scripts/SelectControsType.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/scenes/Dialogs.h"
 #include "game/scenes/GarageScreen.h"
 
 namespace haulway {
@@ -64,6 +66,7 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
                            "NEW GAME IN", 48.f);
     hw::GameObject& cities =
         UiBuilder::CreateElement(root, "Cities", {0.5f, 1.f}, {0.f, -440.f}, {1700.f, 300.f});
+    hw::Handle<ConfirmDialog> newCareer(&BuildConfirmDialog(root));
     constexpr int PerRow = 5;
     int placed = 0;
     for (const std::string& name : cityNames) {
@@ -77,7 +80,9 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         hw::Button& b = UiBuilder::CreateButton(cities, name, {0.f, 1.f},
                                                 {20.f + 336.f * col, -20.f - 140.f * row},
                                                 {310.f, 120.f}, name, Plain);
-        Bind(b, &ChooseLocation::LocationClick).location = location;
+        auto& choose = Bind(b, &ChooseLocation::LocationClick);
+        choose.location = location;
+        choose.newCareer = newCareer;
         ++placed;
     }
 
@@ -108,8 +113,11 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         .onClick.addListener([garage] {
             if (garage) garage->setActive(true);
         });
-    // The garage covers the whole menu, its own button included.
+    // The garage covers the whole menu, its own button included; the question and
+    // the short messages cover the garage.
     garage->transform().setAsLastSibling();
+    newCareer->transform().setAsLastSibling();
+    BuildScreenNotice(root);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 using haulway::testing::RunGame;
 using haulway::testing::TempFolder;
+using nlohmann::json;
 
 namespace {
 
@@ -116,6 +118,120 @@ TEST(Economy, SpeedingThroughACityFor12SecondsCostsOneTicket) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]["value"], "SPEEDING TICKET");
     EXPECT_NE(texts[1]["value"].get<std::string>().find("200"), std::string::npos);
+}
+
+// The value of the reply to the n-th `get` of a run.
+json Value(const haulway::testing::GameRun& run, size_t n) {
+    auto values = run.with("value");
+    return n < values.size() ? values[n]["value"] : json();
+}
+
+TEST(Economy, AnEngineUpgradeDuringADriveCostsItsPriceAndLeavesTheFuelAsItWas) {
+    TempFolder work;
+    auto run = RunGame(
+        "frames 2\nclick Menu/Cities/LYON\nframes 5\n"
+        "click HUD/PauseButton\n"
+        "set - TruckConditionMaster.fuelCurrent 20\n"
+        "set - DataContainer.userCash 10000\n"
+        "click HUD/PauseScreen/Garage\nframes 1\n"
+        "click HUD/GarageScreen/Upgrades\nframes 1\n"
+        "get HUD/GarageScreen/UpgradePanel UpgradesMaster.upgPrices\n"
+        "click \"HUD/GarageScreen/UpgradePanel/Row ENGINE/Buy\"\nframes 1\n"
+        "get - DataContainer.userCash\n"
+        "get - TruckConditionMaster.fuelCurrent\n"
+        "get - DataContainer.trucksData[0].upgData.engine\n",
+        seasonedDevice(work), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    // Replies 0 and 1 are the two sets.
+    const int price = Value(run, 2)[1];
+    EXPECT_EQ(Value(run, 3), 10000 - price);
+    EXPECT_EQ(Value(run, 4), 20.0);
+    EXPECT_EQ(Value(run, 5), 2);
+}
+
+TEST(Economy, ADriveLeftWithoutSaveGameContinuesWhereTheTruckWas) {
+    TempFolder work;
+    auto drive = RunGame(
+        "frames 2\nclick Menu/Cities/GENEVA\nframes 5\n"
+        "input steer 0 throttle 1 brake 0\nwait 4\n"
+        "input steer 0 throttle 0 brake 1\nwait 4\n"
+        "dump\nquit\n",
+        seasonedDevice(work), work);
+    ASSERT_EQ(drive.exitCode, 0) << drive.stderrText;
+    const json left = drive.with("truck").at(0)["truck"];
+
+    auto again =
+        RunGame("frames 2\nclick Menu/Continue\nframes 60\ndump\n", seasonedDevice(work), work);
+    ASSERT_EQ(again.exitCode, 0) << again.stderrText;
+    EXPECT_EQ(again.with("click").at(0)["clicked"], true) << again.with("click").at(0).dump();
+    const json d = again.with("truck").at(0);
+    EXPECT_EQ(d["state"]["scene"], "Game");
+    const json back = d["truck"];
+    double far = 0;
+    for (int i = 0; i < 3; ++i)
+        far += std::pow(back["position"][i].get<double>() - left["position"][i].get<double>(), 2);
+    EXPECT_LT(std::sqrt(far), 0.5) << left.dump() << "\n" << back.dump();
+    EXPECT_NEAR(back["fuelCurrent"].get<double>(), left["fuelCurrent"].get<double>(), 0.2);
+}
+
+TEST(Economy, APurchaseBeyondTheCashSaysNotEnoughCashWithThePrice) {
+    TempFolder work;
+    auto run = RunGame(
+        "frames 2\nclick Menu/Garage\nframes 1\n"
+        "click Menu/GarageScreen/Next\nframes 1\n"
+        "click Menu/GarageScreen/Buy\n"
+        "get Menu/Notices/Notice/Message Text.text\n"
+        "get Menu/Notices/Notice/Detail Text.text\n"
+        "get - DataContainer.trucksData[1].price\n"
+        "get - DataContainer.userCash\n",
+        seasonedDevice(work), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.with("click").back()["clicked"], false);
+    EXPECT_EQ(Value(run, 0), "NOT ENOUGH CASH");
+    EXPECT_EQ(Value(run, 1), "$ " + std::to_string(Value(run, 2).get<int>()));
+    EXPECT_EQ(Value(run, 3), 900);
+}
+
+// Out of cash: the lose screen says so, RESTART asks first, the menu offers no
+// Continue, and a new game asks before it starts the new career.
+TEST(Economy, ALostCareerSaysWhyAndAsksBeforeItStartsOver) {
+    TempFolder work;
+    auto run = RunGame(
+        "frames 2\nclick Menu/Cities/LYON\nframes 5\n"
+        "set - DataContainer.userCash -1\nframes 1\n"
+        "get HUD/LoseScreen/Reason Text.text\n"
+        "click HUD/LoseScreen/Restart\ndump\n"
+        "get HUD/ConfirmDialog/Box/Detail Text.text\n"
+        "click HUD/ConfirmDialog/Box/No\n"
+        "click HUD/LoseScreen/Menu\nframes 2\n"
+        "click Menu/Continue\n"
+        "click Menu/Cities/GENEVA\nframes 1\ndump\n"
+        "click Menu/ConfirmDialog/Box/Yes\nframes 5\n"
+        "get - DataContainer.userCash\ndump\n",
+        seasonedDevice(work), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(Value(run, 1), "OUT OF CASH");  // reply 0 is the set
+    const std::string lost = Value(run, 2);
+    EXPECT_NE(lost.find("LOST"), std::string::npos) << lost;
+    auto dumps = run.with("screens");
+    ASSERT_EQ(dumps.size(), 3u);
+    auto shows = [](const json& d, const char* name) {
+        for (const auto& s : d["screens"])
+            if (s == name) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(dumps[0], "ConfirmDialog"));
+    EXPECT_TRUE(shows(dumps[0], "LoseScreen"));
+    auto clicks = run.with("click");
+    ASSERT_EQ(clicks.size(), 7u);
+    EXPECT_EQ(clicks[2]["clicked"], true) << "NO";
+    EXPECT_EQ(clicks[4]["clicked"], false) << "Continue is off while the cash is below zero";
+    EXPECT_EQ(clicks[6]["clicked"], true) << "YES";
+    EXPECT_TRUE(shows(dumps[1], "ConfirmDialog"));
+    EXPECT_EQ(dumps[1]["state"]["scene"], "Menu");
+    EXPECT_EQ(Value(run, 3), 900);
+    EXPECT_EQ(dumps[2]["state"]["scene"], "Game");
+    EXPECT_EQ(dumps[2]["world"]["activeCity"], 1) << "GENEVA";
 }
 
 }  // namespace

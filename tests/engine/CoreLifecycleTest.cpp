@@ -44,6 +44,12 @@ class Probe : public Behaviour {
         if (onUpdate) onUpdate(*this);
     }
     void LateUpdate() override { note("LateUpdate"); }
+    void OnApplicationPause(bool paused) override {
+        note(paused ? "Background" : "Foreground");
+        if (onPause) onPause(*this);
+    }
+    void OnApplicationQuit() override { note("Quit"); }
+    std::function<void(Probe&)> onPause;
     void note(const std::string& what) { journal_.add(id_ + "." + what); }
 
   private:
@@ -300,6 +306,30 @@ TEST(CoreLifecycle, FindByTagAndTypeSeeActiveObjectsOnly) {
     EXPECT_EQ(engine.findObjectOfType<Probe>(), &off);
     EXPECT_EQ(engine.findObjectsOfType<Probe>().size(), 1u);
     EXPECT_EQ(engine.findWithTag("Untagged"), nullptr);
+}
+
+// The application's background, foreground and end reach every live behaviour in
+// creation order, before anything is disabled; hidden ones hear nothing, and a
+// hook that ends another behaviour does not leave the call to a dead one.
+TEST(CoreLifecycle, ApplicationPauseAndQuitReachTheLiveBehaviours) {
+    Journal j;
+    Engine engine;
+    MakeProbe(engine, j, "a");
+    Probe& b = MakeProbe(engine, j, "b");
+    Probe& hidden = MakeProbe(engine, j, "hidden");
+    Probe& c = MakeProbe(engine, j, "c");
+    hidden.gameObject().setActive(false);
+    engine.step(kFrame);
+    j.take();
+
+    b.onPause = [&](Probe&) { engine.destroyImmediate(c.gameObject()); };
+    engine.applicationPaused(true);
+    EXPECT_EQ(j.take(), (Lines{"a.Background", "b.Background", "c.OnDisable", "c.OnDestroy"}));
+    b.onPause = nullptr;
+    engine.applicationPaused(false);
+    EXPECT_EQ(j.take(), (Lines{"a.Foreground", "b.Foreground"}));
+    engine.applicationQuit();
+    EXPECT_EQ(j.take(), (Lines{"a.Quit", "b.Quit"}));
 }
 
 TEST(CoreLifecycle, CurrentEngineIsTheNewestLiveOne) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -32,6 +33,13 @@ struct DriveFixture : ::testing::Test {
         engine = std::make_unique<hw::Engine>();
         engine->addSystem(std::make_unique<hw::Platform>(folder.path()));
         RegisterGame(*engine);
+    }
+    // A fresh program start on a fresh device: no save file, no stored settings.
+    void freshDevice() {
+        engine.reset();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove_all(entry.path());
+        startProgram();
     }
     hw::StoredSettings& settings() { return hw::Platform::Of(*engine).settings(); }
     void driven() { settings().set(SettingKeys::FirstRun, 0); }

@@ -8,6 +8,9 @@
 #include "engine/vehicle/TrailerWheels.h"
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
+#include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/Misc/LightMaster.h"
+#include "game/Source/Utilities/DataSerializer.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/Teleport.h"
 #include "tests/game/DriveFixture.h"
@@ -126,11 +129,64 @@ TEST_F(GameMasterTest, TorqueAndTankFollowTheTableAndTheLevelsWithoutCompounding
         int level;
         float tank;
     };
+    // During the drive the tank changes size; the fuel in it stays.
+    const float fuel = tc().fuelCurrent;
     for (Case c : {Case{1, 105.f}, Case{4, 120.f}}) {
         truck.upgData.fuel = c.level;
         gm().ApplyUpgrades();
         EXPECT_FLOAT_EQ(tc().fuelMax, c.tank) << "level " << c.level;
-        EXPECT_FLOAT_EQ(tc().fuelCurrent, c.tank);
+        EXPECT_FLOAT_EQ(tc().fuelCurrent, fuel);
+    }
+}
+
+// During a drive an upgrade or a truck change keeps the fuel and the health the
+// truck has, within the new maxima (a bigger tank adds empty room), and a continued
+// drive's saved values do not come back either.
+TEST_F(GameMasterTest, AChangeDuringTheDriveKeepsFuelAndHealthWithinTheNewMaxima) {
+    enum class Change { Upgrade, Truck };
+    struct Case {
+        const char* what;
+        Change change;
+        bool saved;                      // continued from a save that holds other values
+        int from, fromTank, to, toTank;  // truck and fuel level, before and after
+        float fuel, health;              // in the truck before the change
+        float fuelMax, healthMax, fuelAfter, healthAfter;
+    } cases[] = {
+        {"engine upgrade", Change::Upgrade, false, 0, 1, 0, 1, 20, 50, 105, 100, 20, 50},
+        {"fuel upgrade", Change::Upgrade, false, 0, 1, 0, 3, 20, 50, 115, 100, 20, 50},
+        {"upgrade of a continued drive", Change::Upgrade, true, 0, 1, 0, 1, 20, 50, 105, 100, 20,
+         50},
+        {"the same truck chosen again", Change::Truck, false, 0, 1, 0, 1, 20, 50, 105, 100, 20, 50},
+        {"a sturdier truck", Change::Truck, false, 0, 1, 2, 1, 20, 50, 105, 160, 20, 50},
+        {"a weaker truck", Change::Truck, false, 2, 1, 0, 1, 20, 150, 105, 100, 20, 100},
+        {"a smaller tank", Change::Truck, false, 2, 3, 0, 1, 112, 90, 105, 100, 105, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startProgram();
+        driven();
+        engine->loadSceneNow("Menu");
+        for (TruckData& t : dc().trucksData)
+            t.isUnlocked = true;
+        dc().lastTruck = c.from;
+        dc().trucksData[static_cast<size_t>(c.from)].upgData.fuel = c.fromTank;
+        dc().loadGame = c.saved;
+        dc().fuel = 90.f;
+        dc().health = 95.f;
+        startDrive();
+        tc().fuelCurrent = c.fuel;
+        tc().healthCurrent = c.health;
+
+        dc().lastTruck = c.to;
+        dc().trucksData[static_cast<size_t>(c.to)].upgData.fuel = c.toTank;
+        if (c.change == Change::Upgrade)
+            gm().ApplyUpgrades();  // as a purchase in the garage does
+        else
+            gm().ChangeTruck();
+        EXPECT_FLOAT_EQ(tc().fuelMax, c.fuelMax);
+        EXPECT_FLOAT_EQ(tc().healthMax, c.healthMax);
+        EXPECT_FLOAT_EQ(tc().fuelCurrent, c.fuelAfter);
+        EXPECT_FLOAT_EQ(tc().healthCurrent, c.healthAfter);
     }
 }
 
@@ -250,6 +306,111 @@ TEST_F(GameMasterTest, RestartResetsTheRecordAndStartsANewDriveInTheCity) {
     EXPECT_LT(
         glm::distance(GameMaster::instance->playerCar->transform().position(), spawn.position()),
         1.f);
+}
+
+// The lose screen says why the drive was lost.
+TEST_F(GameMasterTest, TheLoseScreenSaysWhyTheDriveWasLost) {
+    struct Case {
+        int cash;
+        float fuel, health;
+        const char* reason;
+    } cases[] = {
+        {-1, 50.f, 50.f, "OUT OF CASH"},
+        {900, -0.01f, 50.f, "OUT OF FUEL"},
+        {900, 50.f, -3.f, "TRUCK WRECKED"},
+        {-200, -0.01f, -3.f, "OUT OF CASH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        freshDevice();
+        driven();
+        startDrive();
+        dc().userCash = c.cash;
+        tc().fuelCurrent = c.fuel;
+        tc().healthCurrent = c.health;
+        engine->stepFrames(1);
+        ASSERT_EQ(gm().state, GameMaster::GameState::LOSE);
+        ASSERT_TRUE(gm().loseScreen->activeSelf());
+        EXPECT_EQ(gm().loseReason->text, c.reason);
+        EXPECT_EQ(gm().loseReason->gameObject().transform().parent(),
+                  &gm().loseScreen->transform());
+    }
+}
+
+// A drive is kept whenever the player leaves it: for the menu, when the game is
+// sent to the background (written to the file at once) and when it is closed.
+// A lost drive is not kept.
+TEST_F(GameMasterTest, LeavingADriveInAnyWayKeepsItForContinue) {
+    enum class Leave { Menu, Background, Quit, MenuWhenLost };
+    for (Leave leave : {Leave::Menu, Leave::Background, Leave::Quit, Leave::MenuWhenLost}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        freshDevice();
+        driven();
+        startDrive();
+        hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+        engine->stepFrames(120);
+        hw::ConsoleDriver::Of(*engine, "Player").release();
+        tc().fuelCurrent = 42.f;
+        const hw::Vec3 left = gm().playerCar->transform().position();
+        switch (leave) {
+            case Leave::Menu:
+                gm().MenuClick();
+                engine->stepFrames(2);
+                break;
+            case Leave::Background: {
+                engine->applicationPaused(true);
+                // Written at once: a copy of the folder now holds the drive.
+                auto read = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(
+                    (folder / DataContainer::FileName).string());
+                EXPECT_TRUE(read.loadGame);
+                EXPECT_NEAR(read.fuel, 42.f, 0.01f);
+                break;
+            }
+            case Leave::Quit:
+                engine->applicationQuit();
+                break;
+            case Leave::MenuWhenLost:
+                tc().healthCurrent = -1.f;
+                engine->stepFrames(1);
+                gm().MenuClick();
+                engine->stepFrames(2);
+                break;
+        }
+        startProgram();
+        startDrive(2);
+        if (leave == Leave::MenuWhenLost) {
+            EXPECT_FALSE(dc().loadGame);
+            continue;
+        }
+        EXPECT_TRUE(dc().loadGame);
+        EXPECT_LT(glm::distance(gm().playerCar->transform().position(), left), 0.5f);
+        EXPECT_NEAR(tc().fuelCurrent, 42.f, 0.01f);
+    }
+}
+
+// The light mode comes back with the drive; a new game starts with the lights off.
+TEST_F(GameMasterTest, TheLightModeComesBackWithTheSavedDrive) {
+    driven();
+    startDrive();
+    LightMaster& lm = *LightMaster::instance;
+    lm.ChangeLight();
+    lm.ChangeLight();
+    ASSERT_EQ(lm.active, 2);
+    gm().SaveGame();
+    gm().MenuClick();
+    engine->stepFrames(2);
+
+    startProgram();
+    startDrive(2);
+    ASSERT_TRUE(dc().loadGame);
+    EXPECT_EQ(LightMaster::instance->active, 2);
+    EXPECT_TRUE(LightMaster::instance->images[2]->activeSelf());
+    EXPECT_FALSE(LightMaster::instance->images[0]->activeSelf());
+    EXPECT_TRUE(LightMaster::instance->lights[2]->activeSelf());
+
+    gm().Restart();
+    engine->stepFrames(5);
+    EXPECT_EQ(LightMaster::instance->active, 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(GarageTest, ATruckNotOwnedShowsItsPriceAndEqualCashBuysIt) {
     EXPECT_TRUE(g.buyButton->gameObject().activeSelf());
     EXPECT_FALSE(g.goButton->gameObject().activeSelf());
     EXPECT_FALSE(g.buyButton->interactable);
-    EXPECT_EQ(label(*g.buyButton), std::to_string(price));
+    EXPECT_EQ(label(*g.buyButton), "$ " + std::to_string(price));
     g.BuyTruck();
     EXPECT_FALSE(dc().trucksData[1].isUnlocked);
 
@@ -106,7 +106,7 @@ TEST_F(GarageTest, UpgradeRowsShowLevelPriceAndMax) {
     const auto& fuel = um.upgrades[0];
     const auto& engineRow = um.upgrades[1];
     EXPECT_EQ(fuel.levelText->text, "LEVEL 1");
-    EXPECT_EQ(fuel.priceText->text, std::to_string(um.upgPrices[1]));
+    EXPECT_EQ(fuel.priceText->text, "$ " + std::to_string(um.upgPrices[1]));
     EXPECT_TRUE(fuel.buyButton->interactable) << "equal cash is enough";
     EXPECT_EQ(engineRow.levelText->text, "MAX");
     EXPECT_FALSE(engineRow.buyButton->gameObject().activeSelf());
@@ -153,11 +153,12 @@ TEST_F(GarageTest, AnUpgradeBoughtDuringADriveChangesTorqueAndTankAtOnce) {
     engine->stepFrames(1);
     UpgradesMaster& um = openUpgrades(g);
     const float base = dc().trucksData[0].accel * 100.f;
+    const float fuel = tc().fuelCurrent;
     um.BuyUpgrade(1);
     um.BuyUpgrade(0);
     EXPECT_FLOAT_EQ(vc().engineTorque, base * 1.1f);
     EXPECT_FLOAT_EQ(tc().fuelMax, 110.f);
-    EXPECT_FLOAT_EQ(tc().fuelCurrent, 110.f);
+    EXPECT_FLOAT_EQ(tc().fuelCurrent, fuel) << "a bigger tank adds empty room";
 
     // Choosing another owned truck replaces the driven one and leaves the game paused.
     dc().trucksData[1].isUnlocked = true;
@@ -168,13 +169,63 @@ TEST_F(GarageTest, AnUpgradeBoughtDuringADriveChangesTorqueAndTankAtOnce) {
     EXPECT_FALSE(g.gameObject().activeSelf());
 }
 
+// In the pause garage, browsing never changes the truck driven; an upgrade goes to
+// the truck the panel names and reaches the driven truck only when it is that one;
+// "DRIVE THIS" alone changes the truck. The menu's garage chooses what it shows.
+TEST_F(GarageTest, BrowsingThePauseGarageLeavesTheDrivenTruckAlone) {
+    driven();
+    engine->loadSceneNow("Menu");
+    dc().trucksData[1].isUnlocked = true;
+    dc().userCash = 100000;
+    startDrive();
+    GarageMaster& g = *engine->find("HUD/GarageScreen")->getComponent<GarageMaster>();
+    g.gameObject().setActive(true);
+    engine->stepFrames(1);
+    const float torque = vc().engineTorque;
+    const float speed = vc().topSpeed;
+
+    g.ChangeTruck(1);  // an owned truck, shown only
+    EXPECT_EQ(dc().lastTruck, 0);
+    UpgradesMaster& um = openUpgrades(g);
+    EXPECT_EQ(um.truckName->text, dc().trucksData[1].name);
+    const int price = um.upgPrices[1];
+    um.upgrades[1].buyButton->Click();  // ENGINE, for the truck shown
+    EXPECT_EQ(dc().userCash, 100000 - price);
+    EXPECT_EQ(dc().trucksData[1].upgData.engine, 2);
+    EXPECT_EQ(dc().trucksData[0].upgData.engine, 1);
+    EXPECT_FLOAT_EQ(vc().engineTorque, torque) << "the driven truck is another one";
+    um.gameObject().setActive(false);
+
+    g.ChangeTruck(-1);  // back to the driven truck: its upgrade reaches the drive at once
+    um.gameObject().setActive(true);
+    um.upgrades[1].buyButton->Click();
+    EXPECT_EQ(dc().trucksData[0].upgData.engine, 2);
+    EXPECT_FLOAT_EQ(vc().engineTorque, torque * 1.1f / 1.05f);
+    um.gameObject().setActive(false);
+
+    g.ChangeTruck(1);
+    gm().SaveGame();
+    EXPECT_EQ(dc().lastTruck, 0) << "a save keeps the truck driven";
+    EXPECT_FLOAT_EQ(vc().topSpeed, speed);
+    g.goButton->Click();  // DRIVE THIS
+    EXPECT_EQ(dc().lastTruck, 1);
+    EXPECT_FLOAT_EQ(vc().topSpeed, dc().trucksData[1].speed);
+
+    // The menu's garage: showing an owned truck makes it the one to drive.
+    gm().MenuClick();
+    engine->stepFrames(2);
+    GarageMaster& menu = openGarage();
+    menu.ChangeTruck(-1);
+    EXPECT_EQ(dc().lastTruck, 0);
+}
+
 TEST_F(GarageTest, TheCashLabelFollowsTheCashWithinAFrame) {
     GarageMaster& g = openGarage();
     hw::Text& cash = *g.gameObject().findChild("Cash")->getComponent<hw::Text>();
     for (int amount : {900, 0, -250}) {
         dc().userCash = amount;
         engine->stepFrames(1);
-        EXPECT_EQ(cash.text, std::to_string(amount));
+        EXPECT_EQ(cash.text, "$ " + std::to_string(amount));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Scripts/ChooseLocation.h"
 #include "game/Scripts/ChosenModeMark.h"
 #include "game/Scripts/LoadGameManager.h"
@@ -128,6 +129,105 @@ TEST_F(MenuFlowTest, ThePauseScreenCoversTheButtonsAlongTheTop) {
         hw::GameObject* hit = events.targetAt(centreOf(path));
         EXPECT_NE(hit, engine->find(path)) << path;
     }
+}
+
+// A career whose cash fell below zero is lost: Continue is off, and a new game asks
+// before it starts a new career (the reset of a restart). NO leaves everything as it is.
+TEST_F(MenuFlowTest, ALostCareerOffersNoContinueAndAsksBeforeANewOne) {
+    driven();
+    openMenu();
+    dc().loadGame = true;
+    dc().userCash = -50;
+    dc().trucksData[3].isUnlocked = true;
+    dc().trucksData[0].upgData.engine = 4;
+    engine->stepFrames(1);
+    EXPECT_FALSE(button("Menu/Continue").enabled());
+
+    button("Menu/Cities/MILAN").Click();
+    engine->stepFrames(1);
+    hw::GameObject* dialog = engine->find("Menu/ConfirmDialog");
+    ASSERT_TRUE(dialog->activeInHierarchy());
+    EXPECT_EQ(engine->find("Menu/ConfirmDialog/Box/Question")->getComponent<hw::Text>()->text,
+              "START A NEW CAREER?");
+    EXPECT_NE(
+        engine->find("Menu/ConfirmDialog/Box/Detail")->getComponent<hw::Text>()->text.find("LOST"),
+        std::string::npos);
+    button("Menu/ConfirmDialog/Box/No").Click();
+    engine->stepFrames(1);
+    EXPECT_FALSE(dialog->activeInHierarchy());
+    EXPECT_EQ(engine->sceneName(), "Menu");
+    EXPECT_EQ(dc().userCash, -50);
+    EXPECT_TRUE(dc().trucksData[3].isUnlocked);
+
+    button("Menu/Cities/MILAN").Click();
+    button("Menu/ConfirmDialog/Box/Yes").Click();
+    engine->stepFrames(5);
+    ASSERT_EQ(engine->sceneName(), "Game");
+    EXPECT_EQ(dc().location, DataContainer::Location::MILAN);
+    EXPECT_EQ(dc().userCash, 900);
+    EXPECT_FALSE(dc().trucksData[3].isUnlocked);
+    EXPECT_EQ(dc().trucksData[0].upgData.engine, 1);
+    EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
+}
+
+// RESTART wipes the career, so on the pause screen and on the lose screen it asks
+// first, saying what is lost; NO keeps everything, YES restarts.
+TEST_F(MenuFlowTest, RestartAsksFirstOnThePauseAndTheLoseScreens) {
+    for (const char* screen : {"PauseScreen", "LoseScreen"}) {
+        SCOPED_TRACE(screen);
+        freshDevice();
+        driven();
+        openMenu();
+        button("Menu/Cities/LYON").Click();
+        engine->stepFrames(5);
+        dc().userCash = 5000;
+        if (std::string(screen) == "PauseScreen") {
+            button("HUD/PauseButton").Click();
+        } else {
+            tc().fuelCurrent = -1.f;
+            engine->stepFrames(1);
+        }
+        const std::string restart = std::string("HUD/") + screen + "/Restart";
+        button(restart).Click();
+        hw::GameObject* dialog = engine->find("HUD/ConfirmDialog");
+        ASSERT_TRUE(dialog->activeInHierarchy());
+        const std::string lost =
+            engine->find("HUD/ConfirmDialog/Box/Detail")->getComponent<hw::Text>()->text;
+        EXPECT_NE(lost.find("LOST"), std::string::npos) << lost;
+        auto& events = hw::EventSystem::Of(*engine);
+        const hw::Vec2 under =
+            engine->find(restart)->getComponent<hw::RectTransform>()->screenRect().center();
+        EXPECT_NE(events.targetAt(under), engine->find(restart)) << "the question covers it";
+
+        button("HUD/ConfirmDialog/Box/No").Click();
+        engine->stepFrames(2);
+        EXPECT_FALSE(dialog->activeInHierarchy());
+        EXPECT_EQ(dc().userCash, 5000);
+        EXPECT_TRUE(engine->find(std::string("HUD/") + screen)->activeInHierarchy());
+
+        button(restart).Click();
+        button("HUD/ConfirmDialog/Box/Yes").Click();
+        engine->stepFrames(5);
+        EXPECT_EQ(dc().userCash, 900);
+        EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
+    }
+}
+
+// SAVE GAME records the drive, writes the file at once and says "GAME SAVED".
+TEST_F(MenuFlowTest, SaveGameSaysSoAndWritesTheFile) {
+    driven();
+    openMenu();
+    button("Menu/Cities/LYON").Click();
+    engine->stepFrames(5);
+    button("HUD/PauseButton").Click();
+    button("HUD/PauseScreen/Save").Click();
+    hw::GameObject* notice = engine->find("HUD/Notices/Notice");
+    ASSERT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(engine->find("HUD/Notices/Notice/Message")->getComponent<hw::Text>()->text,
+              "GAME SAVED");
+    auto read = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(
+        (folder / DataContainer::FileName).string());
+    EXPECT_TRUE(read.loadGame);
 }
 
 TEST_F(MenuFlowTest, ALinkStartsTheOpenerWithTheAddressAsOneArgument) {

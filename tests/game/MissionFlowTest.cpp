@@ -360,8 +360,10 @@ TEST_F(MissionFlowTest, ANewGameAfterADriveLeftWithAJobStartsWithout) {
     gm().MenuClick();
     engine->stepFrames(2);
     ASSERT_TRUE(dc().missions[1].active) << "the record keeps the slot as it was";
+    ASSERT_TRUE(dc().loadGame) << "leaving for the menu keeps the drive";
     startProgram();
-    startDrive();
+    engine->loadSceneNow("Menu");
+    newGameIn(DataContainer::Location::LYON);
     EXPECT_FALSE(dc().loadGame);
     EXPECT_FALSE(mm().inMission);
     for (const Mission& m : dc().missions)

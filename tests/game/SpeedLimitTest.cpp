@@ -130,7 +130,7 @@ TEST_F(SpeedLimitFixture, SpeedingBeforeTheSignWasHiddenCountsOnWhenItIsShownAga
     frames(10);  // not counted, not reset: the detector is off
     EXPECT_FLOAT_EQ(slm->timer, 5.f);
     gm->ApplySpeedLimit(true);
-    EXPECT_EQ(bar->fillAmount(), 0.f) << "the bar starts empty when shown";
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f) << "the bar shows the count it kept";
     frames(21);
     EXPECT_EQ(data.userCash, 700);
 }
@@ -186,6 +186,37 @@ TEST_F(SpeedZoneTest, TheMostRecentSwitchWinsBetweenCityZoneAndTile) {
     EXPECT_FALSE(sign.activeSelf()) << "a tile without a limit";
     teleport("R01_T02/RoadWorks");
     EXPECT_TRUE(sign.activeSelf()) << "the works, entered after the tile";
+}
+
+// A real truck change destroys the truck the detector watched; the detector takes
+// the new truck's speed from the next frame and fines it as it would the old one.
+using SpeedLimitDriveTest = testing::DriveFixture;
+
+TEST_F(SpeedLimitDriveTest, TheDetectorWatchesTheTruckThatReplacedTheOldOne) {
+    driven();
+    startDrive();
+    gm().ApplySpeedLimit(true);
+    auto& slm = *gm().speedLimitGO->getComponentInChildren<SpeedLimitManager>();
+    engine->stepFrames(1);
+    ASSERT_EQ(slm.cc.get(), gm().vehicle());
+    hw::Handle<hw::GameObject> old = gm().playerCar;
+    dc().lastTruck = 1;
+    gm().ChangeTruck();
+    ASSERT_FALSE(old);
+    const int cash = dc().userCash;
+    auto& body = *gm().playerCar->getComponent<hw::Rigidbody>();
+    auto speed = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            body.setVelocity(gm().playerCar->transform().forward() * (70.f / 3.f));
+            engine->stepFrames(1);
+        }
+    };
+    speed(60);
+    EXPECT_EQ(slm.cc.get(), gm().vehicle());
+    EXPECT_GT(slm.timer, 0.8f) << "counting the new truck's speeding";
+    slm.timer = 9.95f;
+    speed(4);
+    EXPECT_EQ(dc().userCash, cash - slm.penalty);
 }
 
 }  // namespace

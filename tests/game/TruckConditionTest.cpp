@@ -54,9 +54,9 @@ TEST_F(TruckConditionTest, RefuelChargesOnceAndFillsInStepsOfFive) {
     EXPECT_FALSE(gm().refillLabel->activeSelf());
     tc().fuelCurrent = 103.f;  // hold the burn out of the sum
     step(0.25f);
-    EXPECT_NEAR(tc().fuelCurrent, 108.f, 0.05f);
+    EXPECT_NEAR(tc().fuelCurrent, 105.f, 0.05f) << "the step stops at the maximum";
     step(1.f);
-    EXPECT_LT(tc().fuelCurrent, 108.f) << "one step and done";
+    EXPECT_LT(tc().fuelCurrent, 105.f) << "one step and done";
 
     // Full or short of cash: nothing is charged.
     tc().Refuel();
@@ -70,6 +70,38 @@ TEST_F(TruckConditionTest, RefuelChargesOnceAndFillsInStepsOfFive) {
     EXPECT_EQ(dc().userCash, 0);
     step(0.9f);  // four steps of 0.2 s
     EXPECT_NEAR(tc().healthCurrent, 30.f, 0.01f);
+}
+
+// A refuel or a repair fills up to the maximum and never past it, even when the
+// last step of 5 would overshoot.
+TEST_F(TruckConditionTest, RefuelAndRepairStopAtTheMaximum) {
+    struct Case {
+        const char* what;
+        float TruckConditionMaster::*current;
+        float TruckConditionMaster::*maximum;
+        void (TruckConditionMaster::*pay)();
+        float max, from;
+    } cases[] = {
+        {"fuel", &TruckConditionMaster::fuelCurrent, &TruckConditionMaster::fuelMax,
+         &TruckConditionMaster::Refuel, 105.f, 104.5f},
+        {"health", &TruckConditionMaster::healthCurrent, &TruckConditionMaster::healthMax,
+         &TruckConditionMaster::Repair, 100.f, 96.9f},
+        {"health, several steps", &TruckConditionMaster::healthCurrent,
+         &TruckConditionMaster::healthMax, &TruckConditionMaster::Repair, 100.f, 81.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dc().userCash = 5000;
+        tc().*c.maximum = c.max;
+        tc().*c.current = c.from;
+        (tc().*c.pay)();
+        float highest = 0.f;
+        for (int frame = 0; frame < 90; ++frame) {
+            engine->stepFrames(1);
+            highest = std::max(highest, tc().*c.current);
+        }
+        EXPECT_FLOAT_EQ(highest, c.max);
+    }
 }
 
 TEST_F(TruckConditionTest, CrashCostsHealthAndDuringAJobCargoCash) {

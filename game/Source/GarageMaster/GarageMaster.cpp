@@ -5,10 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/Scripts/PriceTag.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 
@@ -48,10 +50,12 @@ void GarageMaster::ShowTruck() {
     if (buyButton) {
         buyButton->gameObject().setActive(!t.isUnlocked);
         if (!t.isUnlocked) {
-            buyButton->interactable = d->userCash >= t.price;
+            buyButton->interactable = Wallet(d).canAfford(t.price);
             if (auto* label = buyButton->gameObject().getComponentInChildren<hw::Text>())
-                label->text = std::to_string(t.price);
+                label->text = Wallet::Label(t.price);
         }
+        if (auto* tag = buyButton->gameObject().getComponent<PriceTag>())
+            tag->price = t.isUnlocked ? -1 : t.price;
     }
     const ContentContainer* content = ContentContainer::instance;
     if (truckImage && content && selectedTruck < static_cast<int>(content->trucksContent.size()))
@@ -70,7 +74,8 @@ void GarageMaster::ShowTruck() {
     bar(healthBar, &TruckData::health);
     bar(speedBar, &TruckData::speed);
     bar(accelBar, &TruckData::accel);
-    if (t.isUnlocked) d->lastTruck = selectedTruck;
+    // During a drive the truck driven changes only by choosing one.
+    if (t.isUnlocked && !duringDrive) d->lastTruck = selectedTruck;
 }
 
 void GarageMaster::ChangeTruck(int incr) {
@@ -89,8 +94,7 @@ void GarageMaster::BuyTruck() {
     DataContainer* d = data();
     if (!d) return;
     TruckData& t = d->trucksData[static_cast<size_t>(selectedTruck)];
-    if (d->userCash < t.price) return;
-    d->userCash -= t.price;
+    if (!Wallet(d).pay(t.price)) return;
     t.isUnlocked = true;
     ShowTruck();
 }
@@ -131,6 +135,7 @@ const hw::ExposedType& GarageMaster::Exposed() {
                                   .field("accelText", &GarageMaster::accelText)
                                   .field("selectedTruck", &GarageMaster::selectedTruck)
                                   .field("nameText", &GarageMaster::nameText)
+                                  .readOnly("duringDrive", &GarageMaster::duringDrive)
                                   .operation("ShowTruck", &GarageMaster::ShowTruck)
                                   .operation("ChangeTruck", &GarageMaster::ChangeTruck)
                                   .operation("BuyTruck", &GarageMaster::BuyTruck)

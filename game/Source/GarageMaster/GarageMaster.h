@@ -34,6 +34,8 @@ class GarageMaster : public hw::Behaviour, public ISingleton {
     hw::Handle<hw::Image> healthBar;
     hw::Handle<hw::Image> speedBar;
     hw::Handle<hw::Image> accelBar;
+    // The garage of the pause screen: browsing leaves the driven truck as it is.
+    bool duringDrive = false;
 
     void ShowTruck();
     void ChangeTruck(int incr);

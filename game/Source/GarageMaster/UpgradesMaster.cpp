@@ -1,9 +1,11 @@
 #include "game/Source/GarageMaster/UpgradesMaster.h"
 
 #include "engine/core/Log.h"
+#include "game/Scripts/PriceTag.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Misc/Wallet.h"
 #include "game/Source/Utilities/ContentFile.h"
 
 namespace haulway {
@@ -29,20 +31,23 @@ void UpgradesMaster::OnEnable() {
     UpdateInfo();
 }
 
-const TruckData* UpgradesMaster::shownTruck() const {
+int UpgradesMaster::shownIndex() const {
     const GarageMaster* garage = GarageMaster::instance.get();
-    if (!dc || !garage) return nullptr;
+    if (!dc || !garage) return -1;
     const int i = garage->selectedTruck;
-    if (i < 0 || i >= static_cast<int>(dc->trucksData.size())) return nullptr;
-    return &dc->trucksData[static_cast<size_t>(i)];
+    return i >= 0 && i < static_cast<int>(dc->trucksData.size()) ? i : -1;
+}
+
+TruckData* UpgradesMaster::shownTruck() const {
+    const int i = shownIndex();
+    return i < 0 ? nullptr : &dc->trucksData[static_cast<size_t>(i)];
 }
 
 void UpgradesMaster::UpdateInfo() {
     if (upgrades.empty()) return;
     const TruckData* t = shownTruck();
     if (!t) return;
-    // A purchase raises the driven truck's level; while the garage shows a truck the
-    // player does not own, that is another truck, so nothing is sold.
+    // Upgrades are sold for the trucks the player owns.
     const bool owned = t->isUnlocked;
     if (lockedNote) lockedNote->setActive(!owned);
     if (truckName) truckName->text = t->name;
@@ -53,11 +58,13 @@ void UpgradesMaster::UpdateInfo() {
         r.level = l;
         if (r.levelText) r.levelText->text = "LEVEL " + std::to_string(l);
         if (l < top) {
-            if (r.priceText) r.priceText->text = std::to_string(upgPrices[static_cast<size_t>(l)]);
+            const int price = upgPrices[static_cast<size_t>(l)];
+            if (r.priceText) r.priceText->text = Wallet::Label(price);
             if (r.buyButton) {
                 r.buyButton->gameObject().setActive(true);
-                r.buyButton->interactable =
-                    owned && dc->userCash >= upgPrices[static_cast<size_t>(l)];
+                r.buyButton->interactable = owned && Wallet(dc).canAfford(price);
+                if (auto* tag = r.buyButton->gameObject().getComponent<PriceTag>())
+                    tag->price = owned ? price : -1;
             }
         } else {
             if (r.buyButton) r.buyButton->gameObject().setActive(false);
@@ -71,16 +78,18 @@ void UpgradesMaster::BuyUpgrade(int i) {
         hw::Log::Warning("UpgradesMaster: no upgrade row " + std::to_string(i));
         return;
     }
-    const TruckData* shown = shownTruck();
+    // The upgrade is for the truck the panel names; the truck being driven takes
+    // it at once only when it is that truck.
+    TruckData* shown = shownTruck();
     if (!shown || !shown->isUnlocked) return;
-    if (dc->lastTruck < 0 || dc->lastTruck >= static_cast<int>(dc->trucksData.size())) return;
     const Upgrade& r = upgrades[static_cast<size_t>(i)];
     if (r.level < 0 || r.level + 1 >= static_cast<int>(upgPrices.size())) return;
-    dc->userCash -= upgPrices[static_cast<size_t>(r.level)];
-    ++LevelOf(dc->trucksData[static_cast<size_t>(dc->lastTruck)].upgData, r.type);
+    if (!Wallet(dc).pay(upgPrices[static_cast<size_t>(r.level)])) return;
+    ++LevelOf(shown->upgData, r.type);
     dc->saveContainer();
     UpdateInfo();
-    if (GameMaster::instance) GameMaster::instance->ApplyUpgrades();
+    if (GameMaster::instance && shownIndex() == dc->lastTruck)
+        GameMaster::instance->ApplyUpgrades();
 }
 
 std::vector<int> UpgradesMaster::LoadPrices() {

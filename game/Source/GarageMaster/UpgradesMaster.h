@@ -54,8 +54,9 @@ class UpgradesMaster : public hw::Behaviour {
     void OnEnable() override;
 
   private:
-    // The truck the garage shows, or null.
-    const class TruckData* shownTruck() const;
+    // The truck the garage shows and its index in the table, or null and -1.
+    class TruckData* shownTruck() const;
+    int shownIndex() const;
 };
 
 }  // namespace haulway

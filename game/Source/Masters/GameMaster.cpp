@@ -1,5 +1,7 @@
 #include "game/Source/Masters/GameMaster.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -14,6 +16,7 @@
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
@@ -52,7 +55,11 @@ void GameMaster::Update() {
         Initialize();
         return;
     }
-    if (DataContainer::instance && DataContainer::instance->userCash < 0) LoseGame();
+    if (Wallet().inDebt()) LoseGame();
+}
+
+bool GameMaster::driving() const {
+    return init && state != GameState::LOSE && playerCar;
 }
 
 void GameMaster::Initialize() {
@@ -127,6 +134,7 @@ void GameMaster::SpawnPlayerCar() {
     }
     placeTruck(position, rotation);
     if (!playerCar) return;
+    if (dc->loadGame) restoreLightMode();
     if (hw::GameObject* camera = engine().findWithTag("MainCamera")) {
         const hw::Transform& t = playerCar->transform();
         camera->transform().setPosition(t.position() + CameraOffset);
@@ -166,6 +174,12 @@ void GameMaster::ApplySpecs() {
     vc->topSpeed = d->speed;
     vc->engineTorque = d->accel * 100.f;
     if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        if (init) {
+            // During a drive the truck keeps the health it has, within its new maximum.
+            tc->healthMax = d->health;
+            tc->healthCurrent = std::min(tc->healthCurrent, tc->healthMax);
+            return;
+        }
         tc->healthMax = tc->healthCurrent = d->health;
         if (dc->loadGame) tc->healthCurrent = dc->health;
     }
@@ -179,7 +193,14 @@ void GameMaster::ApplyUpgrades() {
     const float base = d->accel * 100.f;
     vc->engineTorque = base + base * static_cast<float>(d->upgData.engine) * 0.05f;
     if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
-        tc->fuelMax = tc->fuelCurrent = static_cast<float>(d->upgData.fuel) * 100.f * 0.05f + 100.f;
+        const float tank = static_cast<float>(d->upgData.fuel) * 100.f * 0.05f + 100.f;
+        if (init) {
+            // During a drive the fuel stays in the tank: a bigger tank adds empty room.
+            tc->fuelMax = tank;
+            tc->fuelCurrent = std::min(tc->fuelCurrent, tc->fuelMax);
+            return;
+        }
+        tc->fuelMax = tc->fuelCurrent = tank;
         if (dc->loadGame) tc->fuelCurrent = dc->fuel;
     }
 }
@@ -243,14 +264,56 @@ void GameMaster::SaveGame() {
     if (TilesMaster::instance) dc->tsd = TilesMaster::instance->SaveTilesData();
     if (dayNightCont) dayNightCont->SaveDayTime();
     if (TruckConditionMaster::instance) TruckConditionMaster::instance->SaveData();
+    // The save file has no room for the light mode; a stored setting keeps it.
+    if (LightMaster::instance)
+        hw::Platform::Of(engine()).settings().set(LightModeSetting, LightMaster::instance->active);
+}
+
+void GameMaster::restoreLightMode() {
+    LightMaster* lm = LightMaster::instance.get();
+    auto& settings = hw::Platform::Of(engine()).settings();
+    if (!lm || !settings.has(LightModeSetting)) return;
+    const int modes = static_cast<int>(lm->images.size());
+    const int mode = settings.get(LightModeSetting);
+    if (mode < 0 || mode >= modes) {
+        hw::Log::Warning("GameMaster: no light mode " + std::to_string(mode) + "; lights off");
+        return;
+    }
+    lm->Reset();
+    for (int i = 0; i < mode; ++i)
+        lm->ChangeLight();
 }
 
 void GameMaster::MenuClick() {
+    // Leaving a drive for the menu keeps it, as closing the game does.
+    if (driving()) SaveGame();
     engine().loadScene("Menu");
+}
+
+void GameMaster::OnApplicationPause(bool paused) {
+    if (!paused || !driving()) return;
+    // The system may end a background game without a word: save the drive to the file now.
+    SaveGame();
+    if (DataContainer::instance) DataContainer::instance->saveContainer();
+}
+
+void GameMaster::OnApplicationQuit() {
+    // The scene's end, which follows, writes the file.
+    if (driving()) SaveGame();
+}
+
+std::string GameMaster::LoseReason() const {
+    if (Wallet().inDebt()) return "OUT OF CASH";
+    if (const TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        if (tc->fuelCurrent < 0.f) return "OUT OF FUEL";
+        if (tc->healthCurrent < 0.f) return "TRUCK WRECKED";
+    }
+    return "";
 }
 
 void GameMaster::LoseGame() {
     state = GameState::LOSE;
+    if (loseReason) loseReason->text = LoseReason();
     if (loseScreen) loseScreen->setActive(true);
     engine().time().timeScale = 0.f;
 }
@@ -301,6 +364,7 @@ const hw::ExposedType& GameMaster::Exposed() {
                                   .field("refillLabel", &GameMaster::refillLabel)
                                   .field("loadingScreen", &GameMaster::loadingScreen)
                                   .field("loseScreen", &GameMaster::loseScreen)
+                                  .field("loseReason", &GameMaster::loseReason)
                                   .field("tutorial", &GameMaster::tutorial)
                                   .field("settingScreen", &GameMaster::settingScreen)
                                   .field("speedLimitGO", &GameMaster::speedLimitGO)

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/driver/PlayerDriver.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/Source/Utilities/ISingleton.h"
 
 namespace hw {
@@ -29,6 +30,8 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     // The camera's place against a freshly spawned truck, in world axes.
     static constexpr hw::Vec3 CameraOffset{13.f, 11.f, -15.f};
     static constexpr float CameraPitch = 14.f;
+    // The stored setting that keeps the light mode of the saved drive.
+    static constexpr const char* LightModeSetting = "LightMode";
 
     static hw::Handle<GameMaster> instance;
 
@@ -41,6 +44,7 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     hw::Handle<hw::GameObject> refillLabel;
     hw::Handle<hw::GameObject> loadingScreen;
     hw::Handle<hw::GameObject> loseScreen;
+    hw::Handle<hw::Text> loseReason;  // on the lose screen: why the drive was lost
     hw::Handle<hw::GameObject> tutorial;
     hw::Handle<hw::GameObject> settingScreen;
     hw::Handle<hw::GameObject> speedLimitGO;
@@ -71,6 +75,10 @@ class GameMaster : public hw::Behaviour, public ISingleton {
 
     // The player's truck's controller, or null before the spawn.
     hw::VehicleController* vehicle() const;
+    // A truck is out on a drive that is not lost: the drive can be saved.
+    bool driving() const;
+    // Why the drive is lost: "OUT OF CASH", "OUT OF FUEL", "TRUCK WRECKED", or empty.
+    std::string LoseReason() const;
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
@@ -79,11 +87,16 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     void Awake() override { instance = this; }
     void Update() override;
     void OnDestroy() override;
+    // Closing the game or sending it to the background saves the drive.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
   private:
     // Makes a copy of the chosen truck's model and hands it its screen, lights and camera.
     void placeTruck(const hw::Vec3& position, const hw::Quat& rotation);
     void followTruck();
+    // The light mode the saved drive was left in.
+    void restoreLightMode();
 };
 
 }  // namespace haulway

@@ -1,8 +1,11 @@
 #include "game/Source/Misc/TruckConditionMaster.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/MissionMaster.h"
 
 namespace haulway {
@@ -34,22 +37,19 @@ hw::Routine TruckConditionMaster::fill(float TruckConditionMaster::*current,
                                        float TruckConditionMaster::*maximum) {
     while (this->*current < this->*maximum) {
         co_await hw::WaitSeconds(FillInterval);
-        this->*current += FillStep;
+        // The last step stops at the maximum: a tank holds no more than it holds.
+        this->*current = std::min(this->*current + FillStep, this->*maximum);
     }
 }
 
 void TruckConditionMaster::Refuel() {
-    DataContainer* dc = DataContainer::instance;
-    if (fuelCurrent >= fuelMax || !dc || dc->userCash < refillPrice) return;
-    dc->GetCash(-refillPrice);
+    if (fuelCurrent >= fuelMax || !Wallet().pay(refillPrice)) return;
     if (refillLabel) refillLabel->setActive(false);
     StartRoutine(fill(&TruckConditionMaster::fuelCurrent, &TruckConditionMaster::fuelMax));
 }
 
 void TruckConditionMaster::Repair() {
-    DataContainer* dc = DataContainer::instance;
-    if (healthCurrent >= healthMax || !dc || dc->userCash < repairPrice) return;
-    dc->GetCash(-repairPrice);
+    if (healthCurrent >= healthMax || !Wallet().pay(repairPrice)) return;
     if (repairLabel) repairLabel->setActive(false);
     StartRoutine(fill(&TruckConditionMaster::healthCurrent, &TruckConditionMaster::healthMax));
 }
@@ -58,7 +58,7 @@ void TruckConditionMaster::Crash(float damage) {
     if (_crashTimeout > 0.f) return;
     if (MissionMaster::instance && MissionMaster::instance->inMission) {
         if (GameMaster::instance) GameMaster::instance->ShowPopup("CARGO DAMAGE", CargoDamage);
-        if (DataContainer::instance) DataContainer::instance->GetCash(-CargoDamage);
+        Wallet().charge(CargoDamage);
     }
     healthCurrent -= damage;
 }

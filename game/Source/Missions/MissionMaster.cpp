@@ -9,6 +9,7 @@
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/JobTexts.h"
 #include "game/Source/Missions/Mission.h"
 #include "game/Source/Missions/MissionPoint.h"
@@ -235,7 +236,7 @@ void MissionMaster::WinMission() {
     if (!job) return;
     const int reward = job->reward;
     if (GameMaster::instance) GameMaster::instance->ShowPopup("CARGO DELIVERED!", reward);
-    if (DataContainer::instance) DataContainer::instance->GetCash(reward);
+    Wallet().earn(reward);
     inMission = false;
     job->active = false;
     RemoveTrailer();
@@ -251,7 +252,7 @@ hw::Routine MissionMaster::ShowMissionPoints() {
 void MissionMaster::CancelMission() {
     Mission* job = runningJob();
     if (!job) return;
-    if (DataContainer::instance) DataContainer::instance->GetCash(-Penalty(job->reward));
+    Wallet().charge(Penalty(job->reward));
     job->active = false;
     RemoveTrailer();
     inMission = false;

@@ -1,0 +1,38 @@
+#include "game/Scripts/ScreenNotice.h"
+
+#include "engine/core/Engine.h"
+
+namespace haulway {
+
+hw::Handle<ScreenNotice> ScreenNotice::instance;
+
+void ScreenNotice::Show(const std::string& text, const std::string& more) {
+    if (message) message->text = text;
+    if (detail) detail->text = more;
+    timer = ShowSeconds;
+    // Over whatever screen is open now, the garage's panels included.
+    gameObject().transform().setAsLastSibling();
+    if (panel) panel->setActive(true);
+}
+
+void ScreenNotice::Update() {
+    if (timer <= 0.f) return;
+    timer -= engine().time().unscaledDeltaTime;
+    if (timer <= 0.f && panel) panel->setActive(false);
+}
+
+void ScreenNotice::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+const hw::ExposedType& ScreenNotice::Exposed() {
+    static const auto table = hw::Exposure<ScreenNotice>("ScreenNotice")
+                                  .field("panel", &ScreenNotice::panel)
+                                  .field("message", &ScreenNotice::message)
+                                  .field("detail", &ScreenNotice::detail)
+                                  .field("timer", &ScreenNotice::timer)
+                                  .operation("Show", &ScreenNotice::Show);
+    return table;
+}
+
+}  // namespace haulway

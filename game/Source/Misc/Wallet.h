@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+namespace haulway {
+
+class DataContainer;
+
+// The player's cash in the game data, and the one place that charges and pays it.
+// A price is paid only when the cash covers it (equal cash suffices); a refused
+// purchase tells the player "NOT ENOUGH CASH" with the price. Fines and damage are
+// charged whatever the balance, so they can take the cash below zero, which loses
+// the drive. Everything goes through DataContainer::GetCash.
+class Wallet {
+  public:
+    static constexpr const char* NotEnoughCash = "NOT ENOUGH CASH";
+
+    // The wallet of the loaded game data; with none loaded it holds nothing,
+    // affords nothing and charges nothing.
+    Wallet();
+    explicit Wallet(DataContainer* data) : dc_(data) {}
+
+    int cash() const;
+    bool canAfford(int price) const;
+    // Below zero: the career is lost until a new one starts.
+    bool inDebt() const { return cash() < 0; }
+
+    // Charges `price` if the cash covers it and returns true; otherwise charges
+    // nothing, shows the refusal and returns false.
+    bool pay(int price);
+    // Charges `amount` without bound (a fine, cargo damage).
+    void charge(int amount);
+    // Pays `amount` to the player (a delivery's reward).
+    void earn(int amount);
+    // Tells the player that `price` is more than they have.
+    static void Refuse(int price);
+
+    // Every cash and price label of the game: "$ 900", "$ -250".
+    static std::string Label(int amount);
+
+  private:
+    DataContainer* dc_ = nullptr;
+};
+
+}  // namespace haulway

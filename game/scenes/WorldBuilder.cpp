@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Lettering.h"
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/GetJobText.h"
+#include "game/Scripts/StationSign.h"
 #include "game/Scripts/TrafficLight.h"
 #include "game/Source/Misc/GasRepairStation.h"
+#include "game/Source/WorldMaster/GroundBackdrop.h"
 
 namespace haulway {
 namespace {
@@ -22,11 +26,23 @@ constexpr float WaypointRadius = 0.6f;
 constexpr float EdgeGap = 0.5f;        // from a piece's edge to its outermost waypoint
 constexpr float CrossingRadius = 8.f;  // from a city's centre to its first street waypoints
 constexpr float RoadWidth = 11.f;      // asphalt and verges
-constexpr float FieldWidth = 70.f;     // the ground under a tile, road and fields on both sides
+constexpr float FieldWidth = 100.f;    // the ground under a tile, road and fields on both sides
 constexpr float CityMargin = 40.f;     // ground beyond each edge of a city's square
 const hw::Vec3 GrassColour(0.36f, 0.42f, 0.3f);
+// The far ground beyond the pieces, a shade darker than the fields one can drive on.
+const hw::Vec3 FarGrassColour(0.31f, 0.37f, 0.26f);
+const hw::Vec3 FuelColour(0.9f, 0.2f, 0.15f);
+const hw::Vec3 RepairColour(0.2f, 0.4f, 0.9f);
 constexpr float SurfaceOverlap = 0.2f;  // each surface box reaches past its ends
 constexpr int CurveSurfaces = 4;        // boxes under a flat curve
+constexpr float PylonOffset = 6.f;      // from a station's pad centre to its pylon
+constexpr float PylonBoardHeight = 5.f;
+constexpr float NameLetterHeight = 1.2f;
+constexpr float NameSignHeight = 3.2f;  // the centre of a city's name board
+constexpr float NameSignInset = 8.f;    // from the city's edge, inward
+constexpr float BarrierWidth = 15.f;    // across a street and its verges
+constexpr float BarrierHeight = 2.2f;   // above a truck's bumper
+constexpr float BarrierBeyond = 1.5f;   // past the end of the street
 
 hw::Vec3 Direction(float heading) {
     const float h = glm::radians(heading);
@@ -156,6 +172,19 @@ TilesMaster& WorldBuilder::build() {
     for (auto& road : tm.roads)
         for (auto& t : road.tiles)
             t->parentRoad = &road;
+
+    hw::GameObject& far = engine_.createObject("GroundBackdrop");
+    const float side = 2.f * GroundBackdrop::HalfSize;
+    AddMesh(far,
+            shared("backdrop",
+                   [side] {
+                       hw::MeshData m;
+                       m.append(hw::MeshFactory::Box({side, 0.1f, side}, FarGrassColour),
+                                glm::translate(hw::Mat4(1.f), {0.f, -0.05f, 0.f}));
+                       return m;
+                   }),
+            hw::Vec3(1.f));
+    far.addComponent<GroundBackdrop>().tm = &tm;
     engine_.endBatch();
     return tm;
 }
@@ -222,18 +251,106 @@ void WorldBuilder::groundBox(hw::GameObject& parent, const hw::Vec3& from, const
 }
 
 void WorldBuilder::station(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
-                           const hw::Vec3& colour) {
+                           const hw::Vec3& away, const hw::Vec3& colour) {
     hw::GameObject& o = part(parent, name, local);
     auto& box = o.addComponent<hw::BoxCollider>();
     box.setTrigger(true);
     box.setSize({8.f, 5.f, 10.f});
     box.setCenter({0.f, 2.5f, 0.f});
-    o.addComponent<GasRepairStation>().repairStation = name == "RepairStation";
+    const bool repair = name == "RepairStation";
+    o.addComponent<GasRepairStation>().repairStation = repair;
     AddMesh(o, shared("pad", [] { return hw::MeshFactory::Box({8.f, 0.1f, 10.f}); }), colour);
-    hw::GameObject& marker = part(o, "Marker", {0.f, 6.f, 0.f});
-    auto& m = marker.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
-                                                    hw::Vec3(1.5f, 1.5f, 0.3f), colour);
-    m.emission = 1.f;
+
+    // A pylon beside the pad, its board across the road so that drivers from both
+    // ways read what the station sells and its price.
+    const float across = glm::degrees(std::atan2(away.x, away.z)) + 90.f;
+    hw::GameObject& pylon = part(o, "Sign", PylonOffset * away, across);
+    hw::GameObject& post = part(pylon, "Post", {0.f, 0.5f * PylonBoardHeight, 0.f});
+    auto& solid = post.addComponent<hw::BoxCollider>();
+    solid.setSize({0.4f, PylonBoardHeight, 0.4f});
+    AddMesh(post,
+            shared("pylonPost",
+                   [] {
+                       return hw::MeshFactory::Box({0.4f, PylonBoardHeight, 0.4f});
+                   }),
+            hw::Vec3(0.5f));
+    hw::GameObject& board = part(pylon, "Board", {0.f, PylonBoardHeight, 0.f});
+    AddMesh(board,
+            shared("pylonBoard",
+                   [] {
+                       return hw::MeshFactory::Box({4.6f, 2.6f, 0.3f});
+                   }),
+            colour);
+    board.getComponent<hw::MeshRenderer>()->emission = 0.3f;
+    auto& sign = pylon.addComponent<StationSign>();
+    sign.repairStation = repair;
+    auto face = [&](const char* side, float z, float heading) {
+        hw::GameObject& f = part(pylon, side, {0.f, PylonBoardHeight, z}, heading);
+        auto& r =
+            f.addComponent<hw::MeshRenderer>(std::make_shared<const hw::MeshData>(), hw::Vec3(1.f));
+        r.emission = 1.f;
+        return hw::Handle<hw::MeshRenderer>(&r);
+    };
+    sign.front = face("Front", -0.17f, 0.f);
+    sign.back = face("Back", 0.17f, 180.f);
+}
+
+void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, const hw::Vec3& local,
+                            float heading) {
+    const float width = hw::Lettering::Width(text, NameLetterHeight) + 1.6f;
+    hw::GameObject& o = part(parent, "NameSign", local, heading);
+    for (float side : {-1.f, 1.f}) {
+        hw::GameObject& post = part(o, side < 0.f ? "PostLeft" : "PostRight",
+                                    {side * (0.5f * width - 0.5f), 0.5f * NameSignHeight, 0.f});
+        AddMesh(post,
+                shared("namePost",
+                       [] {
+                           return hw::MeshFactory::Box({0.2f, NameSignHeight, 0.2f});
+                       }),
+                hw::Vec3(0.55f));
+    }
+    hw::GameObject& board = part(o, "Board", {0.f, NameSignHeight, 0.f});
+    AddMesh(board,
+            shared("nameBoard" + std::to_string(width),
+                   [&] {
+                       return hw::MeshFactory::Box({width, 2.f * NameLetterHeight, 0.2f});
+                   }),
+            hw::Vec3(0.08f, 0.36f, 0.2f));
+    board.getComponent<hw::MeshRenderer>()->emission = 0.2f;
+    hw::GameObject& letters = part(o, "Text", {0.f, NameSignHeight, -0.12f});
+    AddMesh(letters,
+            shared("name " + text, [&] { return hw::Lettering::Build(text, NameLetterHeight); }),
+            hw::Vec3(1.f));
+    letters.getComponent<hw::MeshRenderer>()->emission = 0.9f;
+}
+
+void WorldBuilder::barrier(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
+                           float heading) {
+    hw::GameObject& o = part(parent, name, local, heading);
+    auto& solid = o.addComponent<hw::BoxCollider>();
+    solid.setSize({BarrierWidth, BarrierHeight, 0.6f});
+    solid.setCenter({0.f, 0.5f * BarrierHeight, 0.f});
+    AddMesh(
+        o,
+        shared("barrier",
+               [] {
+                   // Red and white boards on posts, the stripes a metre wide.
+                   hw::MeshData m;
+                   const int stripes = static_cast<int>(BarrierWidth);
+                   for (int i = 0; i < stripes; ++i) {
+                       const float x = -0.5f * BarrierWidth + static_cast<float>(i) + 0.5f;
+                       const hw::Vec3 paint =
+                           i % 2 ? hw::Vec3(0.95f) : hw::Vec3(0.85f, 0.1f, 0.08f);
+                       for (float y : {0.5f, 1.1f, 1.7f})
+                           m.append(hw::MeshFactory::Box({1.f, 0.35f, 0.15f}, paint),
+                                    glm::translate(hw::Mat4(1.f), {x, y, 0.f}));
+                   }
+                   for (float x = -0.5f * BarrierWidth + 0.5f; x < 0.5f * BarrierWidth; x += 3.f)
+                       m.append(hw::MeshFactory::Box({0.15f, BarrierHeight, 0.3f}, hw::Vec3(0.4f)),
+                                glm::translate(hw::Mat4(1.f), {x, 0.5f * BarrierHeight, 0.2f}));
+                   return m;
+               }),
+        hw::Vec3(1.f));
 }
 
 City& WorldBuilder::buildCity(const WorldContent::City& def) {
@@ -300,10 +417,16 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         stop.trafficLight = &light;
         const bool joined = std::find(def.sides.begin(), def.sides.end(), side) != def.sides.end();
         if (!joined) {
-            // A street without a road ends in a turn back to the crossing.
+            // A street without a road ends in a turn back to the crossing, and at a
+            // barrier for those who drive on.
             Waypoint& end = *out[side].nodes.back();
             end.manual = true;
             end.possibleNodes = {&in[side].nodes.front()->gameObject()};
+            barrier(props, "Barrier_" + arm, (half + BarrierBeyond) * d, heading);
+        } else {
+            // The city's name for those who come in by the road, on their right.
+            nameSign(props, def.name, (half - NameSignInset) * d - (0.5f * RoadWidth + 2.5f) * r,
+                     heading + 180.f);
         }
     }
     for (int side = 0; side < 4; ++side) {
@@ -344,8 +467,14 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         mp.getjobText = &label;
         points.emplace_back(&mp);
     }
-    station(props, "FuelStation", {def.fuel.x, 0.f, def.fuel.y}, {0.9f, 0.2f, 0.15f});
-    station(props, "RepairStation", {def.repair.x, 0.f, def.repair.y}, {0.2f, 0.4f, 0.9f});
+    // A station stands beside the nearer of the two streets through the centre.
+    auto away = [](hw::Vec2 p) {
+        return std::abs(p.x) < std::abs(p.y) ? hw::Vec3(p.x < 0.f ? -1.f : 1.f, 0.f, 0.f)
+                                             : hw::Vec3(0.f, 0.f, p.y < 0.f ? -1.f : 1.f);
+    };
+    station(props, "FuelStation", {def.fuel.x, 0.f, def.fuel.y}, away(def.fuel), FuelColour);
+    station(props, "RepairStation", {def.repair.x, 0.f, def.repair.y}, away(def.repair),
+            RepairColour);
     hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
 
     auto& trigger = root.addComponent<hw::BoxCollider>();
@@ -427,8 +556,10 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
     std::vector<hw::Handle<hw::GameObject>> meshes{&road};
     if (kind.decor == "station") {
         hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});
-        station(props, "FuelStation", path.point(length / 3.f, 13.f), {0.9f, 0.2f, 0.15f});
-        station(props, "RepairStation", path.point(2.f * length / 3.f, 13.f), {0.2f, 0.4f, 0.9f});
+        for (auto [name, at, colour] :
+             {std::tuple{"FuelStation", length / 3.f, FuelColour},
+              std::tuple{"RepairStation", 2.f * length / 3.f, RepairColour}})
+            station(props, name, path.point(at, 13.f), RightOf(path.heading(at)), colour);
         meshes.emplace_back(&props);
     }
 

@@ -48,8 +48,15 @@ class WorldBuilder {
                          float heading = 0.f);
     void groundBox(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to, float width,
                    float overlap);
+    // A fuel or repair pad at `local`, its pylon on the side `away` from the road.
     void station(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
-                 const hw::Vec3& colour);
+                 const hw::Vec3& away, const hw::Vec3& colour);
+    // A board with `text` on two posts, read by a driver looking along `heading`.
+    void nameSign(hw::GameObject& parent, const std::string& text, const hw::Vec3& local,
+                  float heading);
+    // A solid striped barrier across a street end, its face across `heading`.
+    void barrier(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
+                 float heading);
     // One mesh per key, shared by every piece and block copy that shows it.
     template <class Make>
     std::shared_ptr<const hw::MeshData> shared(const std::string& key, Make make) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <set>
 #include <string>
@@ -9,6 +10,11 @@
 #include <fstream>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Lettering.h"
+#include "engine/scene/MeshRenderer.h"
+#include "game/Scripts/StationSign.h"
+#include "game/Source/Misc/GasRepairStation.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/TilePath.h"
 #include "game/scenes/TruckModels.h"
@@ -233,6 +239,151 @@ TEST_F(WorldContentTest, EveryWaypointACarCanReachHasANextOne) {
             EXPECT_TRUE(out) << piece->name() << ": no way out from " << in->name();
         }
     }
+}
+
+// A new game faces a way out: straight ahead of every city's spawn point lies one
+// of its road exits, pointing the way the truck faces.
+TEST_F(WorldContentTest, EveryCitySpawnPointFacesOneOfItsRoadExits) {
+    for (auto& city : tm().citiesPool) {
+        const hw::Transform& root = city->transform();
+        const hw::Transform& spawn = city->spawnPoint->transform();
+        const hw::Vec3 at = root.inverseTransformPoint(spawn.position());
+        const hw::Vec3 ahead = root.inverseTransformDirection(spawn.forward());
+        bool faces = false;
+        for (auto& con : city->connectors) {
+            const hw::Vec3 to = root.inverseTransformPoint(con->transform().position()) - at;
+            const float across = std::abs(ahead.x * to.z - ahead.z * to.x);
+            const bool pointsOn =
+                glm::dot(ahead, root.inverseTransformDirection(con->transform().forward())) > 0.99f;
+            faces = faces || (glm::dot(ahead, to) > 0.f && across < 3.f && pointsOn);
+        }
+        EXPECT_TRUE(faces) << city->gameObject().name() << " spawns facing no road exit";
+    }
+}
+
+// A street that no road continues is closed at its end: across its whole width,
+// low and high, something solid stands before the city's ground ends.
+TEST_F(WorldContentTest, EveryStreetWithoutARoadEndsAtABarrier) {
+    hw::PhysicsWorld& physics = hw::PhysicsWorld::Of(world->engine);
+    int closed = 0;
+    for (size_t c = 0; c < tm().citiesPool.size(); ++c) {
+        City& city = *tm().citiesPool[c];
+        const auto& def = content->cities[c];
+        tm().JumpTo(city);
+        for (int side = 0; side < 4; ++side) {
+            if (std::find(def.sides.begin(), def.sides.end(), side) != def.sides.end()) continue;
+            const float h = glm::radians(WorldContent::SideHeading(side));
+            const hw::Vec3 out(std::sin(h), 0.f, std::cos(h)), right(out.z, 0.f, -out.x);
+            const std::string where =
+                def.name + " street " + WorldContent::SideNames[static_cast<size_t>(side)];
+            const float half = 0.5f * def.size, start = 0.5f * half;
+            for (float across : {-5.f, -2.f, 0.f, 2.f, 5.f})
+                for (float height : {0.4f, 1.2f}) {
+                    const hw::Vec3 from = city.transform().transformPoint(
+                        start * out + across * right + hw::Vec3(0.f, height, 0.f));
+                    const hw::Vec3 dir = city.transform().rotation() * out;
+                    // Past the waypoints, which rays see too, to the first solid thing.
+                    std::optional<float> stop;
+                    for (const auto& hit : physics.raycastAll(from, dir, def.size))
+                        if (!hit.gameObject->compareTag("Node") && !stop) stop = hit.distance;
+                    ASSERT_TRUE(stop)
+                        << where << ": open at " << across << " m, " << height << " m up";
+                    // At the end of the street, not somewhere out on the grass beyond.
+                    EXPECT_LT(*stop, half - start + 3.f) << where << " at " << across << " m";
+                }
+            ++closed;
+        }
+    }
+    EXPECT_GT(closed, 0) << "no city has a street without a road";
+}
+
+// The city's name stands at each of its road exits, on the right of those who
+// come in by the road and facing them.
+TEST_F(WorldContentTest, EveryRoadExitHasTheCitysNameSignFacingTheRoad) {
+    for (size_t c = 0; c < tm().citiesPool.size(); ++c) {
+        City& city = *tm().citiesPool[c];
+        const std::string name = content->cities[c].name;
+        std::vector<hw::GameObject*> signs;
+        for (hw::Transform* t : city.gameObject().findChild("Props")->transform().children())
+            if (t->gameObject().name() == "NameSign") signs.push_back(&t->gameObject());
+        EXPECT_EQ(signs.size(), city.connectors.size()) << name;
+        const size_t glyphs = hw::Lettering::Build(name, 1.f).triangleCount();
+        for (auto& con : city.connectors) {
+            const hw::Transform& exit = con->transform();
+            const hw::Vec3 in = -exit.forward();  // the way in from the road
+            const hw::Vec3 rightIn(in.z, 0.f, -in.x);
+            auto sign = std::find_if(signs.begin(), signs.end(), [&](hw::GameObject* s) {
+                return glm::distance(s->transform().position(), exit.position()) < 16.f;
+            });
+            ASSERT_NE(sign, signs.end()) << name << ": no sign at " << con->gameObject().name();
+            const hw::Transform& t = (*sign)->transform();
+            EXPECT_GT(glm::dot(t.forward(), in), 0.99f) << name << ": turned away from the road";
+            EXPECT_GT(glm::dot(t.position() - exit.position(), rightIn), 6.f)
+                << name << ": not on the right of the incoming lane";
+            const auto* text = (*sign)->findChild("Text")->getComponent<hw::MeshRenderer>();
+            ASSERT_TRUE(text && text->mesh());
+            EXPECT_EQ(text->mesh()->triangleCount(), glyphs) << name << ": not its name";
+        }
+    }
+}
+
+// Every fuel and repair station, in the cities and on the roads, carries a pylon
+// with its lettering, solid where it stands.
+TEST_F(WorldContentTest, EveryStationHasASignWithWhatItSells) {
+    std::vector<GasRepairStation*> stations;
+    for (auto& c : tm().citiesPool)
+        c->gameObject().getComponentsInChildren<GasRepairStation>(stations, true);
+    for (auto& t : tm().tilesPool)
+        t->gameObject().getComponentsInChildren<GasRepairStation>(stations, true);
+    EXPECT_GT(stations.size(), 2u * tm().citiesPool.size());
+    for (GasRepairStation* station : stations) {
+        auto* sign = station->gameObject().getComponentInChildren<StationSign>(true);
+        ASSERT_TRUE(sign) << station->gameObject().name();
+        EXPECT_EQ(sign->repairStation, station->repairStation);
+        EXPECT_TRUE(sign->front && sign->back);
+        EXPECT_TRUE(sign->gameObject().getComponentInChildren<hw::BoxCollider>(true));
+    }
+}
+
+// Beyond the fields and margins the far ground goes on: seen from every road and
+// every city street at a driver's height, each line of sight a little below the
+// horizon meets drawn ground within the camera's reach.
+TEST_F(WorldContentTest, TheGroundIsClosedToTheHorizonAroundRoadsAndCities) {
+    hw::GameObject* far = world->engine.find("GroundBackdrop");
+    ASSERT_TRUE(far);
+    const auto* drawn = far->getComponent<hw::MeshRenderer>();
+    ASSERT_TRUE(drawn && drawn->mesh());
+    const hw::Vec3 lo = drawn->mesh()->boundsMin(), hi = drawn->mesh()->boundsMax();
+    hw::GameObject& eye = world->engine.createObject("Eye");
+    eye.setTag("MainCamera");
+    const float reach = hw::Camera().farClip;
+    auto lookAround = [&](const hw::Vec3& at, const std::string& where) {
+        eye.transform().setPosition(at + hw::Vec3(0.f, 3.f, 0.f));
+        world->engine.step(1.0 / 60.0);
+        const hw::Transform& f = far->transform();
+        const float below = at.y - f.position().y;
+        EXPECT_GT(below, 0.f) << where << ": the far ground covers the road";
+        for (int i = 0; i < 16; ++i) {
+            const float a = glm::radians(22.5f * static_cast<float>(i));
+            const hw::Vec3 dir =
+                glm::normalize(hw::Vec3(std::sin(a), -std::tan(glm::radians(2.f)), std::cos(a)));
+            const hw::Vec3 from = eye.transform().position();
+            const float d = (f.position().y - from.y) / dir.y;
+            const hw::Vec3 hit = f.inverseTransformPoint(from + d * dir);
+            EXPECT_LT(d, reach) << where;
+            EXPECT_TRUE(hit.x > lo.x && hit.x < hi.x && hit.z > lo.z && hit.z < hi.z)
+                << where << ": sky below the horizon toward " << 22.5f * i << " degrees";
+        }
+    };
+    for (auto& road : tm().roads) {
+        tm().ShowCityNeighbors(*road.startCity());
+        tm().ShowRoad(*road.tiles.front());
+        for (size_t t = 0; t < road.tiles.size(); t += 3)
+            lookAround(road.tiles[t]->transform().position(),
+                       road.name + " tile " + std::to_string(t));
+        lookAround(road.startCity()->transform().position(), road.name + " start city");
+    }
+    world->engine.destroyImmediate(eye);
 }
 
 }  // namespace

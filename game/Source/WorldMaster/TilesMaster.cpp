@@ -67,9 +67,26 @@ void TilesMaster::Initialize() {
 }
 
 void TilesMaster::LoadTilesData(City& startLocation) {
-    if (DataContainer::instance && DataContainer::instance->loadGame && loadSaved()) return;
+    savedPieceShown_ = DataContainer::instance && DataContainer::instance->loadGame && loadSaved();
+    if (savedPieceShown_) return;
     startLocation.Activate();
     activeCity = &startLocation;
+}
+
+void TilesMaster::JumpTo(City& city) {
+    layout_.finish();
+    ResetTiles(nullptr);
+    ResetCities(&city);
+    if (!city.active) city.Activate();
+    ShowCityNeighbors(city);
+}
+
+void TilesMaster::JumpTo(Tile& tile) {
+    Road* road = tile.parentRoad;
+    City* start = road ? road->startCity() : nullptr;
+    if (!start || road->tiles.empty()) return;
+    JumpTo(*start);
+    ShowRoad(*road->tiles.front());
 }
 
 bool TilesMaster::loadSaved() {

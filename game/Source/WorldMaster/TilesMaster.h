@@ -52,6 +52,15 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     int cityIndex(const City* city) const;
     int tileIndex(const Tile* tile) const;
     int roadIndex(const Road* road) const;
+    // Whether LoadTilesData showed the saved piece of a continued drive; false when
+    // the saved piece does not exist and the chosen city was shown instead.
+    bool savedPieceShown() const { return savedPieceShown_; }
+    // Shows `city` alone where it stands, with the end tiles of its roads, as when a
+    // drive starts in it: a jump to the city from wherever the truck is.
+    void JumpTo(City& city);
+    // Shows `tile` laid out with its whole road, from the road's start city: a jump
+    // onto a road that is not laid out.
+    void JumpTo(Tile& tile);
     // Whether tiles of a spread layout are still waiting to be shown.
     bool layingOut() const { return layout_.pending(); }
     // Shows those tiles now (a jump across the world cannot wait for them).
@@ -80,6 +89,7 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     RoadLayout layout_;
     // Set when a layout starts, so that the frame that starts it adds no more tiles.
     bool layoutStarted_ = false;
+    bool savedPieceShown_ = false;
 };
 
 }  // namespace haulway

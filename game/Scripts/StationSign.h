@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/MeshRenderer.h"
+
+namespace haulway {
+
+// The lettering on a fuel or repair station's pylon: "FUEL" or "REPAIR" over the
+// price the truck-condition master charges there, on both faces of the board. It
+// follows the price, so the sign never tells another one than the one paid.
+class StationSign : public hw::Behaviour {
+  public:
+    bool repairStation = false;
+    // The two faces' lettering, one toward each way along the road.
+    hw::Handle<hw::MeshRenderer> front;
+    hw::Handle<hw::MeshRenderer> back;
+
+    static constexpr float LetterHeight = 0.75f;
+
+    // The price shown, or -1 before one is known.
+    int shownPrice() const { return shownPrice_; }
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Update() override;
+
+  private:
+    void letter(int price);
+
+    int shownPrice_ = -2;  // nothing lettered yet
+};
+
+}  // namespace haulway

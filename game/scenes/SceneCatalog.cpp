@@ -23,6 +23,7 @@
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckConditionMaster.h"
+#include "game/Source/Misc/TruckPlacement.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
@@ -71,6 +72,9 @@ hw::Json TruckDump() {
     const hw::Transform& t = gm->playerCar->transform();
     const hw::Vec3 p = t.position();
     hw::Json j{{"position", {p.x, p.y, p.z}}, {"heading", t.eulerAngles().y}};
+    // How high it rides over the ground of the world's pieces; none: over nothing.
+    const auto above = GroundBelow(gm->engine(), p);
+    j["aboveGround"] = above ? hw::Json(*above) : hw::Json(nullptr);
     const hw::VehicleController* vc = gm->vehicle();
     j["speed"] = vc ? vc->speed() : 0.f;
     if (const TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {

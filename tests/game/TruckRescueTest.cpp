@@ -8,9 +8,12 @@
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/Teleport.h"
 #include "tests/game/DriveFixture.h"
+#include "tests/game/WorldTestKit.h"
 
 namespace haulway {
 namespace {
+
+using testing::HeadingGap;
 
 struct TruckRescueTest : testing::DriveFixture {
     hw::GameObject& truck() { return *gm().playerCar; }
@@ -74,6 +77,48 @@ TEST_F(TruckRescueTest, DrivingAndTeleportingNeedNoRescue) {
     ASSERT_FALSE(Teleport(*engine, "R01_T03/Lanes/Fwd1").contains("error"));
     engine->stepFrames(60 * 4);
     EXPECT_EQ(rescue().rescues(), 0);
+}
+
+// Put back, it stands on the lane beside the place it last stood, facing along the
+// lane that runs the way it was heading, not the way it left the road.
+TEST_F(TruckRescueTest, ItComesBackOnTheLaneItLastStoodBesideFacingAlongIt) {
+    settle();
+    const hw::Transform& city = TilesMaster::instance->activeCity->transform();
+    // On the grass east of the street south of the crossing, headed off to the north-east.
+    const hw::Vec3 grass = city.transformPoint({14.f, 1.5f, -60.f});
+    put(grass, city.rotation() * hw::math::Euler(0.f, 60.f, 0.f));
+    engine->stepFrames(90);
+    ASSERT_TRUE(onWheels());
+    put(city.transformPoint({300.f, 2.f, -60.f}), truck().transform().rotation());
+    engine->stepFrames(60 * 4);
+    ASSERT_EQ(rescue().rescues(), 1);
+    engine->stepFrames(30);
+    const hw::Vec3 at = city.inverseTransformPoint(truck().transform().position());
+    // The lane coming north into the crossing runs 2 m east of the street's centre.
+    EXPECT_NEAR(at.x, 2.f, 0.3f);
+    EXPECT_NEAR(at.z, -60.f, 1.5f);
+    EXPECT_LT(HeadingGap(truck().transform().eulerAngles().y, city.eulerAngles().y), 2.f);
+    EXPECT_TRUE(onWheels());
+}
+
+// A truck that falls before it ever stood on its wheels (put down over nothing as
+// the drive starts) is caught too, and put at the spawn point of the city shown.
+TEST_F(TruckRescueTest, ATruckThatNeverStoodIsCaughtAndPutAtTheSpawnPoint) {
+    driven();
+    engine->loadSceneNow("Game");
+    for (int i = 0; i < 10 && !(GameMaster::instance && GameMaster::instance->playerCar); ++i)
+        engine->stepFrames(1);
+    ASSERT_TRUE(GameMaster::instance && GameMaster::instance->playerCar);
+    const hw::Transform& spawn = TilesMaster::instance->activeCity->spawnPoint->transform();
+    put(spawn.position() + hw::Vec3(400.f, 5.f, 0.f), truck().transform().rotation());
+    engine->stepFrames(60 * 4);
+    EXPECT_EQ(rescue().rescues(), 1);
+    engine->stepFrames(60);
+    const hw::Vec3 gap = truck().transform().position() - spawn.position();
+    EXPECT_LT(glm::length(hw::Vec2(gap.x, gap.z)), 0.5f);
+    EXPECT_LT(HeadingGap(truck().transform().eulerAngles().y, spawn.eulerAngles().y), 1.f);
+    EXPECT_TRUE(onWheels());
+    EXPECT_EQ(rescue().rescues(), 1);
 }
 
 }  // namespace

@@ -119,18 +119,20 @@ void GameMaster::SpawnPlayerCar() {
     }
     hw::Vec3 position{0.f};
     hw::Quat rotation = hw::math::Identity();
-    if (dc->loadGame) {
+    TilesMaster* tm = TilesMaster::instance.get();
+    // A continued drive whose saved piece could not be shown again starts at the
+    // spawn point of the city shown instead, not at a saved place over nothing.
+    if (dc->loadGame && tm && tm->savedPieceShown()) {
         position = dc->lastPos;
         rotation = dc->lastRot;
-        if (dayNightCont) {
-            dayNightCont->toDay = dc->day;
-            dayNightCont->colorTimer = dc->dayTimer;
-        }
-    } else if (TilesMaster* tm = TilesMaster::instance.get();
-               tm && tm->activeCity && tm->activeCity->spawnPoint) {
+    } else if (tm && tm->activeCity && tm->activeCity->spawnPoint) {
         const hw::Transform& spawn = tm->activeCity->spawnPoint->transform();
         position = spawn.position();
         rotation = spawn.rotation();
+    }
+    if (dc->loadGame && dayNightCont) {
+        dayNightCont->toDay = dc->day;
+        dayNightCont->colorTimer = dc->dayTimer;
     }
     placeTruck(position, rotation);
     if (!playerCar) return;

@@ -8,14 +8,27 @@ namespace haulway {
 
 // Brings the player's truck back when it can no longer drive on: fallen off the edge
 // of the world, or lying on its side or roof. It remembers where the truck last stood
-// on all its wheels and puts it back there, standing still.
+// on all its wheels and puts it back there, standing still on the lane beside that
+// place and facing along it. A truck that falls before it ever stood (spawned over
+// nothing) is put at the start of the piece the world shows: the city's spawn point,
+// or the lane of the tile.
 class TruckRescue : public hw::Behaviour {
   public:
     float fallDepth = 25.f;       // metres below the last place it stood
     float tippedSeconds = 3.f;    // this long on its side, nearly still
     float recordInterval = 0.5f;  // seconds between remembered places
+    float laneReach = 25.f;       // metres from that place to the lane it is put on
 
     int rescues() const { return rescues_; }
+
+    struct Spot {
+        hw::Vec3 position{0.f};
+        float heading = 0.f;  // degrees about y
+    };
+    // The point of a shown lane nearest to `near` within `laneReach`, facing along the
+    // lane; a lane running the way `heading` points is taken over a slightly nearer
+    // one running against it. `near` itself when no lane is in reach.
+    Spot OnTheLane(const hw::Vec3& near, float heading) const;
 
     void Update() override;
 
@@ -24,11 +37,12 @@ class TruckRescue : public hw::Behaviour {
 
   private:
     void rescue(hw::GameObject& truck);
+    Spot startOfShownPiece() const;
 
     hw::Handle<hw::GameObject> truck_;
+    Spot start_;
     bool haveSafe_ = false;
-    hw::Vec3 safePosition_{0.f};
-    float safeHeading_ = 0.f;
+    Spot safe_;
     float sinceRecord_ = 0.f;
     float tipped_ = 0.f;
     int rescues_ = 0;

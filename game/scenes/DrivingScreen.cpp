@@ -22,6 +22,7 @@
 #include "game/scenes/Dialogs.h"
 #include "game/scenes/DrivingHud.h"
 #include "game/scenes/GarageScreen.h"
+#include "game/scenes/MapScreen.h"
 #include "game/scenes/ScreenKit.h"
 
 namespace haulway {
@@ -168,6 +169,7 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     };
     Button(hud, "PauseButton", {1.f, 1.f}, {-40.f, -40.f}, {140.f, 140.f}, "II", togglePause);
     hw::GameObject& map = Screen(hud, "MapScreen", "MAP");
+    BuildMapView(map);
     hw::Handle<hw::GameObject> mapScreen(&map);
     Button(map, "Close", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 120.f}, "CLOSE", [mapScreen] {
         if (mapScreen) mapScreen->setActive(false);

@@ -10,6 +10,7 @@
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckRescue.h"
+#include "game/scenes/CityNameCaption.h"
 #include "game/scenes/DestinationPanel.h"
 #include "game/scenes/DrivingScreen.h"
 #include "game/scenes/JobScreens.h"
@@ -54,6 +55,8 @@ void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
 
     MissionMaster& mm = BuildMissions(engine);
     BuildDestinationPanel(hud, mm);
+    // Before the driving screen, whose pause and map screens cover it.
+    BuildCityNameCaption(hud);
     BuildDrivingScreen(hud, gm);
     BuildJobScreens(hud, mm);
 }

@@ -1,0 +1,251 @@
+// The world as a driver meets it: jumps across it, a saved place that is gone, a
+// street end, the names of the cities, the stations' signs and the map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/driver/ConsoleDriver.h"
+#include "engine/scene/Lettering.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/Scripts/MapMaster.h"
+#include "game/Scripts/MapView.h"
+#include "game/Scripts/StationSign.h"
+#include "game/Source/Misc/TruckPlacement.h"
+#include "game/Source/Misc/TruckRescue.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/scenes/Teleport.h"
+#include "tests/game/DriveFixture.h"
+
+namespace haulway {
+namespace {
+
+struct WorldDriveTest : testing::DriveFixture {
+    hw::GameObject& truck() { return *gm().playerCar; }
+    TilesMaster& tm() { return *TilesMaster::instance; }
+    int rescues() { return engine->find("TruckRescue")->getComponent<TruckRescue>()->rescues(); }
+    bool onWheels() {
+        return truck().transform().up().y > 0.99f &&
+               vc().groundedWheels() == static_cast<int>(vc().wheels().size());
+    }
+    // How far the truck rides above its rest height over the ground.
+    float aboveRest() {
+        const auto below = GroundBelow(*engine, truck().transform().position());
+        return below ? *below - *RideHeight(truck()) : 1e9f;
+    }
+    void click(const std::string& path) {
+        hw::GameObject* o = engine->find(path);
+        ASSERT_TRUE(o) << path;
+        o->getComponent<hw::Button>()->Click();
+    }
+    // The piece that holds `o`: its city or tile behaviour's active flag.
+    static bool pieceShown(hw::GameObject& o) {
+        for (hw::Transform* t = &o.transform(); t; t = t->parent()) {
+            if (auto* c = t->gameObject().getComponent<City>()) return c->active;
+            if (auto* tile = t->gameObject().getComponent<Tile>()) return tile->active;
+        }
+        return false;
+    }
+};
+
+struct Jump {
+    const char* target;
+    const char* what;
+};
+
+class WorldTeleportTest : public WorldDriveTest, public ::testing::WithParamInterface<Jump> {};
+
+// Wherever the jump goes, the piece there is shown around the target and the truck
+// stands at the target's place in the world, on its wheels at its ride height.
+TEST_P(WorldTeleportTest, TheTruckStandsAtTheTargetsPlaceInTheWorld) {
+    driven();
+    startDrive();
+    engine->stepFrames(60);
+    hw::GameObject* target = engine->find(GetParam().target);
+    ASSERT_TRUE(target);
+    const hw::Json reply = Teleport(*engine, GetParam().target);
+    ASSERT_FALSE(reply.contains("error")) << reply.dump();
+    EXPECT_TRUE(pieceShown(*target));
+    const hw::Vec3 there = target->transform().position();
+    engine->stepFrames(90);
+    EXPECT_TRUE(pieceShown(*target));
+    EXPECT_EQ(target->transform().position(), there) << "the piece stays where it was shown";
+    const hw::Vec3 gap = truck().transform().position() - there;
+    EXPECT_LT(glm::length(hw::Vec2(gap.x, gap.z)), 0.5f);
+    EXPECT_TRUE(onWheels());
+    EXPECT_NEAR(aboveRest(), 0.f, 0.1f);
+    EXPECT_EQ(rescues(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WorldTeleportTest,
+    ::testing::Values(Jump{"DIJON/Props/FuelStation", "HiddenCity"},
+                      Jump{"R05_T02/Lanes/Fwd2", "TileNotLaidOut"},
+                      Jump{"LYON/Props/RepairStation", "StationInTheShownCity"},
+                      Jump{"R00_T10/Props/FuelStation", "StationOnARoadNotLaidOut"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A continued drive whose saved tile does not exist starts in the chosen city at its
+// spawn point, not at the saved place hundreds of metres away over nothing.
+TEST_F(WorldDriveTest, ASavedPieceThatIsGoneStartsAtTheCitysSpawnPoint) {
+    driven();
+    startDrive();
+    dc().loadGame = true;
+    dc().tsd = TilesSavedData(false, 999, hw::Vec3(0.f), hw::math::Identity(), 0);
+    dc().lastPos = {5000.f, 40.f, -5000.f};
+    gm().MenuClick();
+    engine->stepFrames(2);
+
+    startProgram();
+    startDrive(2);
+    const hw::Transform& spawn = tm().activeCity->spawnPoint->transform();
+    EXPECT_LT(glm::distance(truck().transform().position(), spawn.position()), 1.f);
+    engine->stepFrames(120);
+    EXPECT_TRUE(onWheels());
+    EXPECT_EQ(rescues(), 0);
+}
+
+// Driven at full throttle into a street that no road continues, the truck stops at
+// the barrier at its end and stays in the city.
+TEST_F(WorldDriveTest, AStreetEndStopsATruckDrivenAtIt) {
+    driven();
+    startDrive();
+    // BERN's north street has no road.
+    ASSERT_FALSE(Teleport(*engine, "BERN/Lanes/N_Out3").contains("error"));
+    City& bern = *tm().activeCity;
+    ASSERT_EQ(bern.location, DataContainer::Location::BERN);
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+    float lowest = 1e9f;
+    for (int i = 0; i < 12 * 60; ++i) {
+        engine->stepFrames(1);
+        lowest = std::min(lowest,
+                          bern.transform().inverseTransformPoint(truck().transform().position()).y);
+    }
+    const hw::Vec3 at = bern.transform().inverseTransformPoint(truck().transform().position());
+    EXPECT_GT(at.z, 90.f) << "it got to the end of the street";
+    EXPECT_LT(at.z, 112.f) << "and no further";
+    EXPECT_GT(lowest, 0.f) << "it never left the ground";
+    EXPECT_EQ(rescues(), 0);
+    EXPECT_EQ(tm().activeCity.get(), &bern);
+}
+
+// The caption names the city the drive starts in, goes when the truck drives out,
+// and names the next city it comes into for three seconds.
+TEST_F(WorldDriveTest, TheCaptionNamesEachCityTheTruckEnters) {
+    driven();
+    startDrive();
+    hw::GameObject& caption = *engine->find("HUD/CityName");
+    const hw::Text& name = *caption.findChild("Name")->getComponent<hw::Text>();
+    EXPECT_TRUE(caption.activeSelf());
+    EXPECT_EQ(name.text, "LYON");
+    ASSERT_FALSE(Teleport(*engine, "R00_T00/Lanes/Fwd5").contains("error"));
+    engine->stepFrames(5);
+    EXPECT_FALSE(caption.activeSelf()) << "out on the road";
+    ASSERT_FALSE(Teleport(*engine, "GENEVA/SpawnPoint").contains("error"));
+    engine->stepFrames(5);
+    EXPECT_TRUE(caption.activeSelf());
+    EXPECT_EQ(name.text, "GENEVA");
+    engine->stepFrames(60 * 2);
+    EXPECT_TRUE(caption.activeSelf());
+    engine->stepFrames(60 * 1);
+    EXPECT_FALSE(caption.activeSelf()) << "gone after three seconds";
+}
+
+// A station's sign tells the price the truck-condition master charges, and follows it.
+TEST_F(WorldDriveTest, AStationsSignShowsItsPriceAndFollowsIt) {
+    driven();
+    startDrive();
+    engine->stepFrames(2);
+    for (const char* station : {"LYON/Props/FuelStation", "LYON/Props/RepairStation"}) {
+        auto& sign = *engine->find(std::string(station) + "/Sign")->getComponent<StationSign>();
+        int& price = sign.repairStation ? tc().repairPrice : tc().refillPrice;
+        EXPECT_EQ(sign.shownPrice(), price) << station;
+        price = 1234;
+        engine->stepFrames(1);
+        EXPECT_EQ(sign.shownPrice(), 1234) << station;
+        const size_t lettered =
+            hw::Lettering::Build(sign.repairStation ? "REPAIR" : "FUEL", 1.f).triangleCount() +
+            hw::Lettering::Build("$1234", 1.f).triangleCount();
+        EXPECT_EQ(sign.front->mesh()->triangleCount(), lettered) << station;
+        EXPECT_EQ(sign.back->mesh(), sign.front->mesh()) << station;
+    }
+}
+
+struct WorldMapTest : WorldDriveTest {
+    MapView& view() { return *engine->find("HUD/MapScreen")->getComponent<MapView>(); }
+    hw::Vec2 dot(const std::string& city) {
+        return engine->find("HUD/MapScreen/Area/" + city)
+            ->getComponent<hw::RectTransform>()
+            ->anchoredPosition;
+    }
+};
+
+// The map shows every city by name and every road, and stops the drive while open.
+TEST_F(WorldMapTest, TheMapShowsTheCitiesAndRoadsAndStopsTheDrive) {
+    driven();
+    startDrive();
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+    engine->stepFrames(60);
+    click("HUD/MapButton");
+    engine->stepFrames(2);
+    EXPECT_EQ(timeScale(), 0.f);
+    const hw::Vec3 stopped = truck().transform().position();
+    engine->stepFrames(30);
+    EXPECT_EQ(truck().transform().position(), stopped) << "the drive stands still";
+
+    hw::GameObject& area = *engine->find("HUD/MapScreen/Area");
+    int cities = 0, roads = 0;
+    for (hw::Transform* t : area.transform().children()) {
+        const std::string n = t->gameObject().name();
+        if (n.rfind("Road ", 0) == 0) ++roads;
+        if (auto* label = t->gameObject().findChild("Name")) {
+            EXPECT_EQ(label->getComponent<hw::Text>()->text, n);
+            ++cities;
+        }
+    }
+    EXPECT_EQ(cities, static_cast<int>(tm().citiesPool.size()));
+    EXPECT_EQ(roads, static_cast<int>(tm().roads.size()));
+    // The map keeps its layout's proportions: LYON to GENEVA and LYON to DIJON scale alike.
+    const hw::Vec3 lyon = tm().citiesPool[0]->mapPoint->transform().localPosition();
+    const hw::Vec3 geneva = tm().citiesPool[1]->mapPoint->transform().localPosition();
+    const hw::Vec3 dijon = tm().citiesPool[2]->mapPoint->transform().localPosition();
+    EXPECT_NEAR(glm::distance(dot("GENEVA"), dot("LYON")) / glm::distance(geneva, lyon),
+                glm::distance(dot("DIJON"), dot("LYON")) / glm::distance(dijon, lyon), 1e-3f);
+
+    click("HUD/MapScreen/Close");
+    engine->stepFrames(30);
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_GT(glm::distance(truck().transform().position(), stopped), 1.f) << "and drives on";
+}
+
+// On a road the marker stands between the road's two cities, where the map master
+// puts it; the running job's destination, once marked, is ringed.
+TEST_F(WorldMapTest, TheMarkerMovesAlongTheRoadAndTheDestinationIsRinged) {
+    driven();
+    startDrive();
+    click("HUD/MapButton");
+    engine->stepFrames(1);
+    EXPECT_LT(glm::distance(view().markerPlace(), dot("LYON")), 0.5f);
+    click("HUD/MapScreen/Close");
+    // LYON-DIJON has 20 tiles: on its sixth, the marker is 6/21 of the way.
+    ASSERT_FALSE(Teleport(*engine, "R01_T05/Lanes/Fwd3").contains("error"));
+    engine->stepFrames(5);
+    click("HUD/MapButton");
+    engine->stepFrames(1);
+    const hw::Vec2 want = dot("LYON") + (6.f / 21.f) * (dot("DIJON") - dot("LYON"));
+    EXPECT_LT(glm::distance(view().markerPlace(), want), 0.5f);
+
+    hw::GameObject& ring = *engine->find("HUD/MapScreen/Area/Destination");
+    EXPECT_FALSE(ring.activeSelf());
+    view().destination = tm().citiesPool[1];
+    engine->stepFrames(1);
+    EXPECT_TRUE(ring.activeSelf());
+    EXPECT_EQ(ring.getComponent<hw::RectTransform>()->anchoredPosition, dot("GENEVA"));
+    view().destination.reset();
+    engine->stepFrames(1);
+    EXPECT_FALSE(ring.activeSelf());
+}
+
+}  // namespace
+}  // namespace haulway

@@ -48,18 +48,26 @@ void Slab(hw::MeshData& mesh, const std::vector<hw::Vec2>& outline, float y0, fl
 std::shared_ptr<const hw::MeshData> ArrowMesh() {
     auto mesh = std::make_shared<hw::MeshData>();
     const hw::Vec3 colour{0.25f, 0.95f, 0.35f};
-    Slab(*mesh, {{-0.5f, -1.8f}, {0.5f, -1.8f}, {0.5f, 0.2f}, {-0.5f, 0.2f}}, 0.f, 0.35f, colour);
-    Slab(*mesh, {{-1.3f, 0.2f}, {1.3f, 0.2f}, {0.f, 2.2f}}, 0.f, 0.35f, colour);
+    Slab(*mesh, {{-0.7f, -2.4f}, {0.7f, -2.4f}, {0.7f, 0.3f}, {-0.7f, 0.3f}}, -0.25f, 0.25f,
+         colour);
+    Slab(*mesh, {{-1.8f, 0.3f}, {1.8f, 0.3f}, {0.f, 2.9f}}, -0.25f, 0.25f, colour);
     return mesh;
 }
+
+// The follow camera sees the arrow from behind and a little above: lying flat it
+// would show only its edge, so the shape leans back toward the camera. The
+// arrow's own object keeps a pure heading.
+constexpr float ArrowLean = -35.f;  // degrees about the arrow's x axis: tip up
 
 }  // namespace
 
 MissionMaster& BuildMissions(hw::Engine& engine) {
     MissionMaster& mm = engine.createObject("MissionMaster").addComponent<MissionMaster>();
     hw::GameObject& arrow = engine.createObject("TargetArrow");
-    arrow.addComponent<HoverOverTruck>();
-    arrow.addComponent<hw::MeshRenderer>(ArrowMesh()).emission = 0.7f;
+    arrow.addComponent<HoverOverTruck>().height = 6.5f;
+    hw::GameObject& shape = engine.createObject("Shape", &arrow.transform());
+    shape.transform().setLocalRotation(hw::math::Euler(ArrowLean, 0.f, 0.f));
+    shape.addComponent<hw::MeshRenderer>(ArrowMesh()).emission = 0.7f;
     mm.targetArrow = &arrow.addComponent<TargetArrow>();
     arrow.setActive(false);
     return mm;

@@ -39,7 +39,7 @@ TEST(MissionConsole, AJobTakenAtAPointIsDrivenTileByTileAndPaidOnDelivery) {
     GameSession game(seasonedDevice(work), work);
     game.send("scene Game");
     game.send("frames 10");
-    game.send("teleport LYON/Props/MissionPoint0");
+    game.send("teleport LYON/Props/MissionPoint0/GetJobText");
     game.send("frames 5");
     json offered = game.send("dump");
     ASSERT_TRUE(offered.contains("mission")) << offered;
@@ -52,12 +52,14 @@ TEST(MissionConsole, AJobTakenAtAPointIsDrivenTileByTileAndPaidOnDelivery) {
     json taken = game.send("dump");
     const json job = missionOf(taken)["job"];
     const int cash = taken["data"]["userCash"];
+    EXPECT_EQ(cash, offered["data"]["userCash"]) << "taking a job costs nothing";
     ASSERT_TRUE(missionOf(taken)["inMission"]);
     EXPECT_EQ(taken["state"]["timeScale"], 1.0) << "taking the job resumes the drive";
     EXPECT_EQ(missionOf(taken)["missionRoad"], "LYON-GENEVA");
     EXPECT_EQ(missionOf(taken)["panel"]["city"], "GENEVA");
     ASSERT_FALSE(missionOf(taken)["trailer"].is_null());
     const std::string delivery = missionOf(taken)["deliveryPoint"];
+    EXPECT_EQ(missionOf(taken)["job"]["active"], true);
 
     const json tiles = game.send("get - TilesMaster.roads[0].tiles")["value"];
     ASSERT_GE(tiles.size(), 2u);
@@ -75,17 +77,18 @@ TEST(MissionConsole, AJobTakenAtAPointIsDrivenTileByTileAndPaidOnDelivery) {
             << "on the road, the arrow points at its end in the destination";
         last = remaining;
     }
-    game.send("teleport GENEVA");
+    game.send("teleport GENEVA/SpawnPoint");
     game.send("frames 5");
     const json inCity = missionOf(game.send("dump"));
     EXPECT_LT(inCity["remaining"].get<float>(), last);
     EXPECT_EQ(inCity["arrow"]["target"], delivery);
 
-    game.send("teleport " + delivery);
+    game.send("teleport " + delivery + "/GetJobText");
     game.send("frames 3");
     const json delivered = game.send("dump");
     EXPECT_FALSE(missionOf(delivered)["inMission"]);
-    EXPECT_EQ(delivered["data"]["userCash"], cash + job["reward"].get<int>());
+    EXPECT_EQ(delivered["data"]["userCash"], cash + job["reward"].get<int>())
+        << "paid the reward, and no cargo damage on the way";
     EXPECT_TRUE(missionOf(delivered)["trailer"].is_null());
     EXPECT_EQ(missionOf(delivered)["panel"]["city"], "NO MISSION");
     EXPECT_EQ(game.send("get HUD/Popup/Message Text.text")["value"], "CARGO DELIVERED!");
@@ -99,7 +102,7 @@ TEST(MissionConsole, AJobSavedAndContinuedRunsAgainWithItsTrailerArrowAndDistanc
     const std::string device = seasonedDevice(work);
     auto first = RunGame(
         "scene Game\nframes 10\n"
-        "teleport LYON/Props/MissionPoint0\nframes 5\n"
+        "teleport LYON/Props/MissionPoint0/GetJobText\nframes 5\n"
         "click HUD/SelectMissionScreen/Job1/Take\nframes 5\n"
         "teleport R01_T00/Lanes/Fwd5\nframes 30\n"
         "teleport R01_T06/Lanes/Fwd5\nframes 60\n"

@@ -42,7 +42,9 @@ struct MissionFlowTest : testing::DriveFixture {
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
-    // Puts the truck at `path` and lets the world answer its entry.
+    // Puts the truck at `path` and lets the world answer its entry. Mission points
+    // are reached at their labels and cities at their spawn points, above the
+    // ground, where the truck lands on its wheels.
     void go(const std::string& path, int frames = 10) {
         ASSERT_FALSE(Teleport(*engine, path).contains("error")) << path;
         engine->stepFrames(frames);
@@ -62,7 +64,7 @@ struct MissionFlowTest : testing::DriveFixture {
     Mission& job() { return *mm().runningJob(); }
     // Takes the job of `slot` on the offer screen at the city's first mission point.
     void takeJob(const std::string& city, int slot = 0) {
-        go(city + "/Props/MissionPoint0", 5);
+        go(city + "/Props/MissionPoint0/GetJobText", 5);
         ASSERT_TRUE(click("HUD/SelectMissionScreen/Job" + std::to_string(slot) + "/Take"));
         ASSERT_TRUE(mm().inMission);
     }
@@ -88,7 +90,7 @@ struct MissionFlowTest : testing::DriveFixture {
 };
 
 TEST_F(MissionFlowTest, TheSamePointShowsTheSameOffersAndAnotherPointNewOnes) {
-    go("LYON/Props/MissionPoint0", 5);
+    go("LYON/Props/MissionPoint0/GetJobText", 5);
     EXPECT_EQ(timeScale(), 0.f) << "the offer screen stops the clock";
     EXPECT_TRUE(shown("HUD/SelectMissionScreen"));
     EXPECT_EQ(mm().currentMission.get(),
@@ -105,12 +107,12 @@ TEST_F(MissionFlowTest, TheSamePointShowsTheSameOffersAndAnotherPointNewOnes) {
     EXPECT_EQ(timeScale(), 1.f);
     EXPECT_FALSE(shown("HUD/SelectMissionScreen"));
     go("LYON/SpawnPoint", 5);
-    go("LYON/Props/MissionPoint0", 5);
+    go("LYON/Props/MissionPoint0/GetJobText", 5);
     EXPECT_TRUE(shown("HUD/SelectMissionScreen"));
     EXPECT_EQ(offers(), first);
 
     ASSERT_TRUE(click("HUD/SelectMissionScreen/Close"));
-    go("LYON/Props/MissionPoint1", 5);
+    go("LYON/Props/MissionPoint1/GetJobText", 5);
     EXPECT_NE(offers(), first);
     for (const Mission& m : dc().missions)
         EXPECT_EQ(m._startPoint, 1);
@@ -170,7 +172,7 @@ TEST_F(MissionFlowTest, TheRemainingDistanceFallsTileByTileEitherWay) {
             EXPECT_EQ(arrowTarget(), &end) << "the road's end at the destination";
             last = remaining;
         }
-        go(c.destination, 5);
+        go(std::string(c.destination) + "/SpawnPoint", 5);
         const MissionPoint& delivery = *job().finishPoint();
         EXPECT_EQ(arrowTarget(), &delivery.gameObject());
         EXPECT_NEAR(mm().DistanceCounter(),
@@ -195,7 +197,7 @@ TEST_F(MissionFlowTest, OffTheJobsRoadTheDistanceIsTheWayBackByRoad) {
         last = remaining;
     }
     go(tileName(1, tiles(1) - 1) + "/Lanes/Fwd5");
-    go("DIJON", 5);
+    go("DIJON/SpawnPoint", 5);
     ASSERT_EQ(tm().activeCity.get(), toDijon.finishCity());
 
     // The ways from DIJON: back through LYON, through GRENOBLE and LYON, or through BERN.
@@ -257,7 +259,7 @@ TEST_F(MissionFlowTest, DuringAJobOnlyTheDeliveryPointShowsWithoutItsLabel) {
     takeJob("LYON", 0);
     EXPECT_EQ(pointsShown("LYON"), std::vector<bool>(4, false));
     driveRoad0(true);
-    go("GENEVA", 5);
+    go("GENEVA/SpawnPoint", 5);
     const int delivery = job()._finishPoint;
     std::vector<bool> expected(4, false);
     expected[static_cast<size_t>(delivery)] = true;
@@ -271,14 +273,14 @@ TEST_F(MissionFlowTest, DuringAJobOnlyTheDeliveryPointShowsWithoutItsLabel) {
 }
 
 TEST_F(MissionFlowTest, DeliveringPaysTheRewardAndThePointComesBackFiveSecondsLater) {
-    go("LYON/Props/MissionPoint0", 5);
+    go("LYON/Props/MissionPoint0/GetJobText", 5);
     dc().missions[0].reward = 900;
     ASSERT_TRUE(click("HUD/SelectMissionScreen/Job0/Take"));
     driveRoad0(true);
-    go("GENEVA", 5);
+    go("GENEVA/SpawnPoint", 5);
     const std::string delivery = "GENEVA/Props/MissionPoint" + std::to_string(job()._finishPoint);
     dc().userCash = 1000;
-    go(delivery, 3);
+    go(delivery + "/GetJobText", 3);
     EXPECT_FALSE(mm().inMission);
     EXPECT_FALSE(dc().missions[0].active);
     EXPECT_EQ(dc().userCash, 1900);

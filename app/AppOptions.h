@@ -14,7 +14,10 @@ struct AppOptions {
     std::string dataDir;
     std::optional<uint32_t> seed;
     std::string scene = "Menu";
-    std::string script;  // "-" for standard input
+    std::string script;           // "-" for standard input
+    std::string deployment;       // deployment settings file; empty: assets/deployment.json
+    std::optional<bool> network;  // forces the network flag; empty: a route to the server
+    bool realTime = false;        // headless frames keep to real time
 };
 
 }  // namespace haulway

@@ -3,13 +3,17 @@
 #include <csignal>
 #include <iomanip>
 #include <iostream>
+#include <thread>
 
 #include "app/AutomationConsole.h"
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/RenderSettings.h"
+#include "game/Source/Ads/Deployment.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/SceneCatalog.h"
 #include "platform_sdl/SdlInputBridge.h"
@@ -80,7 +84,19 @@ bool GameApp::requestScreenshot(const std::string& path,
     return true;
 }
 
+void GameApp::keepPace() {
+    // Fixed frames of 1/60 s kept to the wall clock, so that servers and people keep up.
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(HeadlessFrame));
+    const auto now = std::chrono::steady_clock::now();
+    if (paceNext_ == std::chrono::steady_clock::time_point{} || now - paceNext_ > 4 * frame)
+        paceNext_ = now;
+    std::this_thread::sleep_until(paceNext_);
+    paceNext_ += frame;
+}
+
 void GameApp::stepFrame() {
+    if (options_.realTime && !realTime_) keepPace();
     if (!display_) {
         engine_->step(HeadlessFrame);
         return;
@@ -132,7 +148,12 @@ int GameApp::run(std::istream* script, std::ostream& out) {
 int GameApp::runScenes(std::istream* script, std::ostream& out) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    RegisterGame(*engine_);
+    RegisterGame(*engine_, Deployment::Read(options_.deployment.empty()
+                                                ? Deployment::DefaultFile()
+                                                : std::filesystem::path(options_.deployment)));
+    if (options_.network) hw::NetworkReachability::Of(*engine_).force(*options_.network);
+    // Headless, a test advertisement ends by itself; in a window the player closes it.
+    hw::ads::AdService::Of(*engine_).setEndsBySelf(!display_);
     if (!engine_->hasScene(options_.scene)) {
         std::cerr << "haulway: no scene named '" << options_.scene << "'\n";
         return 2;

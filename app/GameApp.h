@@ -48,6 +48,8 @@ class GameApp {
     int runScenes(std::istream* script, std::ostream& out);
     void openWindow();
     void reportFps(std::ostream& out) const;
+    // Waits until the next fixed frame is due on the wall clock (--realtime).
+    void keepPace();
 
     AppOptions options_;
     DisplayOptions displayOptions_;
@@ -58,6 +60,7 @@ class GameApp {
     bool closed_ = false;
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::time_point loopStart_{};
+    std::chrono::steady_clock::time_point paceNext_{};
     int64_t framesDrawn_ = 0;
 };
 

@@ -32,6 +32,15 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--scene", options.scene, "first scene")->capture_default_str();
     cli.add_option("--script", options.script, "automation script file, '-' for standard input");
+    cli.add_option("--deployment", options.deployment,
+                   "deployment settings file (server, app identity, ad identifiers)")
+        ->check(CLI::ExistingFile);
+    std::string network = "auto";
+    cli.add_option("--network", network, "auto: a route to the configuration server; on or off")
+        ->check(CLI::IsMember({"auto", "on", "off"}))
+        ->capture_default_str();
+    cli.add_flag("--realtime", options.realTime,
+                 "headless: keep each frame to 1/60 s of real time");
     cli.add_option("--width", display.width, "window width")->capture_default_str();
     cli.add_option("--height", display.height, "window height")->capture_default_str();
     cli.add_flag("--fullscreen", display.fullscreen, "start in fullscreen (F11 toggles)");
@@ -49,6 +58,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (network != "auto") options.network = network == "on";
     if ((options.frames && *options.frames < 0) || (options.seconds && !(*options.seconds >= 0))) {
         std::cerr << "haulway: --frames and --seconds take a number of 0 or more\n";
         return 2;

@@ -257,6 +257,8 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
            call(&GameMaster::MenuClick));
     Button(pause, "Video", {0.5f, 0.5f}, {280.f, -90.f}, {500.f, 110.f}, "WATCH VIDEO",
            call(&GameMaster::ShowVdoads));
+    Button(pause, "Advert", {1.f, 1.f}, {-40.f, -40.f}, {360.f, 120.f}, "SHOW AD",
+           call(&GameMaster::Showintads));
     ModeButtons(pause, {0.5f, 0.5f}, {0.f, -260.f});
     hw::Handle<hw::GameObject> garage(&BuildGarageScreen(hud, GarageUse::Drive));
     Button(pause, "Garage", {0.f, 1.f}, {40.f, -40.f}, {360.f, 120.f}, "GARAGE", [garage] {

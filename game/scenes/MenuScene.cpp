@@ -17,6 +17,7 @@
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/scenes/Dialogs.h"
 #include "game/scenes/GarageScreen.h"
+#include "game/scenes/Monetization.h"
 
 namespace haulway {
 namespace {
@@ -106,6 +107,8 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
             {i == 0 ? 40.f : -40.f, 40.f}, {320.f, 90.f}, links[i].first, Plain);
         Bind(b, &OpenUrl::OpenLink).link = links[i].second;
     }
+
+    BuildPromoButton(root);
 
     hw::Handle<hw::GameObject> garage(&BuildGarageScreen(root, GarageUse::Menu));
     UiBuilder::CreateButton(root, "Garage", {0.f, 1.f}, {40.f, -230.f}, {420.f, 130.f}, "GARAGE",

@@ -110,8 +110,8 @@ void BuildMonetization(hw::Engine& engine, const Deployment& deployment) {
 }
 
 void BuildPromoButton(hw::GameObject& parent) {
-    hw::Button& button = hw::UiBuilder::CreateButton(parent, "Promo", {0.5f, 0.f}, {0.f, 30.f},
-                                                     {420.f, 96.f}, "MORE GAMES", screens::Accent);
+    hw::Button& button = hw::UiBuilder::CreateButton(parent, "Promo", {0.5f, 0.f}, {0.f, 40.f},
+                                                     {420.f, 90.f}, "MORE GAMES", screens::Accent);
     button.gameObject().setActive(false);
     hw::GameObject& holder = parent.engine().createObject("PromoLink", &parent.transform());
     PromoLinkManager& promo = holder.addComponent<PromoLinkManager>();

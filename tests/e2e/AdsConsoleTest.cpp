@@ -1,0 +1,111 @@
+// The game against the local configuration server, headless at real speed:
+// it registers on the first launch, takes its entry from the reply, turns ads
+// on, and a pause shows the test advertisement, which ends by itself.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/ConfigServerProcess.h"
+#include "tests/support/GameRun.h"
+
+using haulway::testing::ConfigServerProcess;
+using haulway::testing::RunGame;
+using haulway::testing::TempFolder;
+using nlohmann::json;
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::stringstream s;
+    s << std::ifstream(file).rdbuf();
+    return s.str();
+}
+
+// The shipped deployment settings, pointed at the local server; the options of a run.
+std::string AgainstServer(const TempFolder& work, int port) {
+    json d = json::parse(ReadText(std::string(HAULWAY_SOURCE_DIR) + "/assets/deployment.json"));
+    d["server"]["host"] = "127.0.0.1";
+    d["server"]["port"] = port;
+    const auto file = work / "deployment.json";
+    std::ofstream(file) << d.dump(2);
+    return "--realtime --deployment " + file.string() + " --data-dir " + (work / "data").string();
+}
+
+TEST(AdsConsole, TheFirstLaunchRegistersTurnsAdsOnWithTheReplysIdentifiersAndTheNextOnlyQueries) {
+    TempFolder work;
+    const std::string reply =
+        ReadText(std::string(HAULWAY_SOURCE_DIR) + "/tools/config-server/gamedetails.json");
+    ConfigServerProcess server(work, {.data = reply});
+    const std::string options = AgainstServer(work, server.port());
+    auto run = RunGame("wait 3\ndump\nquit\n", options, work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("Token Success!"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("name==>Haulway Local"), std::string::npos);
+    EXPECT_NE(run.stderrText.find("1111111111111"), std::string::npos);
+    auto dumps = run.with("ads");
+    ASSERT_EQ(dumps.size(), 1u);
+    const json& ads = dumps[0]["ads"];
+    EXPECT_EQ(ads["isads"], 1);
+    const json entry = json::parse(reply)["data"][1];
+    EXPECT_EQ(ads["ids"], (json{{"PrimaryIntId", entry["admob_init"]},
+                                {"PrimaryVideoId", entry["admob_rewarded"]},
+                                {"FallbackAppID", entry["unity_appid"]},
+                                {"FallbackIntID", entry["unity_init"]},
+                                {"FallbackVideoID", entry["unity_reward"]}}));
+    EXPECT_EQ(ads["app"]["GameName"], "Haulway Local");
+    // Once on, the placements asked the networks for their first ads.
+    EXPECT_EQ(ads["networks"]["primary"]["interstitial"]["unit"], entry["admob_init"]);
+    EXPECT_EQ(ads["networks"]["primary"]["interstitial"]["loaded"], 1);
+    EXPECT_EQ(ads["networks"]["primary"]["rewarded"]["loaded"], 1);
+    EXPECT_EQ(ads["networks"]["fallback"]["gameId"], entry["unity_appid"]);
+    EXPECT_EQ(ads["promo"]["buttonsShown"], true);
+    const auto posts = server.requests("POST", "/game/adddetails");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["fields"]["token_no"], "haulway-0001");
+    EXPECT_EQ(server.requests("GET", "/game/gamedetailsdata").size(), 1u);
+
+    auto again = RunGame("wait 3\nget - Datamanager.isads\nquit\n", options, work);
+    ASSERT_EQ(again.exitCode, 0) << again.stderrText;
+    EXPECT_EQ(again.stderrText.find("Token Success!"), std::string::npos);
+    EXPECT_EQ(again.with("value").at(0)["value"], 1);
+    EXPECT_EQ(server.requests("POST", "/game/adddetails").size(), 1u);
+    EXPECT_EQ(server.requests("GET", "/game/gamedetailsdata").size(), 2u);
+}
+
+TEST(AdsConsole, APauseShowsTheTestAdvertisementAndTheGameRunsOnWhenItEnds) {
+    TempFolder work;
+    ConfigServerProcess server(work, {.data = ReadText(std::string(HAULWAY_SOURCE_DIR) +
+                                                       "/tools/config-server/gamedetails.json")});
+    auto run = RunGame(
+        "wait 3\n"
+        "click Menu/Cities/LYON\nframes 30\n"
+        "click HUD/SettingsScreen/Ok\nclick HUD/TutorialScreen/Start\nframes 1\n"
+        "dump\n"
+        "wait 3.2\n"
+        "dump\n"
+        "click HUD/PauseButton\nframes 2\n"
+        "click TestAdvert/Close\nframes 2\n"
+        "dump\n",
+        AgainstServer(work, server.port()), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto dumps = run.with("ads");
+    ASSERT_EQ(dumps.size(), 3u);
+    // Closing the first-drive screens resumes the drive, which asks for an interstitial.
+    EXPECT_EQ(dumps[0]["ads"]["networks"]["showing"]["kind"], "INTERSTITIAL");
+    EXPECT_EQ(dumps[0]["timeScale"], 0.0) << "the game stands still under it";
+    EXPECT_EQ(dumps[1]["ads"]["networks"]["showing"], nullptr);
+    EXPECT_EQ(dumps[1]["timeScale"], 1.0);
+    EXPECT_NE(run.stderrText.find("HandleAdClosed event received"), std::string::npos);
+    // The next pause finds none loaded: the fallback network's, and a new primary request;
+    // its close control ends it and the game stays paused.
+    EXPECT_NE(run.stderrText.find("Showing the fallback interstitial"), std::string::npos);
+    EXPECT_EQ(dumps[2]["ads"]["networks"]["showing"], nullptr);
+    EXPECT_EQ(dumps[2]["ads"]["networks"]["primary"]["interstitial"]["requested"], 2);
+    EXPECT_EQ(dumps[2]["timeScale"], 0.0);
+    EXPECT_TRUE(std::find(dumps[2]["screens"].begin(), dumps[2]["screens"].end(), "PauseScreen") !=
+                dumps[2]["screens"].end());
+}
+
+}  // namespace

@@ -76,12 +76,15 @@ void AdService::tickShow() {
             end(true);
             return;
         }
-        screen_.setCountdown(current_->rewarded ? "REWARD EARNED" : "");
+        screen_.setCountdown(current_->rewarded ? "REWARD EARNED" : "FINISHED");
         return;
     }
-    const int seconds = static_cast<int>(std::ceil(left - 1e-9));
-    screen_.setCountdown((current_->rewarded ? "REWARD IN " : "ENDS IN ") +
-                         std::to_string(seconds));
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(left - 1e-9)));
+    if (current_->rewarded)
+        screen_.setCountdown("REWARD IN " + seconds);
+    else
+        screen_.setCountdown((endsBySelf_ ? "ENDS IN " : "PLAYING, ") + seconds +
+                             (endsBySelf_ ? "" : " S LEFT"));
 }
 
 void AdService::addScreenListener(Component& owner, std::function<void()> opened,

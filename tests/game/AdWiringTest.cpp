@@ -41,6 +41,7 @@ TEST_F(AdWiringTest, TheDrivesControlsAskForTheirAds) {
     EXPECT_EQ(interstitials(), 3) << "resuming asks again";
     click("HUD/PauseButton");
     click("HUD/PauseScreen/Restart");
+    click("HUD/ConfirmDialog/Box/Yes");
     EXPECT_EQ(interstitials(), 5);
     engine->stepFrames(3);
     EXPECT_EQ(engine->sceneName(), "Game");

@@ -15,7 +15,7 @@ class ChooseLocation : public hw::Behaviour {
   public:
     static constexpr const char* NewCareerQuestion = "START A NEW CAREER?";
     static constexpr const char* NewCareerLoses =
-        "YOUR CASH IS BELOW $ 0, SO THIS CAREER IS OVER. A NEW ONE BEGINS WITH $ 900 AND THE "
+        "YOUR CASH IS BELOW ZERO, SO THIS CAREER IS OVER. A NEW ONE BEGINS WITH $ 900 AND THE "
         "FIRST TRUCK; YOUR OTHER TRUCKS AND EVERY UPGRADE ARE LOST.";
 
     DataContainer::Location location = DataContainer::Location::LYON;

@@ -245,7 +245,8 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
         if (!master || !master->driving()) return;
         master->SaveGame();
         if (DataContainer::instance) DataContainer::instance->saveContainer();
-        if (ScreenNotice* notice = ScreenNotice::instance.get()) notice->Show("GAME SAVED", "");
+        if (ScreenNotice* notice = ScreenNotice::instance.get())
+            notice->Show("GAME SAVED", "CONTINUE STARTS HERE");
     };
 
     // The pause screen: resume, save, restart, menu, the input modes and the ad buttons.
@@ -274,8 +275,10 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     UiBuilder::CreateLabel(lose, "RestartNote", {0.5f, 0.5f}, {-280.f, -150.f}, {560.f, 180.f},
                            "A NEW CAREER: $ 900 AND THE FIRST TRUCK. TRUCKS AND UPGRADES ARE LOST.",
                            34.f);
-    UiBuilder::CreateLabel(lose, "MenuNote", {0.5f, 0.5f}, {280.f, -150.f}, {560.f, 180.f},
-                           "YOUR CASH, TRUCKS AND UPGRADES STAY AS THEY ARE.", 34.f);
+    UiBuilder::CreateLabel(
+        lose, "MenuNote", {0.5f, 0.5f}, {280.f, -150.f}, {560.f, 180.f},
+        "KEEPS YOUR TRUCKS AND UPGRADES; WITH CASH BELOW ZERO A NEW GAME STARTS A NEW CAREER.",
+        34.f);
     Button(lose, "Restart", {0.5f, 0.5f}, {-280.f, 0.f}, {500.f, 130.f}, "RESTART", askRestart,
            Accent);
     Button(lose, "Menu", {0.5f, 0.5f}, {280.f, 0.f}, {500.f, 130.f}, "MAIN MENU",

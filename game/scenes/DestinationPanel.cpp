@@ -12,20 +12,20 @@ namespace haulway {
 void BuildDestinationPanel(hw::GameObject& hud, MissionMaster& mm) {
     using hw::UiBuilder;
     hw::GameObject& panel = UiBuilder::CreateElement(hud, "DestinationPanel", {0.f, 1.f},
-                                                     {40.f, -235.f}, {420.f, 150.f});
+                                                     {40.f, -240.f}, {420.f, 160.f});
     panel.addComponent<hw::Image>("", hw::Vec4(0.05f, 0.07f, 0.1f, 0.7f));
     hw::Handle<MissionMaster> master(&mm);
     panel.addComponent<hw::Button>().onClick.addListener([master] {
         if (master) master->ShowMissionScreen(false);
     });
     auto& info = panel.addComponent<InfoPanel>();
-    UiBuilder::CreateLabel(panel, "Caption", {0.5f, 1.f}, {0.f, -8.f}, {400.f, 34.f}, "DESTINATION",
-                           26.f)
+    UiBuilder::CreateLabel(panel, "Caption", {0.5f, 1.f}, {0.f, -4.f}, {400.f, 44.f}, "DESTINATION",
+                           42.f)
         .color = {0.7f, 0.74f, 0.8f, 1.f};
     info.cityNameText = &UiBuilder::CreateLabel(panel, "City", {0.5f, 0.5f}, {0.f, 0.f},
                                                 {400.f, 56.f}, "NO MISSION", 46.f);
     info.distText = &UiBuilder::CreateLabel(panel, "Distance", {0.5f, 0.f}, {0.f, 8.f},
-                                            {400.f, 44.f}, "", 38.f);
+                                            {400.f, 44.f}, "", 42.f);
     info.distText->color = {0.95f, 0.6f, 0.1f, 1.f};
 }
 

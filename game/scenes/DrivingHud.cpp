@@ -10,19 +10,29 @@
 namespace haulway {
 
 void DrivingHud::LateUpdate() {
+    const hw::VehicleController* vc =
+        GameMaster::instance ? GameMaster::instance->vehicle() : nullptr;
     if (speedText) {
-        const hw::VehicleController* vc =
-            GameMaster::instance ? GameMaster::instance->vehicle() : nullptr;
         const int speed = vc ? static_cast<int>(std::lround(std::abs(vc->speed()))) : 0;
         speedText->text = std::to_string(speed);
     }
     if (cashText && DataContainer::instance) cashText->text = Wallet::Label(Wallet().cash());
+    if (speedingBar && speedingBarBack) {
+        const bool counting = speedingBar->fillAmount() > 0.f;
+        if (speedingBarBack->activeSelf() != counting) speedingBarBack->setActive(counting);
+    }
+    const bool horn = vc && vc->input().horn;
+    if (horn && !hornHeld_ && hornSound) hornSound->Play();
+    hornHeld_ = horn;
 }
 
 const hw::ExposedType& DrivingHud::Exposed() {
     static const auto table = hw::Exposure<DrivingHud>("DrivingHud")
                                   .field("speedText", &DrivingHud::speedText)
-                                  .field("cashText", &DrivingHud::cashText);
+                                  .field("cashText", &DrivingHud::cashText)
+                                  .field("speedingBar", &DrivingHud::speedingBar)
+                                  .field("speedingBarBack", &DrivingHud::speedingBarBack)
+                                  .field("hornSound", &DrivingHud::hornSound);
     return table;
 }
 

@@ -1,23 +1,33 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace haulway {
 
-// The driving screen's read-outs: the speedometer from the player's truck and
-// the cash from the game data.
+// The driving screen's read-outs: the speedometer from the player's truck, the
+// cash from the game data, the speeding bar under the speed-limit sign only while
+// speeding is counted, and the horn's blast when the truck's horn goes down.
 class DrivingHud : public hw::Behaviour {
   public:
     hw::Handle<hw::Text> speedText;
     hw::Handle<hw::Text> cashText;
+    hw::Handle<hw::Image> speedingBar;           // its fill counts towards the ticket
+    hw::Handle<hw::GameObject> speedingBarBack;  // the bar's frame and caption
+    hw::Handle<hw::AudioSource> hornSound;
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;
+
+  private:
+    bool hornHeld_ = false;
 };
 
 }  // namespace haulway

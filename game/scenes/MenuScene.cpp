@@ -6,17 +6,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/ChooseLocation.h"
-#include "game/Scripts/ChosenModeMark.h"
 #include "game/Scripts/ConfirmDialog.h"
 #include "game/Scripts/LoadGameManager.h"
 #include "game/Scripts/OpenUrl.h"
 #include "game/Scripts/SceneLoader.h"
-#include "game/Scripts/SelectControsType.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/scenes/Dialogs.h"
 #include "game/scenes/GarageScreen.h"
+#include "game/scenes/ModeButtons.h"
 #include "game/scenes/Monetization.h"
 
 namespace haulway {
@@ -87,17 +87,10 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         ++placed;
     }
 
-    UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 0.f}, {0.f, 280.f}, {1000.f, 60.f},
-                           "CONTROLS", 44.f);
-    const char* modes[] = {"WHEEL", "ARROWS", "TILT"};
-    for (int i = 0; i < DataContainer::ControlTypeCount; ++i) {
-        hw::Button& b = UiBuilder::CreateButton(root, std::string("Mode ") + modes[i], {0.5f, 0.f},
-                                                {320.f * static_cast<float>(i - 1), 150.f},
-                                                {290.f, 120.f}, modes[i], Plain);
-        Bind(b, &SelectControsType::ChangeControls).controlType =
-            static_cast<DataContainer::ControlTypes>(i);
-        b.gameObject().addComponent<ChosenModeMark>();
-    }
+    // The promo button sits under the modes, so the label above them says when TILT cannot tilt.
+    hw::Text& controls = UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 0.f}, {0.f, 280.f},
+                                                {1400.f, 60.f}, "CONTROLS", 44.f);
+    BuildModeButtons(root, {0.5f, 0.f}, {0.f, 150.f}, {290.f, 120.f}, 320.f, &controls);
 
     const std::pair<const char*, const char*> links[] = {
         {"Website", "https://haulway.example/"}, {"Privacy", "https://haulway.example/privacy"}};

@@ -125,16 +125,36 @@ TEST(DriveConsole, InputDrivesThroughTheConsoleDriverUntilReleased) {
 TEST(DriveConsole, ScreensOfTheFirstDriveAndThePause) {
     TempFolder work;
     auto run = RunGame(
-        "scene Game\nframes 5\ndump\nclick HUD/SettingsScreen/Ok\n"
+        "scene Game\nframes 5\ndump\nclick HUD/SettingsScreen/Ok\ndump\n"
         "click HUD/TutorialScreen/Start\nclick HUD/PauseButton\ndump\n",
         "--data-dir " + work.path().string(), work);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     auto dumps = run.with("screens");
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(dumps[0]["screens"], json::array({"TutorialScreen", "SettingsScreen"}));
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["screens"], json::array({"SettingsScreen"})) << "one at a time";
     EXPECT_EQ(dumps[0]["state"]["timeScale"], 0.0);
-    EXPECT_EQ(dumps[1]["screens"], json::array({"PauseScreen"}));
+    EXPECT_EQ(dumps[1]["screens"], json::array({"TutorialScreen"}));
     EXPECT_EQ(dumps[1]["state"]["timeScale"], 0.0);
+    EXPECT_EQ(dumps[2]["screens"], json::array({"PauseScreen"}));
+    EXPECT_EQ(dumps[2]["state"]["timeScale"], 0.0);
+}
+
+// The console's `key` presses Esc and M as a keyboard would: the pause and the map.
+TEST(DriveConsole, EscAndMFromTheConsolePauseAndOpenTheMap) {
+    TempFolder work;
+    std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
+    auto run = RunGame(
+        "scene Game\nframes 10\nkey down Escape\nframes 1\nkey up Escape\nframes 1\ndump\n"
+        "key down Escape\nframes 1\nkey up Escape\nkey down M\nframes 1\nkey up M\n"
+        "frames 1\ndump\n",
+        "--data-dir " + work.path().string(), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto dumps = run.with("screens");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["screens"], json::array({"PauseScreen"}));
+    EXPECT_EQ(dumps[0]["state"]["timeScale"], 0.0);
+    EXPECT_EQ(dumps[1]["screens"], json::array({"MapScreen"}));
+    EXPECT_EQ(dumps[1]["state"]["timeScale"], 0.0) << "the map stops the drive";
 }
 
 // The demo that `scripts/play` runs without a display, on a device that never drove:

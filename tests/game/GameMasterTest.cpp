@@ -26,12 +26,15 @@ TEST_F(GameMasterTest, FirstDriveStopsTheClockForSettingsAndTutorialOnce) {
     EXPECT_TRUE(gm().playerCar);
     EXPECT_EQ(timeScale(), 0.f);
     EXPECT_TRUE(gm().settingScreen->activeSelf());
-    EXPECT_TRUE(gm().tutorial->activeSelf());
+    EXPECT_FALSE(gm().tutorial->activeSelf()) << "one screen at a time, the settings first";
     EXPECT_TRUE(settings().has(SettingKeys::FirstRun));
 
-    // Closing one screen leaves the clock stopped; closing the last one starts it.
+    // Closing the settings opens the tutorial with the clock still stopped; closing
+    // the tutorial starts it.
     gm().settingScreen->findChild("Ok")->getComponent<hw::Button>()->Click();
     EXPECT_EQ(timeScale(), 0.f);
+    EXPECT_FALSE(gm().settingScreen->activeSelf());
+    EXPECT_TRUE(gm().tutorial->activeSelf());
     gm().tutorial->findChild("Start")->getComponent<hw::Button>()->Click();
     EXPECT_EQ(timeScale(), 1.f);
 

@@ -68,8 +68,11 @@ void GameMaster::Initialize() {
     auto& settings = hw::Platform::Of(engine()).settings();
     if (!settings.has(SettingKeys::FirstRun)) {
         engine().time().timeScale = 0.f;
-        if (settingScreen) settingScreen->setActive(true);
-        if (tutorial) tutorial->setActive(true);
+        // One screen at a time: the settings first; closing them opens the tutorial.
+        if (settingScreen)
+            settingScreen->setActive(true);
+        else if (tutorial)
+            tutorial->setActive(true);
         settings.set(SettingKeys::FirstRun, 0);
     }
     state = GameState::PLAY;

@@ -24,6 +24,7 @@ void LightMaster::ChangeLight() {
     if (active >= static_cast<int>(images.size())) active = 0;
     SetShown(images, active, true);
     SetShown(lights, active, true);
+    modeShownOn_ = lights;
 }
 
 void LightMaster::Reset() {
@@ -34,6 +35,18 @@ void LightMaster::Reset() {
     active = 0;
     SetShown(images, 0, true);
     SetShown(lights, 0, true);
+    modeShownOn_ = lights;
+}
+
+void LightMaster::showModeOnLights() {
+    for (int i = 0; i < static_cast<int>(lights.size()); ++i)
+        SetShown(lights, i, i == active);
+    modeShownOn_ = lights;
+}
+
+void LightMaster::LateUpdate() {
+    // New lights (a truck placed or changed) come in their template's state.
+    if (lights != modeShownOn_) showModeOnLights();
 }
 
 void LightMaster::singleton() {

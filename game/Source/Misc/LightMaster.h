@@ -10,6 +10,8 @@
 namespace haulway {
 
 // Steps the truck's lights through their modes, with the button image of each mode.
+// A truck placed in the drive takes the mode shown, so that the button never shows
+// a mode the truck's lights are not in.
 class LightMaster : public hw::Behaviour, public ISingleton {
   public:
     static hw::Handle<LightMaster> instance;
@@ -27,7 +29,14 @@ class LightMaster : public hw::Behaviour, public ISingleton {
 
   protected:
     void Awake() override { singleton(); }
+    void LateUpdate() override;
     void OnDestroy() override;
+
+  private:
+    // Shows light `active` of `lights` alone.
+    void showModeOnLights();
+
+    std::vector<hw::Handle<hw::GameObject>> modeShownOn_;  // the lights the mode was put on
 };
 
 }  // namespace haulway

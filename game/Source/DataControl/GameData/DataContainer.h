@@ -93,6 +93,9 @@ struct SettingKeys {
     static constexpr const char* FirstRun = "FirstRun";
     static constexpr const char* FirstTime = "FirstTime";
     static constexpr const char* IsAds = "isads";
+    // Tilt steering, kept for every drive: tenths of steer per g, hundredths of a g.
+    static constexpr const char* TiltSensitivity = "TiltSensitivity";
+    static constexpr const char* TiltDeadZone = "TiltDeadZone";
 };
 
 }  // namespace haulway

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+// Where things sit on the driving screen, in canvas units. The canvas keeps the
+// 1920 x 1080 reference's area and takes the screen's shape: a 4:3 or 5:4 screen
+// is about 1610-1660 wide and 1250 high, a 2.17:1 phone about 2120 wide and 980
+// high. So the top row fits in 1600 units: the read-outs left, the speed-limit
+// sign in the middle and four buttons right, with room between; the steering
+// stays bottom left, the pedals bottom right, and between them, below the truck,
+// the dashboard with the speedometer. Full-screen panels lay their buttons out
+// within 980 units of height.
+namespace haulway::hud {
+
+inline constexpr float Margin = 30.f;
+
+// Top left: cash, then the fuel and health bars under it.
+inline constexpr hw::Vec2 CashAt{Margin, -20.f};
+inline constexpr hw::Vec2 CashSize{420.f, 76.f};
+inline constexpr float CashFont = 56.f;
+inline constexpr hw::Vec2 BarSize{420.f, 58.f};
+inline constexpr float BarFont = 44.f;
+inline constexpr hw::Vec2 FuelBarAt{Margin, -104.f};
+inline constexpr hw::Vec2 HealthBarAt{Margin, -172.f};
+
+// Top right, from the right edge inwards: pause, map, horn, lights; the lights'
+// off switch under the lights button.
+inline constexpr hw::Vec2 TopButtonSize{130.f, 130.f};
+inline constexpr float TopButtonStep = 145.f;
+inline constexpr hw::Vec2 TopButtonAt(int fromRight) {
+    return {-Margin - TopButtonStep * static_cast<float>(fromRight), -Margin};
+}
+inline constexpr hw::Vec2 LightsOffSize{130.f, 84.f};
+inline constexpr hw::Vec2 LightsOffAt{-Margin - TopButtonStep * 3.f, -Margin - 145.f};
+
+// Top centre: the speed-limit sign with the speeding bar under it.
+inline constexpr hw::Vec2 SpeedSignAt{0.f, -Margin};
+inline constexpr hw::Vec2 SpeedSignSize{300.f, 236.f};
+
+// Bottom centre, below the truck: the dashboard picture and the speedometer beside it.
+inline constexpr hw::Vec2 CabinAt{-120.f, 24.f};
+inline constexpr hw::Vec2 CabinSize{240.f, 160.f};
+inline constexpr hw::Vec2 SpeedAt{130.f, 64.f};
+inline constexpr hw::Vec2 SpeedSize{220.f, 110.f};
+inline constexpr float SpeedFont = 96.f;
+inline constexpr hw::Vec2 SpeedUnitAt{130.f, 24.f};
+
+// Full-screen panels: the title along the top edge.
+inline constexpr float TitleY = -36.f;
+inline constexpr hw::Vec2 TitleSize{1400.f, 110.f};
+inline constexpr float TitleFont = 84.f;
+
+}  // namespace haulway::hud

@@ -15,6 +15,7 @@
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/scenes/TrailerBody.h"
 
 namespace haulway {
 namespace {
@@ -140,7 +141,7 @@ void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckM
     auto& box = o.addComponent<hw::BoxCollider>();
     box.setSize({size.x, top - bottom, size.z});
     box.setCenter({0.f, 0.5f * (top + bottom), 0.f});
-    Box(Part(o, "Load", {0.f, floorY + 0.5f * size.y, 0.f}), size, t.colour);
+    BuildTrailerBody(o, t, floorY, size);
 
     auto& wheels = o.addComponent<hw::TrailerWheels>();
     wheels.tractor = &truck;
@@ -189,6 +190,15 @@ TruckModels TruckModels::Load(const std::string& fileName) {
         Trailer t;
         t.name = r.text(trailers[i], "name", path);
         t.colour = r.vec3(trailers[i], "colour", path);
+        const std::string body = r.text(trailers[i], "body", path);
+        if (body == "van")
+            t.body = Trailer::Body::Van;
+        else if (body == "tank")
+            t.body = Trailer::Body::Tank;
+        else if (body == "flatbed")
+            t.body = Trailer::Body::Flatbed;
+        else
+            r.fail(path + "/body", "should be van, tank or flatbed");
         t.length = r.number(trailers[i], "length", path);
         if (!(t.length > 2.f * KingpinSetback + 3.f))
             r.fail(path + "/length", "should be long enough for a kingpin and two axles");

@@ -25,7 +25,10 @@ struct TruckModels {
         bool twinRearAxle = false;
     };
     struct Trailer {
+        // How the trailer is built: a closed van, a tank, or an open deck with its load.
+        enum class Body { Van, Tank, Flatbed };
         std::string name;
+        Body body = Body::Van;
         hw::Vec3 colour{1.f};
         float length = 12.f;
         float mass = 4500.f;  // kilograms, loaded

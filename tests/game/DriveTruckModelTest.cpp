@@ -1,6 +1,7 @@
 // The truck models of the content: what each template holds, and that it drives.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@
 #include "game/Source/Missions/Mission.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/TruckModels.h"
+#include "tests/support/TempFolder.h"
 
 namespace haulway {
 namespace {
@@ -93,6 +95,24 @@ TEST(DriveTruckModel, AModelNamingNoModelStopsWithItsPath) {
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("/trucksContent/0/model"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("Nonesuch"), std::string::npos);
+    }
+}
+
+// A trailer's body is a van, a tank or a flatbed; anything else stops the start.
+TEST(DriveTruckModel, ATrailerBodyOfNoKnownKindStopsWithItsPath) {
+    testing::TempFolder folder;
+    std::ifstream in(ContentFile::Folder() / "truckmodels.json");
+    hw::Json j = hw::Json::parse(in);
+    j["trailers"][1]["body"] = "barrel";
+    const auto file = folder / "truckmodels.json";
+    std::ofstream(file) << j.dump();
+    try {
+        TruckModels::Load(file.string());
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("/trailers/1/body should be van, tank or flatbed"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

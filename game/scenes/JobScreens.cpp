@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/CancelMissionPenalty.h"
+#include "game/Scripts/MapDestination.h"
+#include "game/Scripts/MapView.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Missions/MissionMaster.h"
@@ -95,14 +97,14 @@ hw::GameObject& BuildCancelDialog(hw::GameObject& jobScreen, MissionMaster& mm) 
     hw::Handle<hw::GameObject> self(&dialog), screen(&jobScreen);
     hw::Handle<MissionMaster> master(&mm);
     Button(
-        box, "Yes", {0.5f, 0.5f}, {-260.f, -130.f}, {440.f, 130.f}, "YES, CANCEL",
+        box, "Yes", {0.5f, 0.5f}, {-270.f, -130.f}, {500.f, 130.f}, "YES, CANCEL",
         [master, self, screen] {
             if (master) master->CancelMission();
             if (self) self->setActive(false);
             CloseAndResume(screen)();
         },
         Accent);
-    Button(box, "No", {0.5f, 0.5f}, {260.f, -130.f}, {440.f, 130.f}, "NO", [self] {
+    Button(box, "No", {0.5f, 0.5f}, {270.f, -130.f}, {500.f, 130.f}, "NO", [self] {
         if (self) self->setActive(false);
     });
     dialog.setActive(false);
@@ -140,6 +142,9 @@ void BuildRunningJobScreen(hw::GameObject& hud, MissionMaster& mm) {
 void BuildJobScreens(hw::GameObject& hud, MissionMaster& mm) {
     BuildOfferScreen(hud, mm);
     BuildRunningJobScreen(hud, mm);
+    // The map rings the job's destination.
+    if (auto* map = hud.getComponentInChildren<MapView>(true))
+        map->gameObject().addComponent<MapDestination>().view = map;
 }
 
 }  // namespace haulway

@@ -12,6 +12,7 @@
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
+#include "game/Scripts/FaceCamera.h"
 #include "game/Scripts/GetJobText.h"
 #include "game/Scripts/StationSign.h"
 #include "game/Scripts/TrafficLight.h"
@@ -43,6 +44,8 @@ constexpr float NameSignInset = 8.f;    // from the city's edge, inward
 constexpr float BarrierWidth = 15.f;    // across a street and its verges
 constexpr float BarrierHeight = 2.2f;   // above a truck's bumper
 constexpr float BarrierBeyond = 1.5f;   // past the end of the street
+constexpr const char* JobLabel = "GET JOB";
+constexpr float JobLetterHeight = 1.2f;
 
 hw::Vec3 Direction(float heading) {
     const float h = glm::radians(heading);
@@ -457,12 +460,25 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
                                          hw::Vec3(5.f, 0.1f, 5.f), hw::Vec3(1.f, 0.8f, 0.1f))
             .emission = 0.6f;
-        hw::GameObject& label = part(o, "GetJobText", {0.f, 4.f, 0.f});
-        label
-            .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box, hw::Vec3(3.f, 1.f, 0.2f),
-                                            hw::Vec3(1.f, 0.9f, 0.3f))
-            .emission = 1.f;
+        // "GET JOB" on a board over the point, turned to the camera.
+        hw::GameObject& label = part(o, "GetJobText", {0.f, 5.f, 0.f});
+        hw::GameObject& board = part(label, "Board", {0.f, 0.f, 0.06f});
+        AddMesh(board,
+                shared("jobBoard",
+                       [] {
+                           return hw::MeshFactory::Box(
+                               {hw::Lettering::Width(JobLabel, JobLetterHeight) + 0.8f,
+                                2.2f * JobLetterHeight, 0.1f});
+                       }),
+                hw::Vec3(0.95f, 0.55f, 0.08f));
+        board.getComponent<hw::MeshRenderer>()->emission = 0.5f;
+        hw::GameObject& letters = part(label, "Text", {0.f, 0.f, -0.02f});
+        AddMesh(letters,
+                shared("jobText", [] { return hw::Lettering::Build(JobLabel, JobLetterHeight); }),
+                hw::Vec3(1.f));
+        letters.getComponent<hw::MeshRenderer>()->emission = 1.f;
         label.addComponent<GetJobText>();
+        label.addComponent<FaceCamera>();
         auto& mp = o.addComponent<MissionPoint>();
         mp.getjobText = &label;
         points.emplace_back(&mp);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Scripts/CargoSigns.h"
 #include "game/Scripts/InfoPanel.h"
 #include "game/Scripts/Popup.h"
 #include "game/Scripts/TargetArrow.h"
@@ -128,6 +130,8 @@ TEST_F(MissionFlowTest, ATakenJobBringsItsTrailerHidesThePointsAndAimsTheArrowOu
     const auto trailers = shownTrailers();
     ASSERT_EQ(trailers.size(), 1u);
     EXPECT_TRUE(trailers.front()->Carries(job().cargoType));
+    EXPECT_EQ(trailers.front()->gameObject().getComponent<CargoSigns>()->shown(), job().cargoType)
+        << "the trailer names its cargo";
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(shown("LYON/Props/MissionPoint" + std::to_string(i))) << i;
     EXPECT_EQ(mm().missionRoad, &road(0));
@@ -142,6 +146,36 @@ TEST_F(MissionFlowTest, ATakenJobBringsItsTrailerHidesThePointsAndAimsTheArrowOu
               0.999f);
     EXPECT_EQ(text("HUD/DestinationPanel/City"), "GENEVA");
     EXPECT_EQ(text("HUD/DestinationPanel/Distance"), JobTexts::Distance(mm().DistanceCounter()));
+}
+
+TEST_F(MissionFlowTest, TheMapRingsTheRunningJobsDestination) {
+    auto ringAt = [&](const std::string& city) {
+        return object("HUD/MapScreen/Area/Destination")
+                   .getComponent<hw::RectTransform>()
+                   ->anchoredPosition == object("HUD/MapScreen/Area/" + city)
+                                             .getComponent<hw::RectTransform>()
+                                             ->anchoredPosition;
+    };
+    auto ringShown = [&] { return shown("HUD/MapScreen/Area/Destination"); };
+    ASSERT_TRUE(click("HUD/MapButton"));
+    engine->stepFrames(1);
+    EXPECT_FALSE(ringShown()) << "no job, no ring";
+    ASSERT_TRUE(click("HUD/MapScreen/Close"));
+    engine->stepFrames(1);
+
+    takeJob("LYON", 1);
+    const std::string destination = JobTexts::CityName(job().finishCity());
+    ASSERT_TRUE(click("HUD/MapButton"));
+    engine->stepFrames(1);
+    EXPECT_TRUE(ringShown());
+    EXPECT_TRUE(ringAt(destination)) << destination;
+    ASSERT_TRUE(click("HUD/MapScreen/Close"));
+    engine->stepFrames(1);
+
+    mm().CancelMission();
+    ASSERT_TRUE(click("HUD/MapButton"));
+    engine->stepFrames(1);
+    EXPECT_FALSE(ringShown()) << "the job is gone";
 }
 
 // Both ways along LYON-GENEVA: each tile counts only the tiles still ahead, and

@@ -6,13 +6,16 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/InfoPanel.h"
 #include "game/Source/Missions/MissionMaster.h"
+#include "game/scenes/HudLayout.h"
 
 namespace haulway {
 
 void BuildDestinationPanel(hw::GameObject& hud, MissionMaster& mm) {
     using hw::UiBuilder;
-    hw::GameObject& panel = UiBuilder::CreateElement(hud, "DestinationPanel", {0.f, 1.f},
-                                                     {40.f, -240.f}, {420.f, 160.f});
+    // Under the fuel and health bars, as wide as they are.
+    const hw::Vec2 at{hud::Margin, hud::HealthBarAt.y - hud::BarSize.y - 14.f};
+    hw::GameObject& panel =
+        UiBuilder::CreateElement(hud, "DestinationPanel", {0.f, 1.f}, at, {hud::BarSize.x, 150.f});
     panel.addComponent<hw::Image>("", hw::Vec4(0.05f, 0.07f, 0.1f, 0.7f));
     hw::Handle<MissionMaster> master(&mm);
     panel.addComponent<hw::Button>().onClick.addListener([master] {

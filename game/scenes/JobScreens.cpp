@@ -22,7 +22,7 @@ using hw::Vec4;
 using screens::Accent;
 using screens::Button;
 
-const Vec4 Backdrop{0.05f, 0.07f, 0.1f, 0.92f};
+const Vec4 Backdrop{0.05f, 0.07f, 0.1f, 0.96f};
 const Vec4 Row{1.f, 1.f, 1.f, 0.07f};
 const Vec4 Caption{0.7f, 0.74f, 0.8f, 1.f};
 const screens::ScreenLook JobLook{Backdrop, -80.f, {1400.f, 110.f}, 76.f};

@@ -42,8 +42,10 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
     if (tm.activeCity.get() == &destination) return Way{glm::distance(truck, goal), nullptr};
 
     std::vector<RoadEnd> ends;
+    std::vector<float> roadLength;
     for (size_t r = 0; r < tm.roads.size(); ++r) {
         const Road& road = tm.roads[r];
+        roadLength.push_back(TilesBetween(road, 0, road.tiles.size()));
         ends.push_back({road.startCityCon.get(), road.startCity(), static_cast<int>(r)});
         ends.push_back({road.finishCityCon.get(), road.finishCity(), static_cast<int>(r)});
     }
@@ -89,8 +91,7 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
                 via[v] = via[u];
             }
         };
-        relax(u ^ 1u, TilesBetween(tm.roads[static_cast<size_t>(ends[u].road)], 0,
-                                   tm.roads[static_cast<size_t>(ends[u].road)].tiles.size()));
+        relax(u ^ 1u, roadLength[static_cast<size_t>(ends[u].road)]);
         if (!ends[u].connector || !ends[u].city) continue;
         for (size_t v = 0; v < n; ++v)
             if (v != u && ends[v].connector && ends[v].city == ends[u].city)

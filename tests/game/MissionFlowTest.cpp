@@ -178,6 +178,25 @@ TEST_F(MissionFlowTest, TheMapRingsTheRunningJobsDestination) {
     EXPECT_FALSE(ringShown()) << "the job is gone";
 }
 
+// A road entered at its end comes out a few tiles a frame: meanwhile the arrow
+// aims along the tiles already out, never at one still parked out of the way.
+TEST_F(MissionFlowTest, TheArrowFollowsTheRoadAsItComesOut) {
+    takeJob("LYON", 0);
+    go(tileName(0, 0) + "/Lanes/Fwd5", 0);
+    int shownBefore = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        engine->stepFrames(1);
+        const Tile* tile = arrowTarget()->transform().parent()->gameObject().getComponent<Tile>();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(tile->active) << "frame " << frame;
+        const int at = static_cast<int>(
+            std::find(road(0).tiles.begin(), road(0).tiles.end(), tile) - road(0).tiles.begin());
+        EXPECT_GE(at, shownBefore) << "the aim only moves on along the road";
+        shownBefore = at;
+    }
+    EXPECT_EQ(arrowTarget(), &object(tileName(0, tiles(0) - 1) + "/Front"));
+}
+
 // Both ways along LYON-GENEVA: each tile counts only the tiles still ahead, and
 // in the destination the distance is the straight line to the delivery point.
 TEST_F(MissionFlowTest, TheRemainingDistanceFallsTileByTileEitherWay) {

@@ -284,11 +284,17 @@ void MissionMaster::UpdateArrowRotation() {
                 target = &tile->rearCon->gameObject();
         }
     } else if (tm->activeTile && tm->activeTile->parentRoad) {
+        // The road's end at the destination; while a road entered at its other end is
+        // still coming out a few tiles a frame, the furthest tile out toward it.
         const Road& road = *tm->activeTile->parentRoad;
-        if (road.startCity() == destination && !road.tiles.empty() && road.tiles.front())
-            target = &road.tiles.front()->rearCon->gameObject();
-        else if (road.finishCity() == destination && !road.tiles.empty() && road.tiles.back())
-            target = &road.tiles.back()->frontCon->gameObject();
+        const auto& tiles = road.tiles;
+        if (road.startCity() == destination) {
+            for (auto t = tiles.begin(); t != tiles.end() && !target; ++t)
+                if (*t && (*t)->active && (*t)->rearCon) target = &(*t)->rearCon->gameObject();
+        } else if (road.finishCity() == destination) {
+            for (auto t = tiles.rbegin(); t != tiles.rend() && !target; ++t)
+                if (*t && (*t)->active && (*t)->frontCon) target = &(*t)->frontCon->gameObject();
+        }
     }
     // Away from every road into the destination, the arrow shows the way back by road
     // instead of keeping a target that may now be a hidden piece parked out of the way.

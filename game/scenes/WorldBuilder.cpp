@@ -34,12 +34,13 @@ const hw::Vec3 GrassColour(0.36f, 0.42f, 0.3f);
 const hw::Vec3 FarGrassColour(0.31f, 0.37f, 0.26f);
 const hw::Vec3 FuelColour(0.9f, 0.2f, 0.15f);
 const hw::Vec3 RepairColour(0.2f, 0.4f, 0.9f);
-constexpr float SurfaceOverlap = 0.2f;  // each surface box reaches past its ends
-constexpr int CurveSurfaces = 4;        // boxes under a flat curve
-constexpr float PylonOffset = 6.f;      // from a station's pad centre to its pylon
-constexpr float PylonBoardHeight = 5.f;
-constexpr float NameLetterHeight = 1.2f;
-constexpr float NameSignHeight = 3.2f;  // the centre of a city's name board
+constexpr float SurfaceOverlap = 0.2f;   // each surface box reaches past its ends
+constexpr int CurveSurfaces = 4;         // boxes under a flat curve
+constexpr float PylonOffset = 6.f;       // from a station's pad centre to its pylon
+constexpr float PylonBoardHeight = 5.f;  // the centre of a station's board
+constexpr hw::Vec3 PylonBoardSize{4.6f, 2.6f, 0.3f};
+constexpr float NameLetterHeight = 1.6f;
+constexpr float NameSignHeight = 3.8f;  // the centre of a city's name board
 constexpr float NameSignInset = 8.f;    // from the city's edge, inward
 constexpr float BarrierWidth = 15.f;    // across a street and its verges
 constexpr float BarrierHeight = 2.2f;   // above a truck's bumper
@@ -55,6 +56,10 @@ hw::Vec3 Direction(float heading) {
 hw::Vec3 RightOf(float heading) {
     const float h = glm::radians(heading);
     return {std::cos(h), 0.f, -std::sin(h)};
+}
+
+float NameBoardWidth(const std::string& name) {
+    return hw::Lettering::Width(name, NameLetterHeight) + 1.6f;
 }
 
 // Evenly spaced distances from `from` to `to`, no more than `spacing` apart.
@@ -268,21 +273,18 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     // ways read what the station sells and its price.
     const float across = glm::degrees(std::atan2(away.x, away.z)) + 90.f;
     hw::GameObject& pylon = part(o, "Sign", PylonOffset * away, across);
-    hw::GameObject& post = part(pylon, "Post", {0.f, 0.5f * PylonBoardHeight, 0.f});
-    auto& solid = post.addComponent<hw::BoxCollider>();
-    solid.setSize({0.4f, PylonBoardHeight, 0.4f});
+    // The post ends under the board, so that it hides none of the lettering.
+    constexpr float PostHeight = PylonBoardHeight - 0.5f * PylonBoardSize.y;
+    hw::GameObject& post = part(pylon, "Post", {0.f, 0.5f * PostHeight, 0.f});
+    post.addComponent<hw::BoxCollider>().setSize({0.4f, PostHeight, 0.4f});
     AddMesh(post,
             shared("pylonPost",
                    [] {
-                       return hw::MeshFactory::Box({0.4f, PylonBoardHeight, 0.4f});
+                       return hw::MeshFactory::Box({0.4f, PostHeight, 0.4f});
                    }),
             hw::Vec3(0.5f));
     hw::GameObject& board = part(pylon, "Board", {0.f, PylonBoardHeight, 0.f});
-    AddMesh(board,
-            shared("pylonBoard",
-                   [] {
-                       return hw::MeshFactory::Box({4.6f, 2.6f, 0.3f});
-                   }),
+    AddMesh(board, shared("pylonBoard", [] { return hw::MeshFactory::Box(PylonBoardSize); }),
             colour);
     board.getComponent<hw::MeshRenderer>()->emission = 0.3f;
     auto& sign = pylon.addComponent<StationSign>();
@@ -300,7 +302,7 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
 
 void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, const hw::Vec3& local,
                             float heading) {
-    const float width = hw::Lettering::Width(text, NameLetterHeight) + 1.6f;
+    const float width = NameBoardWidth(text);
     hw::GameObject& o = part(parent, "NameSign", local, heading);
     for (float side : {-1.f, 1.f}) {
         hw::GameObject& post = part(o, side < 0.f ? "PostLeft" : "PostRight",
@@ -427,9 +429,10 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
             end.possibleNodes = {&in[side].nodes.front()->gameObject()};
             barrier(props, "Barrier_" + arm, (half + BarrierBeyond) * d, heading);
         } else {
-            // The city's name for those who come in by the road, on their right.
-            nameSign(props, def.name, (half - NameSignInset) * d - (0.5f * RoadWidth + 2.5f) * r,
-                     heading + 180.f);
+            // The city's name for those who come in by the road, on their right beyond
+            // the verge.
+            const float beside = 0.5f * RoadWidth + 1.5f + 0.5f * NameBoardWidth(def.name);
+            nameSign(props, def.name, (half - NameSignInset) * d - beside * r, heading + 180.f);
         }
     }
     for (int side = 0; side < 4; ++side) {

@@ -22,10 +22,25 @@ std::optional<float> GroundBackdrop::lowestShown() const {
     return low;
 }
 
+bool GroundBackdrop::shownMayHaveChanged() {
+    if (!tm) return false;
+    const void* city = tm->activeCity.get();
+    const void* tile = tm->activeTile.get();
+    const bool changed = city != lastCity_ || tile != lastTile_ || tm->layingOut() ||
+                         ++framesSinceLook_ >= LookEvery;
+    lastCity_ = city;
+    lastTile_ = tile;
+    if (changed) framesSinceLook_ = 0;
+    return changed;
+}
+
 void GroundBackdrop::LateUpdate() {
-    const auto low = lowestShown();
+    if (shownMayHaveChanged() || !low_) {
+        low_ = lowestShown();
+        if (!camera_) camera_ = engine().findWithTag("MainCamera");
+    }
+    const auto low = low_;
     if (!low) return;
-    if (!camera_) camera_ = engine().findWithTag("MainCamera");
     hw::Transform& t = transform();
     hw::Vec3 at = t.position();
     hw::Vec3 centre = at;

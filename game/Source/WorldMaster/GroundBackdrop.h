@@ -20,6 +20,7 @@ class GroundBackdrop : public hw::Behaviour {
     static constexpr float HalfSize = 2000.f;  // beyond the camera's far clip
     static constexpr float Recentre = 400.f;   // moved under the camera once this far off
     static constexpr float Below = 0.6f;       // under the lowest shown ground
+    static constexpr int LookEvery = 30;       // frames between looks at an unchanged world
 
     hw::Handle<TilesMaster> tm;
 
@@ -33,7 +34,15 @@ class GroundBackdrop : public hw::Behaviour {
     void LateUpdate() override;
 
   private:
+    // The shown pieces change when the truck enters one and while a road comes out;
+    // between those the lowest ground is only looked at again now and then.
+    bool shownMayHaveChanged();
+
     hw::Handle<hw::GameObject> camera_;
+    std::optional<float> low_;
+    const void* lastCity_ = nullptr;
+    const void* lastTile_ = nullptr;
+    int framesSinceLook_ = 0;
 };
 
 }  // namespace haulway

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace haulway {
+
+class Waypoint;
+
+// Drives one road user along the waypoint graph: a traffic car or, with
+// animations, a walker. Each frame it looks 15 m ahead for traffic and for the
+// player's truck and trailer, slows or stops for them, turns toward the waypoint
+// it heads for and moves on at its speed; within 8 m of that waypoint it picks
+// the next one at random from the waypoint's list. It pauses at action waypoints
+// and waits at waypoints whose traffic light reads red.
+class AI : public hw::Behaviour {
+  public:
+    static constexpr float LookAhead = 15.f;   // metres of the look-ahead ray
+    static constexpr float RayHeight = 1.f;    // the ray starts this high above the origin
+    static constexpr float ArriveRange = 8.f;  // metres from a waypoint that count as there
+    static constexpr float ResumeDelay = 2.f;  // seconds from a clear road to the default speed
+    // A car closer than this to the one ahead (from its own origin to the other's
+    // collider) stands still instead of creeping on into it.
+    static constexpr float StopGap = 5.f;
+
+    std::string Action = "idle";
+    std::string Walk = "walk";
+    std::string Run = "run";
+    float speed = 0.04f;  // metres per second
+    float citySpeed = 0.f;
+    float highWaySpeed = 0.f;
+    float damping = 6.f;
+    hw::Handle<hw::GameObject> ragdoll;  // reserved
+    bool inCity = true;
+    hw::Handle<hw::GameObject> curNode;
+    hw::Handle<hw::GameObject> preNode;
+    hw::Handle<hw::GameObject> newNode;
+    bool doesActions = false;
+    bool dontBackTrack = false;
+    bool doesAnimations = true;
+    float defSpeed = 0.f;
+    bool waitForMove = false;
+    // The traffic-light waypoint the car stopped at while it read red; the car
+    // stands until that waypoint reads green.
+    hw::Handle<hw::GameObject> heldAt;
+
+    // The list of the waypoint most recently left: that waypoint's own list, read
+    // live; null before the first waypoint is reached or once it is gone.
+    const std::vector<hw::Handle<hw::GameObject>>* possibleNodes() const;
+
+    void UpdateSpeeds(bool inCityNow);
+    hw::GameObject* FindNewNode();
+    hw::GameObject* FindStartNode();
+    hw::Routine MoveCar();
+    hw::Routine DoAction();
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    // The routines end with the object; nothing of theirs is pending any more.
+    void OnDisable() override;
+
+  private:
+    // Returns whether something ahead blocks the car, and sets `speed` for it.
+    bool lookAhead();
+    void animate();
+    void arrive(Waypoint* node);
+
+    hw::Handle<Waypoint> listOf_;
+};
+
+}  // namespace haulway

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace haulway {
+
+// Spins a traffic car's wheel about its axle at a fixed rate, whatever the car's speed.
+class TrafficWheelRotator : public hw::Behaviour {
+  public:
+    static constexpr float RotationSpeed = 50.f;
+
+    bool isRightWheel = false;
+    float _multiplier = 10.f;
+    hw::Vec3 wheelRotation{0.f};  // degrees a frame; x is rewritten each frame
+
+    void SpinWheel(float rotationSpeed);
+
+    static const hw::ExposedType& Exposed();
+    const hw::ExposedType* exposed() const override { return &Exposed(); }
+
+  protected:
+    void Update() override { SpinWheel(RotationSpeed); }
+};
+
+}  // namespace haulway

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/scene/Animation.h"
+#include "game/Source/Traffic/AI.h"
+#include "tests/game/TrafficTestKit.h"
+
+using namespace hw;
+using haulway::AI;
+using haulway::Waypoint;
+
+namespace {
+
+struct TrafficAITest : ::testing::Test, haulway::testing::TrafficScene {};
+
+TEST_F(TrafficAITest, ArrivesWithinEightMetresAndDoesNotMoveThatFrame) {
+    struct Case {
+        float gap;
+        bool arrives;
+    };
+    for (Case c : {Case{8.f, true}, Case{8.01f, false}}) {
+        GameObject& next = node("next", {0, 0, 40});
+        GameObject& target = node("target", {0, 0, c.gap}, {&next});
+        AI& ai = car("car", {0, 0, 0}, 6.f, &target);
+        step();
+        const float z = ai.transform().position().z;
+        if (c.arrives) {
+            EXPECT_EQ(ai.curNode.get(), &next) << c.gap;
+            EXPECT_EQ(ai.preNode.get(), &target);
+            EXPECT_EQ(z, 0.f) << "a car that arrives does not move in that frame";
+        } else {
+            EXPECT_EQ(ai.curNode.get(), &target) << c.gap;
+            EXPECT_NEAR(z, 6.f / 60.f, 1e-5f);
+        }
+        for (GameObject* o : {&next, &target, &ai.gameObject()})
+            engine.destroyImmediate(*o);
+    }
+}
+
+TEST_F(TrafficAITest, FollowsTheCarAheadOneSlowerAndCreepsBehindAStandingOne) {
+    struct Case {
+        float ahead, follower;
+    };
+    GameObject& far = node("far", {0, 0, 300});
+    for (Case c : {Case{5.f, 4.f}, Case{0.5f, 1.f}, Case{1.f, 0.f}, Case{0.f, 1.f}}) {
+        AI& front = car("front", {0, 0, 12}, 0.f, &far);
+        front.setEnabled(false);  // holds its speed
+        front.speed = c.ahead;
+        AI& back = car("back", {0, 0, 0}, 10.f, &far);
+        step();
+        EXPECT_EQ(back.speed, c.follower) << "car ahead at " << c.ahead;
+        engine.destroyImmediate(front.gameObject());
+        engine.destroyImmediate(back.gameObject());
+    }
+}
+
+TEST_F(TrafficAITest, StandsInsteadOfCreepingIntoACarCloseAhead) {
+    GameObject& far = node("far", {0, 0, 300});
+    AI& front = car("front", {0, 0, 8}, 0.f, &far);
+    front.setEnabled(false);
+    front.speed = 0.f;
+    AI& back = car("back", {0, 0, 0}, 10.f, &far);
+    runFor(10.0);
+    const float gap = front.transform().position().z - 2.f - back.transform().position().z;
+    EXPECT_EQ(back.speed, 0.f);
+    EXPECT_GT(gap, AI::StopGap - 1.f) << "stopped short of the car ahead";
+    EXPECT_LE(gap, AI::StopGap);
+}
+
+TEST_F(TrafficAITest, StopsForTheTruckOrTrailerWithinFifteenMetres) {
+    struct Case {
+        const char* tag;
+        float gap;
+        bool stops;
+    };
+    GameObject& far = node("far", {0, 0, 300});
+    for (Case c : {Case{"Player", 14.f, true}, Case{"Player", 16.f, false},
+                   Case{"Trailer", 14.f, true}, Case{"Trailer", 16.f, false}}) {
+        AI& ai = car("car", {0, 0, 0}, 10.f, &far);
+        GameObject& truck = truckAhead({0, 0, 0}, c.gap, c.tag);
+        step();
+        EXPECT_EQ(ai.speed, c.stops ? 0.f : 10.f) << c.tag << " at " << c.gap;
+        engine.destroyImmediate(truck);
+        engine.destroyImmediate(ai.gameObject());
+    }
+}
+
+TEST_F(TrafficAITest, RegainsItsSpeedTwoSecondsAfterTheTruckLeavesTheRay) {
+    GameObject& far = node("far", {0, 0, 300});
+    AI& ai = car("car", {0, 0, 0}, 10.f, &far);
+    GameObject& truck = truckAhead({0, 0, 0}, 10.f);
+    runFor(3.0);
+    EXPECT_EQ(ai.speed, 0.f);
+    EXPECT_EQ(ai.transform().position().z, 0.f);
+    truck.transform().setPosition({30, 0, 0});
+    step();
+    EXPECT_TRUE(ai.waitForMove);
+    runFor(1.9);
+    EXPECT_EQ(ai.speed, 0.f);
+    runFor(0.15);
+    EXPECT_EQ(ai.speed, 10.f);
+    EXPECT_FALSE(ai.waitForMove);
+}
+
+TEST_F(TrafficAITest, AZoneChangeBehindTheTruckIsUndoneByTheNextLookAhead) {
+    GameObject& far = node("far", {0, 0, 300});
+    AI& ai = car("car", {0, 0, 0}, 10.f, &far);
+    truckAhead({0, 0, 0}, 10.f);
+    step();
+    ai.UpdateSpeeds(false);
+    EXPECT_EQ(ai.speed, 20.f);
+    EXPECT_EQ(ai.defSpeed, 20.f);
+    EXPECT_FALSE(ai.inCity);
+    step();
+    EXPECT_EQ(ai.speed, 0.f);
+    EXPECT_EQ(ai.transform().position().z, 0.f);
+}
+
+TEST_F(TrafficAITest, WalkerPlaysItsClipBySpeed) {
+    struct Case {
+        float speed;
+        const char* clip;  // null: keeps the clip it had
+    };
+    for (Case c : {Case{2.f, "walk"}, Case{0.f, "idle"}, Case{6.f, "run"}, Case{9.f, "run"},
+                   Case{3.f, nullptr}, Case{5.f, nullptr}}) {
+        engine.beginBatch();
+        GameObject& far = node("far", {0, 0, 300});
+        AI& walker = car("walker", {0, 0, 0}, c.speed, &far);
+        walker.doesAnimations = true;
+        auto& anim = walker.gameObject().addComponent<Animation>();
+        for (const char* name : {"idle", "walk", "run", "before"})
+            anim.addClip(name, {});
+        anim.Play("before");
+        engine.endBatch();
+        step();
+        EXPECT_EQ(anim.playing(), c.clip ? c.clip : "before") << "at " << c.speed;
+        engine.destroyImmediate(walker.gameObject());
+        engine.destroyImmediate(far);
+    }
+}
+
+TEST_F(TrafficAITest, CarsPlayNothingAndNamesLeftEmptyPlayNothing) {
+    GameObject& far = node("far", {0, 0, 300});
+    AI& walker = car("walker", {0, 0, 0}, 0.f, &far);
+    auto& anim = walker.gameObject().addComponent<Animation>();
+    anim.addClip("idle", {});
+    step();
+    EXPECT_EQ(anim.playing(), "") << "doesAnimations is off";
+    walker.doesAnimations = true;
+    walker.Action.clear();
+    step();
+    EXPECT_EQ(anim.playing(), "");
+    walker.Action = "idle";
+    step();
+    EXPECT_EQ(anim.playing(), "idle");
+}
+
+TEST_F(TrafficAITest, WithoutBackTrackingTheOnlyWayBackEndsTheCar) {
+    for (bool dontBackTrack : {true, false}) {
+        GameObject& from = node("from", {0, 0, -20});
+        GameObject& end = node("end", {0, 0, 5}, {&from});
+        AI& ai = car("car", {0, 0, 0}, 10.f, &end);
+        ai.dontBackTrack = dontBackTrack;
+        ai.preNode = &from;
+        step();
+        EXPECT_EQ(ai.curNode.get(), dontBackTrack ? nullptr : &from);
+        EXPECT_TRUE(ai.gameObject().activeSelf());
+        step();
+        EXPECT_EQ(ai.gameObject().activeSelf(), !dontBackTrack) << dontBackTrack;
+        for (GameObject* o : {&from, &end, &ai.gameObject()})
+            engine.destroyImmediate(*o);
+    }
+}
+
+TEST_F(TrafficAITest, AnEmptyListEndsABackTrackFreeCarAtOnce) {
+    GameObject& from = node("from", {0, 0, -20});
+    GameObject& end = node("end", {0, 0, 5});
+    AI& ai = car("car", {0, 0, 0}, 10.f, &end);
+    ai.dontBackTrack = true;
+    ai.preNode = &from;
+    step();
+    EXPECT_FALSE(ai.gameObject().activeSelf());
+    EXPECT_EQ(ai.curNode.get(), &from) << "returns preNode";
+    EXPECT_EQ(ai.preNode.get(), &from);
+}
+
+TEST_F(TrafficAITest, EmptySlotsAreDrawnAgainAndTheListIsTheWaypointsOwn) {
+    GameObject& a = node("a", {0, 0, 40});
+    GameObject& b = node("b", {0, 0, -40});
+    GameObject& at = node("at", {0, 0, 5}, {&a, &b, nullptr, nullptr});
+    AI& ai = car("car", {0, 0, 0}, 10.f, &at);
+    std::map<std::string, int> picked;
+    for (int i = 0; i < 200; ++i) {
+        ai.curNode = &at;
+        GameObject* next = ai.FindNewNode();
+        ai.newNode.reset();
+        ++picked[next ? next->name() : "-"];
+    }
+    EXPECT_GT(picked["a"], 60);
+    EXPECT_GT(picked["b"], 60);
+    EXPECT_LE(picked["-"], 2) << "ten draws in a row on empty slots are rare";
+    ASSERT_NE(ai.possibleNodes(), nullptr);
+    EXPECT_EQ(ai.possibleNodes(), &waypoint(at).possibleNodes);
+    waypoint(at).possibleNodes.emplace_back(&a);
+    EXPECT_EQ(ai.possibleNodes()->size(), 5u) << "a live view, not a copy";
+}
+
+TEST_F(TrafficAITest, AMissingOrHiddenWaypointEndsTheCar) {
+    AI& lost = car("lost", {0, 0, 0}, 10.f, nullptr);
+    lost.curNode.reset();
+    GameObject& hidden = node("hidden", {0, 0, 50});
+    AI& ai = car("car", {0, 0, 0}, 10.f, &hidden);
+    hidden.setActive(false);
+    step();
+    EXPECT_FALSE(lost.gameObject().activeSelf());
+    EXPECT_FALSE(ai.gameObject().activeSelf());
+}
+
+TEST_F(TrafficAITest, StartsFromTheNearestActiveWaypointOrItself) {
+    AI& alone = car("alone", {0, 0, 0}, 10.f, nullptr);
+    EXPECT_EQ(alone.curNode.get(), &alone.gameObject()) << "no waypoint in the scene";
+    node("first", {5, 0, 0});
+    node("tie", {-5, 0, 0});
+    node("far", {50, 0, 0});
+    node("near but hidden", {1, 0, 0}).setActive(false);
+    AI& ai = car("car", {0, 0, 0}, 10.f, nullptr);
+    EXPECT_EQ(ai.curNode->name(), "first");
+    EXPECT_EQ(ai.speed, 10.f);
+    EXPECT_EQ(ai.defSpeed, 10.f);
+    EXPECT_TRUE(ai.inCity);
+}
+
+TEST_F(TrafficAITest, TurnsTowardItsWaypointAndPitchesWithTheHeight) {
+    GameObject& target = node("target", {30, -3, 30});
+    AI& ai = car("car", {0, 0, 0}, 0.f, &target);
+    ai.damping = 1000.f;  // reaches the heading in one frame
+    step();
+    const Vec3 f = ai.transform().forward();
+    EXPECT_NEAR(glm::dot(f, glm::normalize(Vec3(30, -3, 30))), 1.f, 1e-5f);
+    ai.damping = 6.f;
+    target.transform().setPosition({-30, 0, 0});
+    step();
+    // A tenth of the way toward the new heading in a sixtieth of a second.
+    EXPECT_GT(glm::dot(ai.transform().forward(), f), 0.9f);
+}
+
+// A red light holds a car at its waypoint until the waypoint reads green; an
+// action waypoint only pauses it.
+TEST_F(TrafficAITest, RedLightHoldsUntilGreenWhileAnActionPauseEndsOnAClearRoad) {
+    GameObject& beyond = node("beyond", {0, 0, 60});
+    GameObject& stop = node("stop", {0, 0, 5}, {&beyond});
+    waypoint(stop).trafficNode = true;
+    waypoint(stop).redLight = true;
+    AI& ai = car("car", {0, 0, 0}, 10.f, &stop);
+    step();
+    EXPECT_EQ(ai.heldAt.get(), &stop);
+    EXPECT_EQ(ai.curNode.get(), &beyond);
+    runFor(30.0);
+    EXPECT_EQ(ai.speed, 0.f);
+    EXPECT_EQ(ai.transform().position().z, 0.f) << "held at the red light";
+    waypoint(stop).redLight = false;
+    runFor(1.9);
+    EXPECT_EQ(ai.speed, 0.f) << "sets off two seconds after green";
+    runFor(0.15);
+    EXPECT_EQ(ai.speed, 10.f);
+    EXPECT_FALSE(ai.heldAt);
+    EXPECT_GT(ai.transform().position().z, 0.f);
+
+    GameObject& onward = node("onward", {40, 0, 200});
+    GameObject& action = node("action", {0, 0, ai.transform().position().z + 7.f}, {&onward});
+    waypoint(action).actionNode = true;
+    ai.doesActions = true;
+    ai.curNode = &action;
+    step();
+    EXPECT_EQ(ai.speed, 0.f) << "paused at the action waypoint";
+    runFor(2.1);
+    EXPECT_EQ(ai.speed, 10.f) << "the clear road ends the pause after two seconds";
+}
+
+TEST_F(TrafficAITest, ACarTakenOffTheRoadForgetsItsPendingResume) {
+    GameObject& far = node("far", {0, 0, 300});
+    AI& ai = car("car", {0, 0, 0}, 10.f, &far);
+    GameObject& truck = truckAhead({0, 0, 0}, 10.f);
+    step();
+    truck.transform().setPosition({50, 0, 0});
+    step();
+    ASSERT_TRUE(ai.waitForMove);
+    ai.gameObject().setActive(false);  // back to the pool with its resume pending
+    EXPECT_FALSE(ai.waitForMove);
+    ai.gameObject().setActive(true);
+    ai.UpdateSpeeds(true);
+    truck.transform().setPosition({0, 0, 13});
+    step();
+    EXPECT_EQ(ai.speed, 0.f);
+    truck.transform().setPosition({50, 0, 0});
+    runFor(2.1);
+    EXPECT_EQ(ai.speed, 10.f) << "slowed again after a respawn, it still resumes";
+}
+
+}  // namespace

@@ -79,8 +79,38 @@ void ExposedType::fromJson(void* object, const Json& value) const {
     for (auto& f : fields_) {
         if (!f.set) continue;
         auto it = value.find(f.name);
-        if (it != value.end()) f.set(object, *it);
+        if (it == value.end()) continue;
+        try {
+            f.set(object, *it);
+        } catch (const ExposureError& e) {
+            throw e.under({f.name});
+        }
     }
+}
+
+std::string ValueProblem::dotted() const {
+    std::string s;
+    for (const Step& step : path) {
+        if (step.index)
+            s += "[" + step.name + "]";
+        else
+            s += (s.empty() ? "" : ".") + step.name;
+    }
+    return s;
+}
+
+std::string ValueProblem::pointer() const {
+    std::string s;
+    for (const Step& step : path)
+        s += "/" + step.name;
+    return s;
+}
+
+std::optional<ValueProblem> ExposedType::check(const void* object) const {
+    for (const Field& f : fields_)
+        if (f.check)
+            if (auto problem = f.check(object)) return problem;
+    return std::nullopt;
 }
 
 Json ExposedType::get(const void* object, std::string_view path) const {
@@ -114,7 +144,16 @@ void ExposedType::set(void* object, std::string_view path, const Json& value) co
     for (size_t i = 0; i < steps.size(); ++i)
         at = descend(*at, steps[i], i == 0);
     *at = value;
-    f->set(object, whole);
+    const Json before = f->get(object);
+    try {
+        f->set(object, whole);
+    } catch (const ExposureError& e) {
+        throw ExposureError(typeName_ + "." + e.under({f->name}).what());
+    }
+    if (auto problem = check(object)) {
+        f->set(object, before);
+        throw ExposureError(typeName_ + "." + problem->dotted() + " " + problem->what);
+    }
 }
 
 Json ExposedArgumentJson(const std::string& text) {

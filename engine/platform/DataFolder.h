@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace hw {
 
@@ -23,11 +25,23 @@ class DataFolder {
     std::filesystem::path path_;
 };
 
-// Writes a whole file through a temporary file in the same folder, flushed to
-// disk and renamed over the target, so that a crash leaves the old file or the new.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+// Writes a whole file through a temporary file in the same folder ("<name>.tmp<pid>_<hex>"),
+// flushed to disk, renamed over the target, and the folder flushed so that the rename
+// lasts: a crash leaves the old file or the new. On failure the temporary file is
+// removed and the old file stays as it was.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// Removes the temporary files that WriteFileAtomically left beside `path` when its
+// process was killed mid-write (those of processes still running stay); returns how
+// many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Files read from the data folder or the content are never larger than this.
+inline constexpr std::uintmax_t MaxReadSize = std::uintmax_t{64} << 20;
+// Reads a whole regular file of at most `maxSize` bytes. It never blocks: a FIFO,
+// a device or a folder of that name is refused without being read. False, with the
+// reason in `error`, when the file cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+                   std::string* error = nullptr, std::uintmax_t maxSize = MaxReadSize);
 
 }  // namespace hw

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
@@ -34,28 +35,45 @@ void StoredSettings::clear() {
     save();
 }
 
-void StoredSettings::load() {
-    values_.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::string text;
-    if (!ReadWholeFile(file_, text)) {
-        Log::Warning("Stored settings " + file_.string() + " cannot be read; starting empty");
-        return;
+std::map<std::string, int> StoredSettings::Parse(std::string_view text,
+                                                 std::vector<std::string>& problems) {
+    std::map<std::string, int> values;
+    nlohmann::json json;
+    try {
+        json = ParseJson(text);
+    } catch (const JsonTextError& e) {
+        problems.push_back(std::string("the file ") + e.what());
+        return values;
     }
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Log::Warning("Stored settings " + file_.string() + " are damaged; starting empty");
-        return;
+    if (!json.is_object()) {
+        problems.push_back("the file is not a JSON record");
+        return values;
     }
     for (auto& [key, value] : json.items()) {
         if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int>::min() ||
             value.get<int64_t>() > std::numeric_limits<int>::max()) {
-            Log::Warning("Stored setting '" + key + "' is not an integer; ignored");
+            problems.push_back("'" + key + "' is not an integer (a 32-bit whole number); ignored");
             continue;
         }
-        values_[key] = value.get<int>();
+        values[key] = value.get<int>();
     }
+    return values;
+}
+
+void StoredSettings::load() {
+    values_.clear();
+    RemoveStaleTemporaries(file_);
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::string text, error;
+    if (!ReadWholeFile(file_, text, &error, MaxFileSize)) {
+        Log::Warning("Stored settings cannot be read (" + error + "); starting empty");
+        return;
+    }
+    std::vector<std::string> problems;
+    values_ = Parse(text, problems);
+    for (const std::string& p : problems)
+        Log::Warning("Stored settings " + file_.string() + ": " + p);
 }
 
 void StoredSettings::save() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hw {
 
@@ -19,6 +22,13 @@ class StoredSettings {
     void clear();
     const std::map<std::string, int>& values() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
+
+    // A settings file holds no more than this.
+    static constexpr std::uintmax_t MaxFileSize = 1 << 20;
+    // The settings a file's text holds; each value or fault ignored adds a line to
+    // `problems`. Damaged text gives no settings.
+    static std::map<std::string, int> Parse(std::string_view text,
+                                            std::vector<std::string>& problems);
 
   private:
     void load();

@@ -40,7 +40,7 @@ void BuildGameWorld(hw::Engine& engine, const WorldContent& content) {
     TilesMaster& tm = WorldBuilder(engine, content).build();
     tm.cityBG = &cityBG;
     tm.highwayBG = &highwayBG;
-    BuildSpeedZones(tm);
+    BuildSpeedZones(tm, content);
 
     // The map screen's layout: each city's map point and the player's marker in one space.
     hw::GameObject& map = engine.createObject("Map");

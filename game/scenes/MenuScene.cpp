@@ -12,6 +12,7 @@
 #include "game/Scripts/ConfirmDialog.h"
 #include "game/Scripts/LoadGameManager.h"
 #include "game/Scripts/OpenUrl.h"
+#include "game/Scripts/SaveNotice.h"
 #include "game/Scripts/SceneLoader.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/scenes/Dialogs.h"
@@ -49,6 +50,24 @@ bool LocationNamed(const std::string& name, DataContainer::Location& out) {
         }
     }
     return false;
+}
+
+// Over everything: the notice that the save file could not be read.
+void BuildSaveNotice(hw::GameObject& root) {
+    hw::GameObject& panel = UiBuilder::CreateStretched(root, "SaveNotice");
+    panel.addComponent<hw::Image>("", Vec4(0.f, 0.f, 0.f, 0.85f));
+    UiBuilder::CreateLabel(panel, "Title", {0.5f, 0.5f}, {0.f, 120.f}, {1600.f, 90.f},
+                           "THE SAVED GAME COULD NOT BE READ", 64.f);
+    auto& notice = root.addComponent<SaveNotice>();
+    notice.panel = &panel;
+    notice.detail = &UiBuilder::CreateLabel(panel, "Detail", {0.5f, 0.5f}, {0.f, 20.f},
+                                            {1600.f, 70.f}, "", 40.f);
+    hw::Handle<SaveNotice> h(&notice);
+    UiBuilder::CreateButton(panel, "Ok", {0.5f, 0.5f}, {0.f, -120.f}, {300.f, 110.f}, "OK", Accent)
+        .onClick.addListener([h] {
+            if (h) h->Dismiss();
+        });
+    panel.setActive(false);
 }
 
 void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) {
@@ -114,6 +133,7 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
     garage->transform().setAsLastSibling();
     newCareer->transform().setAsLastSibling();
     BuildScreenNotice(root);
+    BuildSaveNotice(root);
 }
 
 }  // namespace

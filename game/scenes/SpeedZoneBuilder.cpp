@@ -3,16 +3,15 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/SpeedLimitTrigger.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/City.h"
 #include "game/Source/WorldMaster/Road.h"
 #include "game/Source/WorldMaster/Tile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/scenes/WorldContent.h"
 
 namespace haulway {
 namespace {
@@ -49,62 +48,29 @@ Road* RoadNamed(TilesMaster& tm, const std::string& name) {
     return nullptr;
 }
 
-hw::Vec2 Pair(const hw::Json& j, const char* key) {
-    const hw::Json& v = j.at(key);
-    return {v.at(0).get<float>(), v.at(1).get<float>()};
-}
-
 }  // namespace
 
-void BuildSpeedZones(TilesMaster& tm) {
-    const std::string file = "world/zones.json";
-    hw::Json zones;
-    try {
-        zones = ContentFile::Load(file);
-    } catch (const ContentError& e) {
-        hw::Log::Error(std::string("SpeedZones: ") + e.what() + "; no zones are placed");
-        return;
-    }
+void BuildSpeedZones(TilesMaster& tm, const WorldContent& content) {
     const hw::Vec3 school{0.95f, 0.8f, 0.1f}, works{1.f, 0.45f, 0.05f};
-    const hw::Json empty = hw::Json::array();
-    for (const hw::Json& z : zones.value("schoolZones", empty)) {
-        try {
-            const std::string name = z.at("city").get<std::string>();
-            City* city = CityNamed(tm, name);
-            if (!city) {
-                hw::Log::Warning(file + ": no city '" + name + "'; its school zone is skipped");
-                continue;
-            }
-            const hw::Vec2 at = Pair(z, "at");
-            Zone(city->gameObject(), "SchoolZone", {at.x, 0.f, at.y}, hw::math::Identity(),
-                 Pair(z, "size"), school);
-        } catch (const hw::Json::exception& e) {
-            hw::Log::Warning(file + ": a school zone is skipped: " + e.what());
-        }
+    for (const WorldContent::SchoolZone& z : content.schoolZones) {
+        City* city = CityNamed(tm, z.city);
+        if (!city) continue;  // the world was built from other content
+        Zone(city->gameObject(), "SchoolZone", {z.at.x, 0.f, z.at.y}, hw::math::Identity(), z.size,
+             school);
     }
-    for (const hw::Json& z : zones.value("works", empty)) {
-        try {
-            const std::string name = z.at("road").get<std::string>();
-            const int index = z.at("tile").get<int>();
-            Road* road = RoadNamed(tm, name);
-            if (!road || index < 0 || index >= static_cast<int>(road->tiles.size()) ||
-                !road->tiles[static_cast<size_t>(index)]) {
-                hw::Log::Warning(file + ": no tile " + std::to_string(index) + " on road '" + name +
-                                 "'; its works are skipped");
-                continue;
-            }
-            Tile& tile = *road->tiles[static_cast<size_t>(index)];
-            const hw::BoxCollider* volume = tile.trigger();
-            if (!volume) continue;
-            // The works cover the middle share of the tile's own volume, so that the
-            // tile's entry (highway rules) comes first and the works' entry wins.
-            const float share = z.value("share", 0.5f);
-            const hw::Vec3 size = volume->size();
-            Zone(tile.gameObject(), "RoadWorks", volume->center() * hw::Vec3(1.f, 0.f, 1.f),
-                 hw::math::Identity(), {size.x, size.z * share}, works);
-        } catch (const hw::Json::exception& e) {
-            hw::Log::Warning(file + ": road works are skipped: " + e.what());
-        }
+    for (const WorldContent::RoadWorks& z : content.works) {
+        Road* road = RoadNamed(tm, z.road);
+        if (!road || z.tile >= static_cast<int>(road->tiles.size()) ||
+            !road->tiles[static_cast<size_t>(z.tile)])
+            continue;
+        Tile& tile = *road->tiles[static_cast<size_t>(z.tile)];
+        const hw::BoxCollider* volume = tile.trigger();
+        if (!volume) continue;
+        // The works cover the middle share of the tile's own volume, so that the
+        // tile's entry (highway rules) comes first and the works' entry wins.
+        const hw::Vec3 size = volume->size();
+        Zone(tile.gameObject(), "RoadWorks", volume->center() * hw::Vec3(1.f, 0.f, 1.f),
+             hw::math::Identity(), {size.x, size.z * z.share}, works);
     }
 }
 

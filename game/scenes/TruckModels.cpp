@@ -15,6 +15,7 @@
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/Source/Utilities/ContentReader.h"
 #include "game/scenes/TrailerBody.h"
 
 namespace haulway {
@@ -30,35 +31,9 @@ constexpr float KingpinSetback = 1.2f;     // from a trailer's front to its king
 // waypoints (solid spheres up to 1.1 m) on its wheels; only the wheels touch the road.
 constexpr float ColliderBottom = 1.4f;
 
-struct Reader {
-    const std::string& file;
-    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-        throw ContentError(file + ": " + path + " " + what);
-    }
-    const hw::Json& at(const hw::Json& j, const char* key, const std::string& path) const {
-        if (!j.is_object() || !j.contains(key)) fail(path + "/" + key, "is missing");
-        return j[key];
-    }
-    float number(const hw::Json& j, const char* key, const std::string& path) const {
-        const hw::Json& v = at(j, key, path);
-        if (!v.is_number() || !(v.get<float>() > 0.f))
-            fail(path + "/" + key, "should be a positive number");
-        return v.get<float>();
-    }
-    hw::Vec3 vec3(const hw::Json& j, const char* key, const std::string& path) const {
-        const hw::Json& v = at(j, key, path);
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number())
-            fail(path + "/" + key, "should be a list of three numbers");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    }
-    std::string text(const hw::Json& j, const char* key, const std::string& path) const {
-        const hw::Json& v = at(j, key, path);
-        if (!v.is_string() || v.get<std::string>().empty())
-            fail(path + "/" + key, "should be a name");
-        return v.get<std::string>();
-    }
-};
+// Bounds of the models' numbers: a body within 50 m, a mass within 1,000 t.
+constexpr float Largest = 50.f;
+constexpr float Heaviest = 1e6f;
 
 // Axle places along the body from its centre, forwards positive.
 float FrontAxle(const hw::Vec3& body) {
@@ -164,32 +139,30 @@ void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckM
 }  // namespace
 
 TruckModels TruckModels::Load(const std::string& fileName) {
-    const hw::Json json = ContentFile::Load(fileName);
-    const Reader r{fileName};
+    return Read(ContentReader(fileName, ContentFile::Load(fileName)));
+}
+
+TruckModels TruckModels::Read(const ContentReader& r) {
     TruckModels out;
-    const hw::Json& models = r.at(json, "models", "");
-    if (!models.is_array() || models.empty()) r.fail("/models", "should be a list of models");
+    const hw::Json& models = r.list(r.root(), "models", "", 1);
     for (size_t i = 0; i < models.size(); ++i) {
-        const std::string path = "/models/" + std::to_string(i);
+        const std::string path = ContentReader::Item("/models", i);
         Model m;
         m.name = r.text(models[i], "name", path);
-        m.colour = r.vec3(models[i], "colour", path);
-        m.mass = r.number(models[i], "mass", path);
-        m.bodySize = r.vec3(models[i], "bodySize", path);
-        if (!(m.bodySize.x > 0.f && m.bodySize.y > 0.f && m.bodySize.z > CabLength))
-            r.fail(path + "/bodySize", "should be positive and longer than the cab");
-        const hw::Json& twin = r.at(models[i], "twinRearAxle", path);
-        if (!twin.is_boolean()) r.fail(path + "/twinRearAxle", "should be true or false");
-        m.twinRearAxle = twin.get<bool>();
+        m.colour = r.vec3(models[i], "colour", path, 0.f, 1.f);
+        m.mass = r.number(models[i], "mass", path, 100.f, Heaviest);
+        m.bodySize = r.vec3(models[i], "bodySize", path, 0.1f, Largest);
+        if (!(m.bodySize.z > CabLength))
+            r.fail(path + "/bodySize", "should be longer than the cab");
+        m.twinRearAxle = r.flag(models[i], "twinRearAxle", path);
         out.models.push_back(std::move(m));
     }
-    const hw::Json& trailers = r.at(json, "trailers", "");
-    if (!trailers.is_array()) r.fail("/trailers", "should be a list of trailers");
+    const hw::Json& trailers = r.list(r.root(), "trailers", "");
     for (size_t i = 0; i < trailers.size(); ++i) {
-        const std::string path = "/trailers/" + std::to_string(i);
+        const std::string path = ContentReader::Item("/trailers", i);
         Trailer t;
         t.name = r.text(trailers[i], "name", path);
-        t.colour = r.vec3(trailers[i], "colour", path);
+        t.colour = r.vec3(trailers[i], "colour", path, 0.f, 1.f);
         const std::string body = r.text(trailers[i], "body", path);
         if (body == "van")
             t.body = Trailer::Body::Van;
@@ -199,18 +172,14 @@ TruckModels TruckModels::Load(const std::string& fileName) {
             t.body = Trailer::Body::Flatbed;
         else
             r.fail(path + "/body", "should be van, tank or flatbed");
-        t.length = r.number(trailers[i], "length", path);
+        t.length = r.number(trailers[i], "length", path, 0.f, Largest);
         if (!(t.length > 2.f * KingpinSetback + 3.f))
             r.fail(path + "/length", "should be long enough for a kingpin and two axles");
-        t.mass = r.number(trailers[i], "mass", path);
-        const hw::Json& cargo = r.at(trailers[i], "cargoTypes", path);
-        if (!cargo.is_array() || cargo.empty())
-            r.fail(path + "/cargoTypes", "should be a list of names");
-        for (size_t k = 0; k < cargo.size(); ++k) {
-            if (!cargo[k].is_string())
-                r.fail(path + "/cargoTypes/" + std::to_string(k), "should be a name");
-            t.cargoTypes.push_back(cargo[k].get<std::string>());
-        }
+        t.mass = r.number(trailers[i], "mass", path, 100.f, Heaviest);
+        const hw::Json& cargo = r.list(trailers[i], "cargoTypes", path, 1);
+        for (size_t k = 0; k < cargo.size(); ++k)
+            t.cargoTypes.push_back(
+                r.textValue(cargo[k], ContentReader::Item(path + "/cargoTypes", k)));
         out.trailers.push_back(std::move(t));
     }
     return out;

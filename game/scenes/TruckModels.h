@@ -13,6 +13,7 @@ class PictureBook;
 namespace haulway {
 
 class ContentContainer;
+class ContentReader;
 
 // The truck models of the content (assets/truckmodels.json): each truck's body,
 // wheels, cab, lights and the trailers it can pull, built as templates.
@@ -40,6 +41,8 @@ struct TruckModels {
 
     // Reads and checks the file; a bad entry throws a ContentError naming its path.
     static TruckModels Load(const std::string& fileName = "truckmodels.json");
+    // The models of a content file's parsed text, each value checked.
+    static TruckModels Read(const ContentReader& reader);
     const Model* find(const std::string& name) const;
     // The recipe of one truck model with every trailer under it, hidden.
     hw::Template recipe(const Model& model) const;

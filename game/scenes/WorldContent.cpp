@@ -1,85 +1,25 @@
 #include "game/scenes/WorldContent.h"
 
-#include <fstream>
 #include <set>
 #include <utility>
 
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/Source/Utilities/ContentReader.h"
 
 namespace haulway {
 namespace {
 
 using Json = hw::Json;
 
-// Reads one content file and names the file and the JSON path in every complaint.
-class Reader {
-  public:
-    Reader(const std::filesystem::path& folder, std::string file) : file_(std::move(file)) {
-        std::ifstream in(folder / file_);
-        if (!in) fail("", "cannot be opened");
-        root_ = Json::parse(in, nullptr, false);
-        if (root_.is_discarded()) fail("", "is not valid JSON");
-        if (!root_.is_object()) fail("/", "should be a record");
-    }
+using Reader = ContentReader;
 
-    const Json& root() const { return root_; }
-
-    [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-        throw ContentError(file_ + ": " + (path.empty() ? "" : path + " ") + problem);
-    }
-
-    const Json& at(const Json& record, const std::string& key, const std::string& path) const {
-        if (!record.is_object()) fail(path, "should be a record");
-        if (!record.contains(key)) fail(path + "/" + key, "is missing");
-        return record[key];
-    }
-    const Json& list(const Json& record, const std::string& key, const std::string& path) const {
-        const Json& j = at(record, key, path);
-        if (!j.is_array()) fail(path + "/" + key, "should be a list");
-        return j;
-    }
-    float number(const Json& record, const std::string& key, const std::string& path) const {
-        const Json& j = at(record, key, path);
-        if (!j.is_number()) fail(path + "/" + key, "should be a number");
-        return j.get<float>();
-    }
-    bool flag(const Json& record, const std::string& key, const std::string& path) const {
-        const Json& j = at(record, key, path);
-        if (!j.is_boolean()) fail(path + "/" + key, "should be true or false");
-        return j.get<bool>();
-    }
-    std::string text(const Json& record, const std::string& key, const std::string& path) const {
-        const Json& j = at(record, key, path);
-        if (!j.is_string()) fail(path + "/" + key, "should be a text");
-        return j.get<std::string>();
-    }
-    std::vector<float> numbers(const Json& j, size_t count, const std::string& path) const {
-        if (!j.is_array() || j.size() != count)
-            fail(path, "should be a list of " + std::to_string(count) + " numbers");
-        std::vector<float> out;
-        for (auto& v : j) {
-            if (!v.is_number())
-                fail(path, "should be a list of " + std::to_string(count) + " numbers");
-            out.push_back(v.get<float>());
-        }
-        return out;
-    }
-    hw::Vec2 vec2(const Json& record, const std::string& key, const std::string& path) const {
-        auto v = numbers(at(record, key, path), 2, path + "/" + key);
-        return {v[0], v[1]};
-    }
-    hw::Vec3 vec3(const Json& record, const std::string& key, const std::string& path) const {
-        auto v = numbers(at(record, key, path), 3, path + "/" + key);
-        return {v[0], v[1], v[2]};
-    }
-
-  private:
-    std::string file_;
-    Json root_;
-};
+// Bounds of the world's numbers: places within a thousand kilometres of the origin,
+// lengths and sizes of pieces within ten kilometres, colours from 0 to 1.
+constexpr float Far = 1e6f;
+constexpr float Long = 1e4f;
 
 std::string Item(const std::string& path, size_t i) {
-    return path + "/" + std::to_string(i);
+    return ContentReader::Item(path, i);
 }
 
 int SideIndex(const std::string& name) {
@@ -95,27 +35,26 @@ int SideOf(const Reader& r, const Json& record, const std::string& key, const st
     return side;
 }
 
-void ReadTiles(WorldContent& w, const std::filesystem::path& folder) {
-    Reader r(folder, "tiles.json");
+void ReadTiles(WorldContent& w, const Reader& r) {
     const Json& lanes = r.at(r.root(), "lanes", "");
-    w.lanes.laneOffset = r.number(lanes, "laneOffset", "/lanes");
-    w.lanes.spacing = r.number(lanes, "spacing", "/lanes");
-    w.lanes.triggerInset = r.number(lanes, "triggerInset", "/lanes");
-    w.lanes.triggerHalfWidth = r.number(lanes, "triggerHalfWidth", "/lanes");
+    w.lanes.laneOffset = r.number(lanes, "laneOffset", "/lanes", 0.f, 20.f);
+    w.lanes.spacing = r.number(lanes, "spacing", "/lanes", -Long, Long);
+    w.lanes.triggerInset = r.number(lanes, "triggerInset", "/lanes", 0.f, 100.f);
+    w.lanes.triggerHalfWidth = r.number(lanes, "triggerHalfWidth", "/lanes", 0.f, 100.f);
     if (w.lanes.spacing <= 0.f || w.lanes.spacing > 8.f)
         r.fail("/lanes/spacing", "should be more than 0 and at most 8 metres");
     const Json& grid = r.at(r.root(), "grid", "");
-    w.tileGridOrigin = r.vec3(grid, "origin", "/grid");
-    w.tileGridStep = r.number(grid, "step", "/grid");
-    const Json& kinds = r.list(r.root(), "kinds", "");
+    w.tileGridOrigin = r.vec3(grid, "origin", "/grid", -Far, Far);
+    w.tileGridStep = r.number(grid, "step", "/grid", 1.f, Long);
+    const Json& kinds = r.list(r.root(), "kinds", "", 1);
     std::set<std::string> names;
     for (size_t i = 0; i < kinds.size(); ++i) {
         std::string path = Item("/kinds", i);
         WorldContent::TileKind k;
         k.name = r.text(kinds[i], "name", path);
-        k.length = r.number(kinds[i], "length", path);
-        k.turn = r.number(kinds[i], "turn", path);
-        k.rise = r.number(kinds[i], "rise", path);
+        k.length = r.number(kinds[i], "length", path, 0.f, Long);
+        k.turn = r.number(kinds[i], "turn", path, -180.f, 180.f);
+        k.rise = r.number(kinds[i], "rise", path, -100.f, 100.f);
         k.speedLimit = r.flag(kinds[i], "speedLimit", path);
         k.decor = r.text(kinds[i], "decor", path);
         if (k.length < 2.f * w.lanes.spacing)
@@ -125,12 +64,10 @@ void ReadTiles(WorldContent& w, const std::filesystem::path& folder) {
         if (!names.insert(k.name).second) r.fail(path + "/name", "'" + k.name + "' is named twice");
         w.kinds.push_back(k);
     }
-    if (w.kinds.empty()) r.fail("/kinds", "holds no tile kind");
 }
 
-void ReadCities(WorldContent& w, const std::filesystem::path& folder) {
-    Reader r(folder, "cities.json");
-    const Json& cities = r.list(r.root(), "cities", "");
+void ReadCities(WorldContent& w, const Reader& r) {
+    const Json& cities = r.list(r.root(), "cities", "", 1);
     std::set<int> seen;
     for (size_t i = 0; i < cities.size(); ++i) {
         std::string path = Item("/cities", i);
@@ -144,9 +81,9 @@ void ReadCities(WorldContent& w, const std::filesystem::path& folder) {
         if (location < 0) r.fail(path + "/location", "'" + c.name + "' is not a location");
         if (!seen.insert(location).second) r.fail(path + "/location", c.name + " is there twice");
         c.location = static_cast<DataContainer::Location>(location);
-        hw::Vec2 place = r.vec2(j, "place", path);
+        hw::Vec2 place = r.vec2(j, "place", path, -Far, Far);
         c.place = {place.x, 0.f, place.y};
-        c.size = r.number(j, "size", path);
+        c.size = r.number(j, "size", path, 10.f, Long);
         const Json& sides = r.list(j, "sides", path);
         for (size_t s = 0; s < sides.size(); ++s) {
             std::string at = Item(path + "/sides", s);
@@ -156,25 +93,24 @@ void ReadCities(WorldContent& w, const std::filesystem::path& folder) {
                 if (other == side) r.fail(at, "names a side twice");
             c.sides.push_back(side);
         }
-        c.spawn = r.vec3(j, "spawn", path);
+        c.spawn = r.vec3(j, "spawn", path, -Far, Far);
         const Json& points = r.list(j, "missionPoints", path);
         for (size_t p = 0; p < points.size(); ++p) {
-            auto v = r.numbers(points[p], 2, Item(path + "/missionPoints", p));
+            float v[2];
+            r.numbersValue(points[p], Item(path + "/missionPoints", p), v, 2, -Far, Far);
             c.missionPoints.push_back({v[0], v[1]});
         }
         if (c.missionPoints.size() < 3)
             r.fail(path + "/missionPoints", "should hold at least 3 points");
-        c.fuel = r.vec2(j, "fuel", path);
-        c.repair = r.vec2(j, "repair", path);
-        c.mapPoint = r.vec2(j, "mapPoint", path);
-        c.colour = r.vec3(j, "colour", path);
+        c.fuel = r.vec2(j, "fuel", path, -Far, Far);
+        c.repair = r.vec2(j, "repair", path, -Far, Far);
+        c.mapPoint = r.vec2(j, "mapPoint", path, -Far, Far);
+        c.colour = r.vec3(j, "colour", path, 0.f, 1.f);
         w.cities.push_back(c);
     }
-    if (w.cities.empty()) r.fail("/cities", "holds no city");
 }
 
-void ReadRoads(WorldContent& w, const std::filesystem::path& folder) {
-    Reader r(folder, "roads.json");
+void ReadRoads(WorldContent& w, const Reader& r) {
     const Json& roads = r.list(r.root(), "roads", "");
     auto readEnd = [&](const Json& j, const std::string& path) {
         WorldContent::RoadEnd end;
@@ -207,14 +143,54 @@ void ReadRoads(WorldContent& w, const std::filesystem::path& folder) {
     }
 }
 
+void ReadZones(WorldContent& w, const Reader& r) {
+    const Json& schools = r.list(r.root(), "schoolZones", "");
+    for (size_t i = 0; i < schools.size(); ++i) {
+        const std::string path = Item("/schoolZones", i);
+        WorldContent::SchoolZone z;
+        z.city = r.text(schools[i], "city", path);
+        bool known = false;
+        for (const auto& c : w.cities)
+            known = known || c.name == z.city;
+        if (!known) r.fail(path + "/city", "'" + z.city + "' is not a city of cities.json");
+        z.at = r.vec2(schools[i], "at", path, -Long, Long);
+        z.size = r.vec2(schools[i], "size", path, 1.f, Long);
+        w.schoolZones.push_back(z);
+    }
+    const Json& works = r.list(r.root(), "works", "");
+    for (size_t i = 0; i < works.size(); ++i) {
+        const std::string path = Item("/works", i);
+        WorldContent::RoadWorks z;
+        z.road = r.text(works[i], "road", path);
+        const WorldContent::Road* road = nullptr;
+        for (const auto& candidate : w.roads)
+            if (candidate.name == z.road) road = &candidate;
+        if (!road) r.fail(path + "/road", "'" + z.road + "' is not a road of roads.json");
+        const int last = static_cast<int>(road->tiles.size()) - 1;
+        z.tile = r.whole(works[i], "tile", path, 0, last);
+        // The works cover this share of the tile's length, in its middle.
+        if (works[i].contains("share")) z.share = r.number(works[i], "share", path, 0.05f, 1.f);
+        w.works.push_back(z);
+    }
+}
+
 }  // namespace
 
 WorldContent WorldContent::Load(const std::filesystem::path& folder) {
+    Files files;
+    for (size_t i = 0; i < FileNames.size(); ++i)
+        files[i] = ContentFile::LoadFrom(folder, FileNames[i]);
+    return Read(files);
+}
+
+WorldContent WorldContent::Read(const Files& files) {
     WorldContent w;
-    ReadTiles(w, folder);
-    ReadCities(w, folder);
-    ReadRoads(w, folder);
+    ReadTiles(w, Reader(FileNames[0], files[0]));
+    ReadCities(w, Reader(FileNames[1], files[1]));
+    ReadRoads(w, Reader(FileNames[2], files[2]));
     w.check();
+    // After the check: the zones name cities and roads that are known to be sound.
+    ReadZones(w, Reader(FileNames[3], files[3]));
     return w;
 }
 

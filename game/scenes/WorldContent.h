@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Exposure.h"
 #include "engine/core/Math.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 
@@ -51,16 +52,36 @@ struct WorldContent {
         std::vector<int> tiles;  // indices in `kinds`
     };
 
+    // Speed-limit zones: school zones at a point of a city, road works over a tile.
+    struct SchoolZone {
+        std::string city;  // a city's location name
+        hw::Vec2 at{0.f};  // x, z in the city
+        hw::Vec2 size{26.f};
+    };
+    struct RoadWorks {
+        std::string road;  // a road's name
+        int tile = 0;      // in the road's tiles
+        float share = 0.5f;
+    };
+
     Lanes lanes;
     std::vector<TileKind> kinds;
     std::vector<City> cities;
     std::vector<Road> roads;
+    std::vector<SchoolZone> schoolZones;
+    std::vector<RoadWorks> works;
     hw::Vec3 tileGridOrigin{0.f, 0.f, -4000.f};
     float tileGridStep = 200.f;
 
-    // Reads tiles.json, cities.json and roads.json from `folder`; throws
-    // ContentError naming the file and the JSON path of the first problem.
+    // The files of the world, in the order they are read.
+    static constexpr std::array<const char*, 4> FileNames{"tiles.json", "cities.json", "roads.json",
+                                                          "zones.json"};
+    using Files = std::array<hw::Json, 4>;
+    // Reads the files of `folder`; throws ContentError naming the file and the JSON
+    // path of the first problem.
     static WorldContent Load(const std::filesystem::path& folder);
+    // The same from the files' parsed text, in FileNames order.
+    static WorldContent Read(const Files& files);
     // The checks that span files (names resolve, sides exist once), on content built in code too.
     void check() const;
 

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -74,7 +77,9 @@ TEST_F(DataContainerTest, FirstStartCreatesTheFileWithTheBuiltTableThenLoadsIt) 
     EXPECT_EQ(DataContainer::instance->userCash, 1234);
 }
 
-TEST_F(DataContainerTest, LoadingReplacesTheTruckTableAndJobsAsAWhole) {
+// The saved table and jobs replace those in memory; trucks the content has after the
+// saved table's last are added for sale.
+TEST_F(DataContainerTest, LoadingTakesTheSavedTableAndJobsAndAddsNewContentTrucks) {
     {
         Device device(folder.path());
         device.engine.loadSceneNow("Game");
@@ -86,8 +91,15 @@ TEST_F(DataContainerTest, LoadingReplacesTheTruckTableAndJobsAsAWhole) {
     Device device(folder.path());  // fresh program: built table again in memory
     ASSERT_EQ(DataContainer::Asset().trucksData.size(), 5u);
     device.engine.loadSceneNow("Game");
-    ASSERT_EQ(DataContainer::instance->trucksData.size(), 2u);
-    EXPECT_EQ(DataContainer::instance->trucksData[1].name, "SAVED");
+    const auto& built = DataContainer::Built().trucksData;
+    const auto& loaded = DataContainer::instance->trucksData;
+    ASSERT_EQ(loaded.size(), built.size());
+    EXPECT_EQ(loaded[0].name, built[0].name);
+    EXPECT_EQ(loaded[1].name, "SAVED");
+    for (size_t i = 2; i < built.size(); ++i) {
+        EXPECT_EQ(loaded[i].name, built[i].name);
+        EXPECT_FALSE(loaded[i].isUnlocked);
+    }
     EXPECT_EQ(DataContainer::instance->missions[2].reward, 777);
 }
 
@@ -199,10 +211,10 @@ TEST_F(DataContainerTest, UnusableFilesTakeTheCreatePathAndAreKept) {
              d.lastTruck = static_cast<int>(d.trucksData.size());
              DataSerializer::WriteToBinaryFile(p.string(), d);
          }},
-        {"city out of range",
+        {"negative upgrade level",
          [&](const fs::path& p) {
              auto d = valid();
-             d.location = static_cast<DataContainer::Location>(42);
+             d.trucksData[1].upgData.engine = -1;
              DataSerializer::WriteToBinaryFile(p.string(), d);
          }},
         {"short tile position",
@@ -254,6 +266,72 @@ TEST_F(DataContainerTest, AFailedWriteLogsAnErrorAndLeavesThePreviousFile) {
     std::string after;
     ASSERT_TRUE(hw::ReadWholeFile(save(), after));
     EXPECT_EQ(after, before);
+}
+
+// A file of that name that is no regular file is refused at once, never read.
+TEST_F(DataContainerTest, AFifoNamedLikeTheSaveIsRefusedWithoutBlocking) {
+    Device device(folder.path());
+    ASSERT_EQ(::mkfifo(save().c_str(), 0600), 0);
+    ::alarm(30);  // a load that blocks ends the test here
+    hw::LogCapture log;
+    DataContainer::Asset().loadContainer();
+    ::alarm(0);
+    EXPECT_EQ(log.count("[Create report]"), 1);
+    EXPECT_TRUE(log.contains("is not a regular file"));
+    EXPECT_TRUE(fs::is_fifo(DataContainer::DamagedSavePath()));
+    EXPECT_TRUE(fs::is_regular_file(save()));
+}
+
+// The earliest damaged files are kept; once every name is taken, the latest takes the last.
+TEST_F(DataContainerTest, SeveralDamagedFilesAreKeptEachUnderItsOwnName) {
+    Device device(folder.path());
+    const int files = DataContainer::DamagedCopies + 2;
+    for (int i = 0; i < files; ++i) {
+        writeFile(save(), "damaged file " + std::to_string(i));
+        DataContainer::Asset().loadContainer();
+        EXPECT_EQ(DataContainer::Asset().refusedSave,
+                  fs::path(DataContainer::DamagedSavePath(std::min(i, files - 3))).filename());
+    }
+    for (int copy = 0; copy < DataContainer::DamagedCopies; ++copy) {
+        std::string kept;
+        ASSERT_TRUE(hw::ReadWholeFile(DataContainer::DamagedSavePath(copy), kept)) << copy;
+        const int expected = copy + 1 < DataContainer::DamagedCopies ? copy : files - 1;
+        EXPECT_EQ(kept, "damaged file " + std::to_string(expected));
+    }
+    EXPECT_FALSE(fs::exists(DataContainer::DamagedSavePath(DataContainer::DamagedCopies)));
+}
+
+TEST_F(DataContainerTest, AFailedSaveLeavesNoTemporaryFileAndTheConsoleCallFails) {
+    fs::path blocked = folder / "blocked";
+    fs::create_directories(blocked / DataContainer::FileName / "inside");
+    hw::Engine engine;
+    engine.addSystem(std::make_unique<hw::Platform>(blocked));
+    DataContainer::ReloadAsset();
+    DataContainer& dc = DataContainer::Asset();
+    EXPECT_THROW(DataContainer::Exposed().call(&dc, "saveContainer", {}), hw::ExposureError);
+    for (const auto& entry : fs::directory_iterator(blocked))
+        EXPECT_EQ(entry.path().filename(), DataContainer::FileName) << "left behind";
+    // A save that works answers nothing but success.
+    hw::Engine good;
+    good.addSystem(std::make_unique<hw::Platform>(folder / "good"));
+    fs::create_directories(folder / "good");
+    EXPECT_EQ(DataContainer::Exposed().call(&dc, "saveContainer", {}), nullptr);
+}
+
+TEST_F(DataContainerTest, TemporaryFilesOfKilledWritesGoAtTheNextStart) {
+    const std::string own = ".tmp" + std::to_string(::getpid()) + "_ab";
+    for (const std::string& name : std::vector<std::string>{
+             "GameData.dat.tmp", "GameData.dat.tmp99999999_3f", "settings.json.tmp99999999_a1",
+             "GameData.dat" + own, "GameData.dat.tmp.notes"})
+        writeFile(folder / name, "partial");
+    Device device(folder.path());
+    device.engine.loadSceneNow("Game");
+    EXPECT_FALSE(fs::exists(folder / "GameData.dat.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "GameData.dat.tmp99999999_3f"));
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp99999999_a1"));
+    // A write of this very process may be under way; other names are not the writer's.
+    EXPECT_TRUE(fs::exists(folder / ("GameData.dat" + own)));
+    EXPECT_TRUE(fs::exists(folder / "GameData.dat.tmp.notes"));
 }
 
 // Counts the container calls of a data master.

@@ -402,7 +402,7 @@ class WorldContentErrors : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(WorldContentErrors, NameTheFileAndThePlace) {
     const BrokenCase c = GetParam();
     haulway::testing::TempFolder folder;
-    for (const char* name : {"tiles.json", "cities.json", "roads.json"}) {
+    for (const char* name : WorldContent::FileNames) {
         std::ifstream in(ContentFile::Folder() / "world" / name);
         hw::Json j = hw::Json::parse(in);
         if (std::string(name) == c.file) {
@@ -440,6 +440,41 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"roads.json", "/roads/1/tiles/0", "\"curve_left\"",
                    "roads.json: /roads/1/tiles should begin and end"},
         BrokenCase{"roads.json", "/roads/0/start/side", "\"N\"",
-                   "roads.json: /roads/1/start/side N of LYON already has a road"}));
+                   "roads.json: /roads/1/start/side N of LYON already has a road"},
+        BrokenCase{"tiles.json", "/kinds/1/rise", "1e300",
+                   "tiles.json: /kinds/1/rise should be a number from -100 to 100, not 1e+300"},
+        BrokenCase{"tiles.json", "/kinds/0/speedLimit", "1",
+                   "tiles.json: /kinds/0/speedLimit should be true"},
+        BrokenCase{"cities.json", "/cities/2/colour/1", "1e300",
+                   "cities.json: /cities/2/colour/1 should be a number from 0 to 1"},
+        BrokenCase{"cities.json", "/cities/0/size", "\"big\"",
+                   "cities.json: /cities/0/size should be a number"},
+        BrokenCase{"zones.json", "/schoolZones/1/city", "\"PARIS\"",
+                   "zones.json: /schoolZones/1/city 'PARIS' is not a city"},
+        BrokenCase{"zones.json", "/works/0/tile", "99",
+                   "zones.json: /works/0/tile should be a whole number from 0 to"},
+        BrokenCase{"zones.json", "/works/1/share", "true",
+                   "zones.json: /works/1/share should be a number"}));
+
+// Text that is not JSON, or nests without end, stops the start with the file and the place.
+TEST(WorldContentText, ParseFaultsNameTheFileAndTheOffset) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"schoolZones\": [], \"works\": [}", "zones.json: is not valid JSON at offset 30"},
+        {std::string(200000, '[') + std::string(200000, ']'), "zones.json: nests deeper than 64"},
+        {"{\"schoolZones\": \"\xFF\"}", "zones.json: is not valid UTF-8 at offset 17"},
+    };
+    for (const auto& [text, message] : cases) {
+        haulway::testing::TempFolder folder;
+        for (const char* name : WorldContent::FileNames)
+            std::filesystem::copy_file(ContentFile::Folder() / "world" / name, folder / name);
+        std::ofstream(folder / "zones.json", std::ios::trunc) << text;
+        try {
+            WorldContent::Load(folder.path());
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+        }
+    }
+}
 
 }  // namespace

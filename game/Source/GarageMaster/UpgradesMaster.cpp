@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "game/Scripts/PriceTag.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/DataControl/GameData/UpgradePrices.h"
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/Wallet.h"
-#include "game/Source/Utilities/ContentFile.h"
 
 namespace haulway {
 namespace {
@@ -93,21 +93,7 @@ void UpgradesMaster::BuyUpgrade(int i) {
 }
 
 std::vector<int> UpgradesMaster::LoadPrices() {
-    const std::string file = "upgrades.json";
-    const hw::Json j = ContentFile::Load(file);
-    if (!j.is_object() || !j.contains("upgPrices") || !j["upgPrices"].is_array())
-        throw ContentError(file + ": upgPrices: a list of whole-number prices is required");
-    std::vector<int> prices;
-    for (size_t k = 0; k < j["upgPrices"].size(); ++k) {
-        const hw::Json& p = j["upgPrices"][k];
-        if (!p.is_number_integer() || p.get<long long>() < 0)
-            throw ContentError(file + ": upgPrices[" + std::to_string(k) +
-                               "]: a whole number of at least 0 is required");
-        prices.push_back(p.get<int>());
-    }
-    if (prices.size() < 2)
-        throw ContentError(file + ": upgPrices: at least two prices are required");
-    return prices;
+    return UpgradePrices::Asset();
 }
 
 const hw::ExposedType& UpgradesMaster::Upgrade::Exposed() {

@@ -1,6 +1,7 @@
 #include "game/Source/Missions/Mission.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ValueRules.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
@@ -88,8 +89,9 @@ const hw::ExposedType& Mission::Exposed() {
                                   .field("_startPoint", &Mission::_startPoint)
                                   .field("_finishCity", &Mission::_finishCity)
                                   .field("_finishPoint", &Mission::_finishPoint)
-                                  .field("reward", &Mission::reward)
-                                  .field("distance", &Mission::distance)
+                                  .field("reward", &Mission::reward, hw::rules::AtLeast<int>{0})
+                                  .field("distance", &Mission::distance, hw::rules::Finite{},
+                                         hw::rules::AtLeast<float>{0.f})
                                   .field("active", &Mission::active)
                                   .field("cargoTypes", &Mission::cargoTypes)
                                   .field("cargoType", &Mission::cargoType)

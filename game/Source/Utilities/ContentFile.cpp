@@ -1,7 +1,9 @@
 #include "game/Source/Utilities/ContentFile.h"
 
 #include <cstdlib>
-#include <fstream>
+
+#include "engine/core/JsonText.h"
+#include "engine/platform/DataFolder.h"
 
 #ifndef HAULWAY_ASSETS_DIR
 #define HAULWAY_ASSETS_DIR "assets"
@@ -50,12 +52,22 @@ std::filesystem::path ContentFile::Folder() {
 }
 
 hw::Json ContentFile::Load(const std::string& name) {
-    auto path = Folder() / name;
-    std::ifstream in(path);
-    if (!in) throw ContentError(path.string() + ": cannot be opened");
-    hw::Json j = hw::Json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw ContentError(path.string() + ": not valid JSON");
-    return j;
+    return LoadFrom(Folder(), name);
+}
+
+hw::Json ContentFile::LoadFrom(const std::filesystem::path& folder, const std::string& name) {
+    std::string text, error;
+    if (!hw::ReadWholeFile(folder / name, text, &error, MaxSize))
+        throw ContentError(name + ": cannot be read (" + error + ")");
+    return Parse(text, name);
+}
+
+hw::Json ContentFile::Parse(std::string_view text, const std::string& name) {
+    try {
+        return hw::ParseJson(text);
+    } catch (const hw::JsonTextError& e) {
+        throw ContentError(name + ": " + e.what());
+    }
 }
 
 void ContentFile::Fill(const hw::ExposedType& type, void* record, const hw::Json& json,
@@ -70,9 +82,12 @@ void ContentFile::Fill(const hw::ExposedType& type, void* record, const hw::Json
         try {
             field.set(record, json[field.name]);
         } catch (const hw::ExposureError& e) {
-            throw ContentError(file + ": " + at + ": " + e.what());
+            const hw::ValueProblem& p = e.problem();
+            throw ContentError(file + ": " + at + p.pointer() + " " + p.what);
         }
     }
+    if (auto problem = type.check(record))
+        throw ContentError(file + ": " + path + problem->pointer() + " " + problem->what);
 }
 
 }  // namespace haulway

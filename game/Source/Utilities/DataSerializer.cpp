@@ -3,12 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "engine/platform/DataFolder.h"
 #include "engine/serialization/NrbfError.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
@@ -35,7 +33,7 @@ void WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes, const std::stri
     if (std::fflush(f) != 0) FailIo("cannot write", path);
 }
 
-// Appends to the file, or replaces it whole through a temporary file and a rename.
+// Appends to the file, or replaces it whole with the engine's atomic write.
 void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, bool append) {
     if (append) {
         File f(std::fopen(path.c_str(), "ab"));
@@ -43,37 +41,18 @@ void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, boo
         WriteAll(f.get(), bytes, path);
         return;
     }
-    const std::string temporary = path + ".tmp";
-    {
-        File f(std::fopen(temporary.c_str(), "wb"));
-        if (!f) FailIo("cannot create", temporary);
-        WriteAll(f.get(), bytes, temporary);
-        // On disk before the rename, so a power cut cannot leave an empty save.
-        if (::fsync(::fileno(f.get())) != 0) FailIo("cannot write", temporary);
-        if (std::fclose(f.release()) != 0) FailIo("cannot write", temporary);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        std::remove(temporary.c_str());
-        errno = error;
-        FailIo("cannot replace", path);
-    }
+    std::string error;
+    if (!hw::WriteFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            &error))
+        throw SerializationError(error);
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) FailIo("cannot open", path);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw SerializationError("cannot read " + path + ": " + ec.message());
-    if (size > DataSerializer::MaxFileSize)
-        throw SerializationError(path + " is " + std::to_string(size) +
-                                 " bytes, too large for a save file");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f.get());
-    if (std::ferror(f.get())) FailIo("cannot read", path);
-    bytes.resize(got);  // the file may have shrunk since it was measured
-    return bytes;
+    std::string bytes, error;
+    if (!hw::ReadWholeFile(path, bytes, &error, DataSerializer::MaxFileSize))
+        throw SerializationError(error);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace

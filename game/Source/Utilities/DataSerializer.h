@@ -27,9 +27,9 @@ class DataSerializer {
     // Files larger than this are not read: no save file comes near it.
     static constexpr std::uintmax_t MaxFileSize = std::uintmax_t{64} << 20;
 
-    // append false replaces the file through a temporary file beside it ("<path>.tmp"),
-    // flushed to disk, and a rename, so a failed or interrupted write leaves the
-    // previous file as it was.
+    // append false replaces the file with hw::WriteFileAtomically, so a failed or
+    // interrupted write leaves the previous file as it was. Reading opens only a
+    // regular file and never blocks.
     template <class T>
     static void WriteToBinaryFile(const std::string& filePath, const T& objectToWrite,
                                   bool append = false);

@@ -1,5 +1,7 @@
 #include "game/Source/WorldMaster/TilesSavedData.h"
 
+#include "engine/core/ValueRules.h"
+
 namespace haulway {
 
 TilesSavedData::TilesSavedData(bool city, int index, const hw::Vec3& position,
@@ -19,13 +21,16 @@ hw::Quat TilesSavedData::getRot() const {
     return hw::Quat(rot.at(3), rot.at(0), rot.at(1), rot.at(2));
 }
 
+// A piece that is not in the world's pools starts the drive in the chosen city
+// instead, so `index` and `roadInd` take any value.
 const hw::ExposedType& TilesSavedData::Exposed() {
-    static const auto table = hw::Exposure<TilesSavedData>("TilesSavedData")
-                                  .field("city", &TilesSavedData::city)
-                                  .field("index", &TilesSavedData::index)
-                                  .field("pos", &TilesSavedData::pos)
-                                  .field("rot", &TilesSavedData::rot)
-                                  .field("roadInd", &TilesSavedData::roadInd);
+    static const auto table =
+        hw::Exposure<TilesSavedData>("TilesSavedData")
+            .field("city", &TilesSavedData::city)
+            .field("index", &TilesSavedData::index)
+            .field("pos", &TilesSavedData::pos, hw::rules::Length{3}, hw::rules::Finite{})
+            .field("rot", &TilesSavedData::rot, hw::rules::Length{4}, hw::rules::Rotation{})
+            .field("roadInd", &TilesSavedData::roadInd);
     return table;
 }
 

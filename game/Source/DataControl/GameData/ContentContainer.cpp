@@ -1,34 +1,39 @@
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 
+#include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/Source/Utilities/ContentReader.h"
 
 namespace haulway {
 
 ContentContainer* ContentContainer::instance = nullptr;
 
-namespace {
-constexpr const char* ContentFileName = "trucks.json";
-}
-
 ContentContainer& ContentContainer::Asset() {
     static ContentContainer asset;
-    static const bool filled = [] {
-        ContentContainer& c = asset;
-        hw::Json json = ContentFile::Load(ContentFileName);
-        if (!json.contains("trucksContent") || !json["trucksContent"].is_array())
-            throw ContentError(std::string(ContentFileName) + ": /trucksContent should be a list");
-        auto& list = json["trucksContent"];
-        for (size_t i = 0; i < list.size(); ++i) {
-            TruckContent t;
-            ContentFile::Fill(TruckContent::Exposed(), &t, list[i], ContentFileName,
-                              "/trucksContent/" + std::to_string(i));
-            t.prefab.name = list[i].value("model", t.icon);
-            c.trucksContent.push_back(std::move(t));
-        }
-        return true;
-    }();
+    // A throwing initialiser is tried again at the next call.
+    static const bool filled = (asset.trucksContent = Read(ContentFile::Load(FileName)), true);
     (void)filled;
     return asset;
+}
+
+std::vector<ContentContainer::TruckContent> ContentContainer::Read(const hw::Json& json) {
+    const ContentReader r(FileName, json);
+    const hw::Json& list = r.list(r.root(), "trucksContent", "", 1);
+    const std::size_t trucks = DataContainer::Built().trucksData.size();
+    if (list.size() != trucks)
+        r.fail("/trucksContent", "holds " + std::to_string(list.size()) +
+                                     " trucks; gamedata.json's /trucksData holds " +
+                                     std::to_string(trucks) + ", one for each");
+    std::vector<TruckContent> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string path = ContentReader::Item("/trucksContent", i);
+        TruckContent t;
+        t.icon = r.text(list[i], "icon", path);
+        t.cabin = r.text(list[i], "cabin", path);
+        t.prefab.name = r.text(list[i], "model", path);
+        out.push_back(std::move(t));
+    }
+    return out;
 }
 
 void ContentContainer::initializeContainer() {

@@ -27,6 +27,9 @@ class ContentContainer : public BaseDataContainer {
 
     // The process-wide container, filled from the content files at first use.
     static ContentContainer& Asset();
+    // The trucks of trucks.json's content, checked: one for each truck of the built table.
+    static std::vector<TruckContent> Read(const hw::Json& json);
+    static constexpr const char* FileName = "trucks.json";
 
     void initializeContainer() override;
     // The content is fixed: nothing to save, load, create or reset.

@@ -58,6 +58,8 @@ class DataContainer : public BaseDataContainer {
 
     // The process-wide container, created with the built values at first use.
     static DataContainer& Asset();
+    // The built values, as the content gives them (gamedata.json), checked by the rules.
+    static const DataContainer& Built();
     // Puts the built values back into the process-wide container, as a fresh start of
     // the program would find them (tests use it).
     static void ReloadAsset();
@@ -70,12 +72,20 @@ class DataContainer : public BaseDataContainer {
     void saveContainer() override;
     void loadContainer() override;
     void createContainerData() override;
+    // saveContainer that says whether the file was written, and if not why.
+    bool Save(std::string* error = nullptr);
 
     // The save file's path: the persistent data folder and "GameData.dat".
     static std::string SavePath();
     static constexpr const char* FileName = "GameData.dat";
-    // Where an unreadable save file is kept before a new one is written.
-    static std::string DamagedSavePath();
+    // Where unreadable save files are kept before a new one is written: "GameData.dat.bad",
+    // then "GameData.dat.bad.1" and on, up to DamagedCopies files.
+    static std::string DamagedSavePath(int copy = 0);
+    static constexpr int DamagedCopies = 5;
+
+    // The name of the kept copy when the last load refused the save file, else empty;
+    // the menu tells the player once and clears it.
+    std::string refusedSave;
 
     GameDataObject snapshot() const;
     static std::string_view LocationName(Location location);
@@ -83,9 +93,17 @@ class DataContainer : public BaseDataContainer {
     static const hw::ExposedType& Exposed();
 
   private:
-    // Writes the snapshot; false (with an error line) when the file could not be written.
-    bool writeFile(std::string_view report);
-    void keepDamagedFile() const;
+    // Writes the snapshot; false (with an error line) when the file could not be written
+    // or a value breaks a rule.
+    bool writeFile(std::string_view report, std::string* error = nullptr);
+    void keepDamagedFile();
+    // Copies the record's values (not `refusedSave`).
+    void takeValuesOf(const DataContainer& other);
+    // Takes the values of a save file; throws when an array is too short to read.
+    void takeSaved(GameDataObject&& data);
+    // Appends the trucks of the content that the table lacks (those after its last,
+    // whose names it does not hold), for sale at the first levels.
+    void addContentTrucks();
 };
 
 // The stored-settings keys of the game.

@@ -1,0 +1,212 @@
+// Hostile values through each way into the game-data record: the save file, the
+// content (gamedata.json) and the console's `set`. One row per kind of field; each is
+// refused with a message naming the field, or handled as the game handles it, and
+// a refused value never reaches the save file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/Source/DataControl/GameData/ContentContainer.h"
+#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/Utilities/ContentFile.h"
+#include "game/Source/Utilities/DataSerializer.h"
+#include "tests/support/TempFolder.h"
+
+using namespace haulway;
+namespace fs = std::filesystem;
+using GameData = DataContainer::GameDataObject;
+
+namespace {
+
+struct Row {
+    const char* kind;
+    const char* pointer;                    // where the value sits, as a JSON pointer
+    hw::Json value;                         // the hostile value for the content and the console
+    std::function<void(GameData&)> inSave;  // the same fault written into a save file
+    bool handled;                           // the game uses it as it is instead of refusing it
+};
+
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+
+std::vector<Row> Rows() {
+    return {
+        {"index", "/lastTruck", 7, [](GameData& d) { d.lastTruck = 7; }, false},
+        {"index", "/currentMission", 1e300, [](GameData& d) { d.currentMission = 3; }, false},
+        {"enum", "/location", 10,
+         [](GameData& d) { d.location = static_cast<DataContainer::Location>(10); }, true},
+        {"enum", "/controlType", 4096,
+         [](GameData& d) { d.controlType = static_cast<DataContainer::ControlTypes>(4096); }, true},
+        {"level", "/trucksData/1/upgData/engine", -1,
+         [](GameData& d) { d.trucksData[1].upgData.engine = -1; }, false},
+        {"level", "/trucksData/0/upgData/fuel", 99,
+         [](GameData& d) { d.trucksData[0].upgData.fuel = 99; }, false},
+        {"float", "/fuel", 1e300, [](GameData& d) { d.fuel = NaN; }, false},
+        {"float", "/lastPos/1", 1e39, [](GameData& d) { d.lastPos[1] = NaN; }, false},
+        {"float", "/trucksData/2/speed", 0, [](GameData& d) { d.trucksData[2].speed = NaN; },
+         false},
+        {"amount", "/trucksData/1/price", -5, [](GameData& d) { d.trucksData[1].price = -5; },
+         false},
+        {"amount", "/userCash", -2147483648,
+         [](GameData& d) { d.userCash = std::numeric_limits<int>::min(); }, true},
+        {"amount", "/userCash", 99999999999, nullptr, false},
+        {"amount", "/userCash", 1.5, nullptr, false},
+    };
+}
+
+// "/trucksData/1/upgData/engine" as the console writes it: "trucksData[1].upgData.engine".
+std::string Dotted(const std::string& pointer) {
+    std::string out;
+    size_t at = 1;
+    while (at <= pointer.size()) {
+        size_t next = pointer.find('/', at);
+        if (next == std::string::npos) next = pointer.size();
+        const std::string part = pointer.substr(at, next - at);
+        const bool index = part.find_first_not_of("0123456789") == std::string::npos;
+        out += index ? "[" + part + "]" : (out.empty() ? "" : ".") + part;
+        at = next + 1;
+    }
+    return out;
+}
+
+class HostileValues : public ::testing::Test {
+  protected:
+    HostileValues() {
+        DataContainer::ReloadAsset();
+        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
+        ContentContainer::Asset().initializeContainer();
+        DataContainer::Asset().initializeContainer();
+    }
+    haulway::testing::TempFolder folder;
+    hw::Engine engine;
+    fs::path save() const { return folder / DataContainer::FileName; }
+    GameData readSave() const {
+        return DataSerializer::ReadFromBinaryFile<GameData>(save().string());
+    }
+};
+
+TEST_F(HostileValues, FromTheSaveFileAreRefusedWholeOrHandled) {
+    for (const Row& row : Rows()) {
+        if (!row.inSave) continue;
+        SCOPED_TRACE(std::string(row.kind) + " " + row.pointer);
+        DataContainer::ReloadAsset();
+        DataContainer& dc = DataContainer::Asset();
+        dc.initializeContainer();
+        GameData hostile = dc.snapshot();
+        hostile.userCash = 5555;
+        row.inSave(hostile);
+        DataSerializer::WriteToBinaryFile(save().string(), hostile);
+        for (int i = 0; i < DataContainer::DamagedCopies; ++i)
+            fs::remove(DataContainer::DamagedSavePath(i));
+
+        hw::LogCapture log;
+        dc.refusedSave.clear();
+        dc.loadContainer();
+        const std::string path = Dotted(row.pointer);
+        if (row.handled) {
+            EXPECT_EQ(log.count("[Load report]"), 1);
+            EXPECT_EQ(DataContainer::Exposed().get(&dc, path),
+                      GameData::Exposed().get(&hostile, path));
+            EXPECT_TRUE(dc.refusedSave.empty());
+            continue;
+        }
+        // Refused: nothing of the file reaches memory, the file is kept aside, the player
+        // is told, and the new file holds the values in memory.
+        EXPECT_EQ(log.count("[Create report]"), 1);
+        EXPECT_TRUE(log.contains(path.substr(0, path.find_first_of(".[")))) << "no field named";
+        EXPECT_EQ(dc.userCash, 900);
+        EXPECT_EQ(dc.refusedSave, "GameData.dat.bad");
+        EXPECT_TRUE(fs::exists(DataContainer::DamagedSavePath()));
+        EXPECT_EQ(readSave().userCash, 900);
+        EXPECT_FALSE(DataContainer::Exposed().check(&dc));
+    }
+}
+
+TEST_F(HostileValues, FromTheContentStopTheStartWithTheFileAndThePath) {
+    const hw::Json built = ContentFile::Load("gamedata.json");
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(std::string(row.kind) + " " + row.pointer);
+        hw::Json content = built;
+        content[hw::Json::json_pointer(row.pointer)] = row.value;
+        DataContainer filled;
+        try {
+            ContentFile::Fill(DataContainer::Exposed(), &filled, content, "gamedata.json");
+            EXPECT_TRUE(row.handled) << "accepted " << row.value.dump();
+        } catch (const ContentError& e) {
+            EXPECT_FALSE(row.handled) << e.what();
+            const std::string start = std::string("gamedata.json: ") + row.pointer + " ";
+            EXPECT_EQ(std::string(e.what()).rfind(start, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(HostileValues, FromTheConsoleAreRefusedAndNeverSaved) {
+    DataContainer& dc = DataContainer::Asset();
+    const hw::ExposedType& type = DataContainer::Exposed();
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(std::string(row.kind) + " " + row.pointer);
+        const std::string path = Dotted(row.pointer);
+        const hw::Json before = type.get(&dc, path);
+        try {
+            type.set(&dc, path, row.value);
+            EXPECT_TRUE(row.handled) << "accepted " << row.value.dump();
+            EXPECT_EQ(type.get(&dc, path), row.value);
+            type.set(&dc, path, before);
+        } catch (const hw::ExposureError& e) {
+            EXPECT_FALSE(row.handled) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_EQ(type.get(&dc, path), before);
+        }
+        ASSERT_TRUE(dc.Save());
+        const GameData saved = readSave();
+        EXPECT_EQ(GameData::Exposed().get(&saved, path), before);
+    }
+}
+
+// Ten trucks in a save for five truck models: the truck driven would have no model.
+TEST_F(HostileValues, MoreTrucksThanTheContentHasModelsAreRefused) {
+    DataContainer& dc = DataContainer::Asset();
+    GameData hostile = dc.snapshot();
+    hostile.trucksData.resize(10, hostile.trucksData[1]);
+    for (size_t i = 5; i < 10; ++i)
+        hostile.trucksData[i].name = "LATER " + std::to_string(i);
+    hostile.lastTruck = 7;
+    hostile.userCash = 5555;
+    DataSerializer::WriteToBinaryFile(save().string(), hostile);
+    hw::LogCapture log;
+    dc.loadContainer();
+    EXPECT_TRUE(log.contains("lastTruck is 7, beyond the 5 truck models")) << log.count("");
+    EXPECT_EQ(dc.userCash, 900);
+    EXPECT_EQ(dc.trucksData.size(), 5u);
+}
+
+TEST_F(HostileValues, CashChangesStopAtTheEndsOfTheField) {
+    DataContainer c;
+    c.userCash = 900;
+    c.GetCash(std::numeric_limits<int>::max());
+    EXPECT_EQ(c.userCash, std::numeric_limits<int>::max());
+    c.userCash = -900;
+    c.GetCash(std::numeric_limits<int>::min());
+    EXPECT_EQ(c.userCash, std::numeric_limits<int>::min());
+}
+
+// A value the loader would refuse is not written, whatever put it in memory.
+TEST_F(HostileValues, ASaveWithABrokenValueInMemoryKeepsThePreviousFile) {
+    DataContainer& dc = DataContainer::Asset();
+    dc.userCash = 1234;
+    ASSERT_TRUE(dc.Save());
+    dc.userCash = 4321;
+    dc.trucksData[0].upgData.engine = -3;
+    hw::LogCapture log;
+    EXPECT_FALSE(dc.Save());
+    EXPECT_TRUE(log.contains("trucksData[0].upgData.engine is -3"));
+    EXPECT_EQ(readSave().userCash, 1234);
+}
+
+}  // namespace

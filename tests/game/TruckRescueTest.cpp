@@ -101,6 +101,26 @@ TEST_F(TruckRescueTest, ItComesBackOnTheLaneItLastStoodBesideFacingAlongIt) {
     EXPECT_TRUE(onWheels());
 }
 
+// From the far edge of a road's field, where it stood facing the void, it comes back
+// on the road's lane, facing along the road.
+TEST_F(TruckRescueTest, FromTheFarEdgeOfAFieldItComesBackOnTheRoad) {
+    settle();
+    ASSERT_FALSE(Teleport(*engine, "R01_T02/Lanes/Fwd2").contains("error"));
+    engine->stepFrames(30);
+    const hw::Transform& lane = engine->find("R01_T02/Lanes/Fwd2")->transform();
+    put(lane.transformPoint({45.f, 1.f, 0.f}), lane.rotation() * hw::math::Euler(0.f, 90.f, 0.f));
+    engine->stepFrames(90);
+    ASSERT_TRUE(onWheels());
+    put(lane.transformPoint({400.f, 2.f, 0.f}), truck().transform().rotation());
+    engine->stepFrames(60 * 4);
+    ASSERT_EQ(rescue().rescues(), 1);
+    engine->stepFrames(30);
+    const hw::Vec3 at = lane.inverseTransformPoint(truck().transform().position());
+    EXPECT_LT(std::abs(at.x), 0.3f) << "on the lane";
+    EXPECT_LT(HeadingGap(truck().transform().eulerAngles().y, lane.eulerAngles().y), 2.f);
+    EXPECT_TRUE(onWheels());
+}
+
 // A truck that falls before it ever stood on its wheels (put down over nothing as
 // the drive starts) is caught too, and put at the spawn point of the city shown.
 TEST_F(TruckRescueTest, ATruckThatNeverStoodIsCaughtAndPutAtTheSpawnPoint) {

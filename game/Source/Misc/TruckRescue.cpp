@@ -20,6 +20,8 @@ constexpr float TippedUp = 0.5f;   // and below this: on its side or roof
 constexpr float StillSpeed = 5.f;  // speedometer units
 constexpr float LongestLaneStep = 12.f;  // farther apart, two waypoints are no lane
 constexpr float WrongWayPenalty = 6.f;   // metres a lane against the truck's heading counts extra
+// A truck heading this nearly across the lanes (cosine) runs against neither of them.
+constexpr float AcrossTheLane = 0.1f;
 
 hw::Vec3 Flat(const hw::Vec3& v) {
     return {v.x, 0.f, v.z};
@@ -83,8 +85,8 @@ TruckRescue::Spot TruckRescue::OnTheLane(const hw::Vec3& near, float heading) co
         if (glm::dot(dir, Flat(node->transform().forward())) < 0.7f) continue;
         const float along = std::clamp(glm::dot(Flat(near - a), dir), 0.f, length);
         const hw::Vec3 at = a + (b - a) * (along / length);
-        const float score =
-            glm::length(Flat(near - at)) + (glm::dot(dir, facing) < 0.f ? WrongWayPenalty : 0.f);
+        const float score = glm::length(Flat(near - at)) +
+                            (glm::dot(dir, facing) < -AcrossTheLane ? WrongWayPenalty : 0.f);
         if (score < bestScore) {
             bestScore = score;
             best = {at, HeadingOf(dir)};

@@ -17,7 +17,7 @@ class TruckRescue : public hw::Behaviour {
     float fallDepth = 25.f;       // metres below the last place it stood
     float tippedSeconds = 3.f;    // this long on its side, nearly still
     float recordInterval = 0.5f;  // seconds between remembered places
-    float laneReach = 25.f;       // metres from that place to the lane it is put on
+    float laneReach = 80.f;       // most metres from that place to the lane it is put on
 
     int rescues() const { return rescues_; }
 

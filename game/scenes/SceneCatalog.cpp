@@ -25,6 +25,7 @@
 #include "game/Source/Misc/TruckConditionMaster.h"
 #include "game/Source/Misc/TruckPlacement.h"
 #include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Traffic/TrafficManager.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 #include "game/scenes/GameWorldScene.h"
@@ -32,6 +33,8 @@
 #include "game/scenes/MissionDump.h"
 #include "game/scenes/Monetization.h"
 #include "game/scenes/RenderTestScene.h"
+#include "game/scenes/TrafficCars.h"
+#include "game/scenes/TrafficDump.h"
 #include "game/scenes/TruckModels.h"
 #include "game/scenes/UiTestScene.h"
 #include "game/scenes/WorldContent.h"
@@ -55,7 +58,8 @@ void BuildMenu(hw::Engine& engine, const std::vector<std::string>& cityNames,
     BuildMenuScene(engine, cityNames);
 }
 
-void BuildGame(hw::Engine& engine, const WorldContent& world, const Deployment& deployment) {
+void BuildGame(hw::Engine& engine, const WorldContent& world, const TrafficCars& traffic,
+               const Deployment& deployment) {
     AddDataMaster(engine);
     BuildMonetization(engine, deployment);
     hw::GameObject& camera = engine.createObject("Main Camera");
@@ -63,6 +67,7 @@ void BuildGame(hw::Engine& engine, const WorldContent& world, const Deployment& 
     camera.addComponent<hw::Camera>();
     camera.addComponent<hw::FollowCamera>().setEnabled(false);
     BuildGameWorld(engine, world);
+    traffic.build(engine);
 }
 
 // The truck section of `dump`: where the player's truck is and its condition.
@@ -186,6 +191,7 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     UpgradesMaster::LoadPrices();
     auto world =
         std::make_shared<const WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
+    auto traffic = std::make_shared<const TrafficCars>(TrafficCars::Load());
 
     auto& inspector = hw::Inspector::Of(engine);
     inspector.addInstance<DataContainer>(DataContainer::instance);
@@ -214,6 +220,10 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
         return hw::Inspector::Target{MissionMaster::instance.get(), &MissionMaster::Exposed()};
     });
     inspector.addDumpSection("mission", [] { return MissionDump(); });
+    inspector.addInstance("TrafficManager", [] {
+        return hw::Inspector::Target{TrafficManager::instance.get(), &TrafficManager::Exposed()};
+    });
+    inspector.addDumpSection("traffic", [] { return TrafficDump(); });
     inspector.addDumpSection("speedLimit", [] { return SpeedLimitDump(); });
     inspector.addDumpSection("garage", [] { return GarageDump(); });
     hw::Engine* enginePtr = &engine;
@@ -230,8 +240,9 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
         cityNames.push_back(c.name);
     engine.registerScene(
         "Menu", [cityNames, deployment](hw::Engine& e) { BuildMenu(e, cityNames, *deployment); });
-    engine.registerScene("Game",
-                         [world, deployment](hw::Engine& e) { BuildGame(e, *world, *deployment); });
+    engine.registerScene("Game", [world, traffic, deployment](hw::Engine& e) {
+        BuildGame(e, *world, *traffic, *deployment);
+    });
     engine.registerScene("UiTest", BuildUiTestScene);
     RegisterRenderTestScene(engine);
 }

@@ -417,7 +417,9 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
                                              hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f));
         light.addComponent<hw::LightSource>(hw::LightSource::Type::Point, hw::Vec3(1.f, 0.f, 0.f),
                                             2.f, 12.f);
-        light.addComponent<TrafficLight>();
+        // The north and south arms start red, east and west green, so that the
+        // two directions through the crossing take turns.
+        light.addComponent<TrafficLight>().redLight = side % 2 == 0;
         stop.trafficNode = true;
         stop.trafficLight = &light;
         const bool joined = std::find(def.sides.begin(), def.sides.end(), side) != def.sides.end();

@@ -200,7 +200,7 @@ TEST_F(TrafficAITest, EmptySlotsAreDrawnAgainAndTheListIsTheWaypointsOwn) {
     }
     EXPECT_GT(picked["a"], 60);
     EXPECT_GT(picked["b"], 60);
-    EXPECT_LE(picked["-"], 2) << "ten draws in a row on empty slots are rare";
+    EXPECT_EQ(picked["-"], 0) << "ten unlucky draws fall back on the first entry there is";
     ASSERT_NE(ai.possibleNodes(), nullptr);
     EXPECT_EQ(ai.possibleNodes(), &waypoint(at).possibleNodes);
     waypoint(at).possibleNodes.emplace_back(&a);

@@ -103,6 +103,7 @@ TEST_F(TrafficManagerTest, SpawnsNoCloserThanOneHundredAndThirtyMetres) {
     EXPECT_NEAR(car.transform().eulerAngles().y, 30.f, 1e-3f);
     EXPECT_EQ(car.getComponent<AI>()->curNode.get(),
               ok.getComponent<haulway::Waypoint>()->possibleNodes[0].get());
+    EXPECT_EQ(car.getComponent<AI>()->preNode.get(), &ok) << "it comes from the spawn point";
     EXPECT_EQ(tm->activeCount, 1);
     EXPECT_EQ(tm->_spawnTimer, 3.f);
     EXPECT_FALSE(car.getComponent<MeshRenderer>()->enabled()) << "hidden at first";

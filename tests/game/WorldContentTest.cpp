@@ -14,6 +14,8 @@
 #include "engine/scene/Lettering.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/StationSign.h"
+#include "game/Scripts/TrafficLight.h"
+#include "game/Scripts/Waypoint.h"
 #include "game/Source/Misc/GasRepairStation.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/TilePath.h"
@@ -478,3 +480,33 @@ TEST(WorldContentText, ParseFaultsNameTheFileAndTheOffset) {
 }
 
 }  // namespace
+
+// The arms of a crossing take turns: opposite arms start alike, the arms beside
+// them the other way, and each arm's stop waypoint obeys its own arm's light.
+TEST_F(WorldContentTest, CrossingArmsStartWithOppositeLights) {
+    for (auto& c : tm().citiesPool) {
+        const std::string city = c->gameObject().name();
+        std::vector<const TrafficLight*> lights;
+        for (const char* arm : WorldContent::SideNames) {
+            const hw::GameObject* o = c->gameObject().findChild(std::string("Props/Light_") + arm);
+            ASSERT_NE(o, nullptr) << city << " " << arm;
+            lights.push_back(o->getComponent<TrafficLight>());
+            ASSERT_NE(lights.back(), nullptr) << city << " " << arm;
+        }
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_EQ(lights[side]->redLight, lights[(side + 2) % 4]->redLight) << city << side;
+            EXPECT_NE(lights[side]->redLight, lights[(side + 1) % 4]->redLight) << city << side;
+        }
+        std::vector<Waypoint*> nodes;
+        c->gameObject().getComponentsInChildren<Waypoint>(nodes, true);
+        int stops = 0;
+        for (const Waypoint* w : nodes) {
+            if (!w->trafficNode) continue;
+            ++stops;
+            const std::string arm = w->gameObject().name().substr(0, 1);
+            EXPECT_EQ(w->trafficLight->name(), "Light_" + arm)
+                << city << " " << w->gameObject().name();
+        }
+        EXPECT_EQ(stops, 4) << city;
+    }
+}

@@ -18,6 +18,7 @@
 #include "game/Source/Misc/TruckConditionMaster.h"
 #include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Traffic/TrafficManager.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
@@ -226,7 +227,7 @@ void GameMaster::ApplyMission() {
 
 void GameMaster::ApplySpeedLimit(bool limit) {
     if (speedLimitGO) speedLimitGO->setActive(limit);
-    // The traffic's city or highway speeds follow here once the traffic manager exists.
+    if (TrafficManager::instance) TrafficManager::instance->UpdateSpeeds(limit);
 }
 
 void GameMaster::PauseManager() {

@@ -60,7 +60,8 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     void ApplySpecs();
     void ApplyUpgrades();
     void ApplyMission();
-    // Shows the speed-limit sign in a city or a limited zone, hides it on the highway.
+    // Shows the speed-limit sign in a city or a limited zone, hides it on the highway,
+    // and puts the traffic on town or highway speeds.
     void ApplySpeedLimit(bool limit);
     void PauseManager();
     void ChangeTruck();

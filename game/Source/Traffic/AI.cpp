@@ -125,10 +125,19 @@ hw::GameObject* AI::FindNewNode() {
         gameObject().setActive(false);
         return preNode.get();
     }
+    auto usable = [&](const hw::Handle<hw::GameObject>& n) {
+        return n && !(dontBackTrack && n == preNode);
+    };
     for (int draw = 0; draw < 10 && !newNode && !list.empty(); ++draw) {
         newNode =
             list[static_cast<size_t>(engine().random().range(0, static_cast<int>(list.size())))];
-        if (dontBackTrack && newNode == preNode) newNode.reset();
+        if (!usable(newNode)) newNode.reset();
+    }
+    // A lane waypoint's list is mostly empty side slots and the way back: ten
+    // unlucky draws must not end a car on an open road.
+    if (!newNode) {
+        auto way = std::find_if(list.begin(), list.end(), usable);
+        if (way != list.end()) newNode = *way;
     }
     preNode = curNode;
     return newNode.get();

@@ -57,6 +57,9 @@ void TrafficManager::SpawnCar(hw::GameObject* tr) {
     car->transform().setPositionAndRotation(at + hw::Vec3(0.f, SpawnLift, 0.f),
                                             tr->transform().rotation());
     ai->curNode = spawn->possibleNodes[0];
+    // The car comes from its spawn waypoint: one that does not turn back takes the
+    // lane on from there instead of the way behind it.
+    ai->preNode = tr;
     HideCar(car);
     car->setActive(true);
     StartRoutine(UnhideCar(car));

@@ -1,0 +1,34 @@
+#include "game/Source/Traffic/CarLamps.h"
+
+#include "engine/scene/LightSource.h"
+#include "engine/scene/MeshRenderer.h"
+#include "game/Scripts/DayNight.h"
+#include "game/Source/Masters/GameMaster.h"
+
+namespace haulway {
+
+bool CarLamps::dark() {
+    const GameMaster* gm = GameMaster::instance.get();
+    const DayNight* dn = gm ? gm->dayNightCont.get() : nullptr;
+    return dn && dn->colorTimer < DuskShare * DayNight::FullDay;
+}
+
+void CarLamps::Update() {
+    const bool on = dark();
+    if (on != lit) show(on);
+}
+
+void CarLamps::show(bool on) {
+    lit = on;
+    for (const auto& lamp : lamps)
+        if (lamp) lamp->emission = on ? LitEmission : DayEmission;
+    for (const auto& beam : beams)
+        if (beam) beam->setEnabled(on);
+}
+
+const hw::ExposedType& CarLamps::Exposed() {
+    static const auto table = hw::Exposure<CarLamps>("CarLamps").readOnly("lit", &CarLamps::lit);
+    return table;
+}
+
+}  // namespace haulway

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/GameCommand.h"
+
 // Runs the real game in a window (under Xvfb or SDL's offscreen driver) and
 // looks at the pictures it writes.
 namespace {
@@ -77,7 +79,7 @@ class RenderScreenshots : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     int run(const std::string& args, const std::string& size = "--width 640 --height 360") {
-        const std::string cmd = std::string(HAULWAY_BINARY) + " --data-dir " +
+        const std::string cmd = haulway::testing::GameCommand() + " --data-dir " +
                                 (dir / "data").string() + " " + size + " " + args + " > " +
                                 (dir / "out.txt").string() + " 2>&1";
         int rc = std::system(cmd.c_str());

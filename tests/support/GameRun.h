@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GameCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway::testing {
@@ -29,13 +30,14 @@ struct GameRun {
     }
 };
 
+// `game` is the start of the command that runs the binary: this build's by default.
 inline GameRun RunGame(const std::string& script, const std::string& arguments,
-                       const TempFolder& work) {
+                       const TempFolder& work, const std::string& game = GameCommand()) {
     auto scriptFile = work / "script.txt";
     auto errFile = work / "stderr.txt";
     std::ofstream(scriptFile) << script;
-    std::string command = std::string(HAULWAY_BINARY) + " --headless --script " +
-                          scriptFile.string() + " " + arguments + " 2>" + errFile.string();
+    std::string command = game + " --headless --script " + scriptFile.string() + " " + arguments +
+                          " 2>" + errFile.string();
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/GameCommand.h"
+#include "tests/support/Launcher.h"
 
 // Runs the real game in a window (under Xvfb or SDL's offscreen driver) and
 // looks at the pictures it writes.

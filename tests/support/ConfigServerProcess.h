@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Launcher.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -50,19 +51,11 @@ class ConfigServerProcess {
         : record_(folder / ("requests-" + std::to_string(Counter()++) + ".jsonl")) {
         const auto data = folder / ("reply-" + std::to_string(Counter()++) + ".json");
         std::ofstream(data) << options.data;
-        std::vector<std::string> args{HAULWAY_CONFIG_SERVER,
-                                      "--port",
-                                      "0",
-                                      "--data",
-                                      data.string(),
-                                      "--record",
-                                      record_.string(),
-                                      "--reply",
-                                      options.reply,
-                                      "--status",
-                                      std::to_string(options.status),
-                                      "--delay",
-                                      std::to_string(options.delay)};
+        std::vector<std::string> args = LauncherWords();
+        args.insert(args.end(),
+                    {HAULWAY_CONFIG_SERVER, "--port", "0", "--data", data.string(), "--record",
+                     record_.string(), "--reply", options.reply, "--status",
+                     std::to_string(options.status), "--delay", std::to_string(options.delay)});
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

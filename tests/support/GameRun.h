@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GameCommand.h"
+#include "tests/support/Launcher.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway::testing {

@@ -21,9 +21,6 @@ void DrivingHud::LateUpdate() {
         const bool counting = speedingBar->fillAmount() > 0.f;
         if (speedingBarBack->activeSelf() != counting) speedingBarBack->setActive(counting);
     }
-    const bool horn = vc && vc->input().horn;
-    if (horn && !hornHeld_ && hornSound) hornSound->Play();
-    hornHeld_ = horn;
 }
 
 const hw::ExposedType& DrivingHud::Exposed() {
@@ -31,8 +28,7 @@ const hw::ExposedType& DrivingHud::Exposed() {
                                   .field("speedText", &DrivingHud::speedText)
                                   .field("cashText", &DrivingHud::cashText)
                                   .field("speedingBar", &DrivingHud::speedingBar)
-                                  .field("speedingBarBack", &DrivingHud::speedingBarBack)
-                                  .field("hornSound", &DrivingHud::hornSound);
+                                  .field("speedingBarBack", &DrivingHud::speedingBarBack);
     return table;
 }
 

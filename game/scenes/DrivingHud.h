@@ -11,23 +11,19 @@ namespace haulway {
 
 // The driving screen's read-outs: the speedometer from the player's truck, the
 // cash from the game data, the speeding bar under the speed-limit sign only while
-// speeding is counted, and the horn's blast when the truck's horn goes down.
+// speeding is counted.
 class DrivingHud : public hw::Behaviour {
   public:
     hw::Handle<hw::Text> speedText;
     hw::Handle<hw::Text> cashText;
     hw::Handle<hw::Image> speedingBar;           // its fill counts towards the ticket
     hw::Handle<hw::GameObject> speedingBarBack;  // the bar's frame and caption
-    hw::Handle<hw::AudioSource> hornSound;
 
     static const hw::ExposedType& Exposed();
     const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;
-
-  private:
-    bool hornHeld_ = false;
 };
 
 }  // namespace haulway

@@ -12,8 +12,10 @@
 #include "game/Scripts/ButtonShortcut.h"
 #include "game/Scripts/ConfirmDialog.h"
 #include "game/Scripts/FlashBar.h"
+#include "game/Scripts/HornButton.h"
 #include "game/Scripts/Popup.h"
 #include "game/Scripts/ScreenNotice.h"
+#include "game/Scripts/StopSound.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
@@ -157,6 +159,9 @@ hw::PlayerDriver& BuildPlayerControls(hw::GameObject& hud, GameMaster& gm) {
     };
     driver.gasPedal = pedal("Gas", {-60.f, 60.f}, {200.f, 340.f});
     driver.brakePedal = pedal("Brake", {-300.f, 60.f}, {240.f, 220.f});
+    // Half a second on the brake pedal gives the stop sound, once a press.
+    driver.brakePedal->gameObject().addComponent<hw::AudioSource>("pedal");
+    driver.brakePedal->gameObject().addComponent<StopSound>();
     return driver;
 }
 
@@ -228,10 +233,11 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
         if (mapScreen) mapScreen->setActive(true);
     });
     // The horn sounds while its button, H or a gamepad shoulder is held; the driver
-    // passes it to the truck, and the read-outs play it.
+    // passes it to the truck, and the button's own behaviour sounds it.
     hw::Button& horn = TopButton(hud, "HornButton", 2, "HORN", [] {});
     driver.hornButton = &horn.gameObject().addComponent<hw::PedalButton>();
-    readouts.hornSound = &engine.createObject("Horn").addComponent<hw::AudioSource>("horn");
+    horn.gameObject().addComponent<hw::AudioSource>("horn");
+    horn.gameObject().addComponent<HornButton>().hornBtn = &horn;
 
     auto& lm = engine.createObject("LightMaster").addComponent<LightMaster>();
     hw::Handle<LightMaster> lightMaster(&lm);

@@ -35,6 +35,7 @@
 #include "game/scenes/RenderTestScene.h"
 #include "game/scenes/TrafficCars.h"
 #include "game/scenes/TrafficDump.h"
+#include "game/scenes/TrafficTestScene.h"
 #include "game/scenes/TruckModels.h"
 #include "game/scenes/UiTestScene.h"
 #include "game/scenes/WorldContent.h"
@@ -245,6 +246,7 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     });
     engine.registerScene("UiTest", BuildUiTestScene);
     RegisterRenderTestScene(engine);
+    RegisterTrafficTestScene(engine, traffic);
 }
 
 }  // namespace haulway

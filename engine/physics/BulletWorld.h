@@ -1,0 +1,29 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/FixedFirstBroadphase.h"
+
+namespace hw::physics {
+
+// Bullet's pieces of one simulation, made and torn down together.
+struct BulletWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    FixedFirstBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    BulletWorld() {
+        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // New and moved objects find their pairs in the next step's tree-against-tree
+        // pass instead of one tree query each: a shown road adds thousands at once.
+        broadphase.m_deferedcollide = true;
+        // Static objects are moved by hand only; their boxes are refreshed then.
+        world.setForceUpdateAllAabbs(false);
+    }
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+};
+
+}  // namespace hw::physics

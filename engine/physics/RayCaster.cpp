@@ -1,0 +1,147 @@
+#include "engine/physics/RayCaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BodyTable.h"
+#include "engine/physics/BulletConversions.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace hw::physics {
+namespace {
+
+// Gathers the objects whose boxes the ray crosses; the shapes are tested exactly
+// afterwards, because Bullet's convex ray test loses precision (and even misses)
+// on boxes hundreds of metres long, such as roads.
+struct RayCandidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> found;
+    const btCollisionObject* ignored = nullptr;
+
+    RayCandidates(const btVector3& from, const btVector3& to) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o != ignored) found.push_back(o);
+        return true;
+    }
+};
+
+btTransform ShapePose(const ColliderEntry& e) {
+    if (e.object) return e.object->getWorldTransform();
+    return e.body->rb->getWorldTransform() * e.body->compound->getChildTransform(e.child);
+}
+
+// Whether a world point lies inside the collider.
+bool Contains(const ColliderEntry& e, const Vec3& worldPoint) {
+    btVector3 local = ShapePose(e).invXform(ToBt(worldPoint));
+    const float eps = 1e-5f;
+    if (e.kind == ColliderShape::Kind::Sphere) return local.length() <= e.radius + eps;
+    return std::abs(local.x()) <= e.halfExtents.x + eps &&
+           std::abs(local.y()) <= e.halfExtents.y + eps &&
+           std::abs(local.z()) <= e.halfExtents.z + eps;
+}
+
+// Distance along the unit ray to the collider's surface, with the outward normal there.
+bool Intersect(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance,
+               float& distance, Vec3& normal) {
+    btTransform pose = ShapePose(e);
+    btVector3 o = pose.invXform(ToBt(origin));
+    btVector3 d = pose.getBasis().transpose() * ToBt(dir);
+    if (e.kind == ColliderShape::Kind::Sphere) {
+        float b = o.dot(d);
+        float c = o.length2() - e.radius * e.radius;
+        float disc = b * b - c;
+        if (disc < 0.f) return false;
+        float t = -b - std::sqrt(disc);
+        if (t < 0.f || t > maxDistance) return false;
+        distance = t;
+        normal = ToVec(pose.getBasis() * (o + d * t).normalized());
+        return true;
+    }
+    float enter = 0.f, exit = maxDistance;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        float h = e.halfExtents[i];
+        if (std::abs(d[i]) < 1e-8f) {
+            if (std::abs(o[i]) > h) return false;
+            continue;
+        }
+        float t1 = (-h - o[i]) / d[i], t2 = (h - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+        }
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0.f ? -1.f : 1.f;
+    distance = enter;
+    normal = ToVec(pose.getBasis() * n);
+    return true;
+}
+
+}  // namespace
+
+RayCaster::RayCaster(BulletWorld& bullet, const BodyTable& bodies)
+    : bullet_(bullet), bodies_(bodies) {}
+
+bool RayCaster::Accepts(const Vec3& origin, const Vec3& direction, float maxDistance) {
+    const float length = glm::length(direction);
+    if (!Finite(origin) || !Finite(direction) || !(length > 1e-6f)) {
+        Log::Warning(
+            "Ray cast ignored: the origin and the direction must be finite and the "
+            "direction not zero");
+        return false;
+    }
+    return maxDistance > 0.f;  // NaN too
+}
+
+std::vector<RaycastHit> RayCaster::cast(const Vec3& origin, const Vec3& direction,
+                                        float maxDistance, bool nearestOnly,
+                                        const Rigidbody* ignore) const {
+    std::vector<RaycastHit> hits;
+    maxDistance = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
+    const Vec3 dir = direction / glm::length(direction);
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + dir * maxDistance);
+    RayCandidates candidates(from, to);
+    if (ignore)
+        if (BodyEntry* b = bodies_.find(*ignore)) candidates.ignored = b->rb.get();
+    bullet_.broadphase.rayTest(from, to, candidates);
+    auto consider = [&](ColliderEntry* e) {
+        // A ray does not hit the collider it starts in (nor one it starts on).
+        if (!e || e->collider->isTrigger() || Contains(*e, origin)) return;
+        RaycastHit hit;
+        if (!Intersect(*e, origin, dir, maxDistance, hit.distance, hit.normal)) return;
+        hit.collider = Handle<Collider>(e->collider);
+        hit.gameObject = Handle<GameObject>(&e->collider->gameObject());
+        hit.point = origin + dir * hit.distance;
+        hits.push_back(std::move(hit));
+    };
+    for (const btCollisionObject* o : candidates.found) {
+        if (o->getUserIndex() == kColliderObject) {
+            consider(static_cast<ColliderEntry*>(o->getUserPointer()));
+        } else if (o->getUserIndex() == kBodyObject) {
+            for (ColliderEntry* e : static_cast<BodyEntry*>(o->getUserPointer())->children)
+                consider(e);
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    if (nearestOnly && hits.size() > 1) hits.resize(1);
+    return hits;
+}
+
+}  // namespace hw::physics

@@ -1,0 +1,110 @@
+#include "engine/physics/TriggerPairs.h"
+
+#include <iterator>
+
+#include "engine/physics/BodyTable.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/ColliderTable.h"
+
+namespace hw::physics {
+namespace {
+
+struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Records the shapes of the second object that really overlap the first.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other;
+    std::vector<int> children;  // child indices of `other` that overlap (-1: whole)
+    explicit OverlapCollector(const btCollisionObject* o) : other(o) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper*, int,
+                             int index1) override {
+        if (cp.getDistance() > 0.f) return 0.f;
+        children.push_back(w0->getCollisionObject() == other ? index0 : index1);
+        return 0.f;
+    }
+};
+
+}  // namespace
+
+TriggerPairs::TriggerPairs(BulletWorld& bullet, const BodyTable& bodies,
+                           const ColliderTable& colliders)
+    : bullet_(bullet), bodies_(bodies), colliders_(colliders) {}
+
+std::vector<TriggerEvent> TriggerPairs::update() {
+    std::vector<TriggerEvent> events;
+    std::set<ColliderPair> current = findPairs();
+    for (const ColliderPair& p : current)
+        if (!pairs_.count(p))
+            events.push_back(
+                {const_cast<Collider*>(p.first), const_cast<Collider*>(p.second), true});
+    for (const ColliderPair& p : pairs_)
+        if (!current.count(p))
+            events.push_back(
+                {const_cast<Collider*>(p.first), const_cast<Collider*>(p.second), false});
+    pairs_ = std::move(current);
+    return events;
+}
+
+void TriggerPairs::forget(const Collider& c) {
+    for (auto p = pairs_.begin(); p != pairs_.end();)
+        p = Involves(*p, c) ? pairs_.erase(p) : std::next(p);
+}
+
+void TriggerPairs::test(const ColliderEntry& e, const btCollisionObject* o,
+                        std::set<ColliderPair>& now) const {
+    if (o == e.object.get()) return;
+    btCollisionWorld& world = bullet_.world;
+    if (o->getUserIndex() == kColliderObject) {
+        auto* other = static_cast<ColliderEntry*>(o->getUserPointer());
+        if (!e.body && !other->body) return;  // neither side moves
+        if (Blocked(other->body) || (e.body && other->body == e.body)) return;
+        OverlapCollector overlap(o);
+        world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
+        if (!overlap.children.empty()) now.insert(MakePair(e.collider, other->collider));
+    } else if (o->getUserIndex() == kBodyObject) {
+        auto* b = static_cast<BodyEntry*>(o->getUserPointer());
+        if (b == e.body || b->children.empty() || Blocked(b)) return;
+        OverlapCollector overlap(o);
+        world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
+        for (int child : overlap.children)
+            if (ColliderEntry* hit = ColliderAt(o, child))
+                now.insert(MakePair(e.collider, hit->collider));
+    }
+}
+
+// Every pair needs something that moves with a body, so the search starts from
+// those few: each body's box finds the static volumes around it, and each volume
+// carried by a body looks around itself. Static colliders cost nothing here.
+std::set<ColliderPair> TriggerPairs::findPairs() const {
+    std::set<ColliderPair> now;
+    for (auto& [r, b] : bodies_.all()) {
+        if (b->children.empty() || Blocked(b.get())) continue;
+        const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
+        if (!proxy) continue;
+        CandidateCollector candidates;
+        bullet_.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+        for (const btCollisionObject* o : candidates.found) {
+            if (o->getUserIndex() != kColliderObject) continue;
+            auto* v = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (v->collider->isTrigger() && !v->body) test(*v, b->rb.get(), now);
+        }
+    }
+    for (ColliderEntry* e : colliders_.triggers()) {
+        if (!e->body || Blocked(e->body)) continue;
+        const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
+        CandidateCollector candidates;
+        bullet_.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+        for (const btCollisionObject* o : candidates.found)
+            test(*e, o, now);
+    }
+    return now;
+}
+
+}  // namespace hw::physics

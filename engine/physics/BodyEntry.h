@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderEntry.h"
+#include "engine/physics/CollisionFilter.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace hw {
@@ -29,6 +30,8 @@ struct BodyEntry {
     uint64_t synced = 0;
     Vec3 velocityBeforeStep{0.f};
     std::vector<HingeJoint*> joints;  // joints that hold this body
+    // The union of the solid children's filters: what the body touches in contacts.
+    CollisionFilter filter{CollisionGroup::None, CollisionGroup::None};
 };
 
 // The collider a Bullet object (and, for a body, its compound child) stands for.

@@ -66,10 +66,13 @@ void BodyTable::rebuild(BodyEntry& b, bool refreshShapes) {
             if (ShapeCache::Rescaled(*e)) shapes_.build(*e);
     btTransform bodyPose = PoseOf(r.transform());
     btTransform inverse = bodyPose.inverse();
+    b.filter = {CollisionGroup::None, CollisionGroup::None};
     for (size_t i = 0; i < b.children.size(); ++i) {
         ColliderEntry& e = *b.children[i];
         e.child = static_cast<int>(i);
         b.compound->addChildShape(inverse * ColliderPose(*e.collider), e.shape.get());
+        b.filter.group |= e.collider->filter().group;
+        b.filter.mask |= e.collider->filter().mask;
     }
     bool empty = b.children.empty();
     rb.setCollisionShape(empty ? static_cast<btCollisionShape*>(b.placeholder.get())
@@ -92,7 +95,7 @@ void BodyTable::rebuild(BodyEntry& b, bool refreshShapes) {
 
     int group = r.isKinematic() ? kGroupKinematic : kGroupDynamic;
     int mask = r.isKinematic() ? kMaskFixed : kMaskSolid;
-    if (empty || !r.detectCollisions()) mask = 0;
+    if (empty || !r.detectCollisions() || b.filter.mask == CollisionGroup::None) mask = 0;
     world.addRigidBody(&rb, group, mask);
     if (!r.useGravity()) rb.setGravity(btVector3(0, 0, 0));
     // Bodies never sleep: kinematic ones would stop following their transform

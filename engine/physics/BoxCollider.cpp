@@ -36,6 +36,16 @@ const ExposedType& BoxCollider::Exposed() {
                 "isTrigger", [](const BoxCollider& c) { return c.isTrigger(); },
                 [](BoxCollider& c, bool v) { c.setTrigger(v); })
             .property(
+                "collisionGroup", [](const BoxCollider& c) { return c.filter().group; },
+                [](BoxCollider& c, CollisionMask g) {
+                    c.setFilter({g, c.filter().mask});
+                })
+            .property(
+                "collisionMask", [](const BoxCollider& c) { return c.filter().mask; },
+                [](BoxCollider& c, CollisionMask m) {
+                    c.setFilter({c.filter().group, m});
+                })
+            .property(
                 "enabled", [](const BoxCollider& c) { return c.enabled(); },
                 [](BoxCollider& c, bool v) { c.setEnabled(v); });
     return table;

@@ -3,11 +3,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/FixedFirstBroadphase.h"
+#include "engine/physics/PairFilter.h"
 
 namespace hw::physics {
 
 // Bullet's pieces of one simulation, made and torn down together.
 struct BulletWorld {
+    PairFilter pairFilter;  // outlives the pair cache that asks it
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     FixedFirstBroadphase broadphase;
@@ -21,6 +23,7 @@ struct BulletWorld {
         broadphase.m_deferedcollide = true;
         // Static objects are moved by hand only; their boxes are refreshed then.
         world.setForceUpdateAllAabbs(false);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     }
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;

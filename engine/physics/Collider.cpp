@@ -17,6 +17,12 @@ void Collider::setTrigger(bool trigger) {
     shapeChanged();
 }
 
+void Collider::setFilter(const CollisionFilter& filter) {
+    if (filter == filter_) return;
+    filter_ = filter;
+    shapeChanged();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         if (Rigidbody* body = t->gameObject().getComponent<Rigidbody>())

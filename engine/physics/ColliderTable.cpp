@@ -181,7 +181,9 @@ void ColliderTable::addOwnObject(ColliderEntry& e) {
         bullet_.world.addCollisionObject(e.object.get(), kGroupTrigger, 0);
     } else {
         e.object->setCollisionFlags(flags);
-        bullet_.world.addCollisionObject(e.object.get(), kGroupStatic, kMaskFixed);
+        // One that touches nothing (a marker) needs no pairs at all.
+        const bool touches = e.collider->filter().mask != CollisionGroup::None;
+        bullet_.world.addCollisionObject(e.object.get(), kGroupStatic, touches ? kMaskFixed : 0);
     }
     e.inWorld = true;
     // Asleep, the simulation leaves the object's box alone; sync() moves it.

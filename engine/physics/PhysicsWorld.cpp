@@ -89,11 +89,10 @@ struct PhysicsWorld::Impl {
             colliders.add(*c);
     }
 
-    std::vector<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                 bool nearestOnly, const Rigidbody* ignore = nullptr) {
-        if (!RayCaster::Accepts(origin, direction, maxDistance)) return {};
+    std::vector<RaycastHit> cast(const Ray& ray) {
+        if (!RayCaster::Accepts(ray)) return {};
         sync();
-        return rays.cast(origin, direction, maxDistance, nearestOnly, ignore);
+        return rays.cast(ray);
     }
 
     void step(float dt) {
@@ -160,23 +159,23 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
-                                                float maxDistance) {
-    auto hits = impl_->cast(origin, direction, maxDistance, true);
+                                                float maxDistance, CollisionMask sees) {
+    auto hits = impl_->cast({origin, direction, maxDistance, sees, true, nullptr});
     if (hits.empty()) return std::nullopt;
     return std::move(hits.front());
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Rigidbody& ignored,
                                                         const Vec3& origin, const Vec3& direction,
-                                                        float maxDistance) {
-    auto hits = impl_->cast(origin, direction, maxDistance, true, &ignored);
+                                                        float maxDistance, CollisionMask sees) {
+    auto hits = impl_->cast({origin, direction, maxDistance, sees, true, &ignored});
     if (hits.empty()) return std::nullopt;
     return std::move(hits.front());
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,
-                                                 float maxDistance) {
-    return impl_->cast(origin, direction, maxDistance, false);
+                                                 float maxDistance, CollisionMask sees) {
+    return impl_->cast({origin, direction, maxDistance, sees, false, nullptr});
 }
 
 size_t PhysicsWorld::colliderCount() const {

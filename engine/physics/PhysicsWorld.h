@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/physics/CollisionFilter.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,7 +21,8 @@ class HingeJoint;
 // their transforms and then calls OnTriggerEnter / OnTriggerExit /
 // OnCollisionEnter on the behaviours of the objects involved. Objects moved by
 // hand and colliders enabled are seen at once by queries: Bullet is brought up to
-// date in one batch by the first query or step after them.
+// date in one batch by the first query or step after them. Which colliders touch,
+// and which ones volumes and rays see, their collision filters say.
 class PhysicsWorld : public EngineSystem {
   public:
     // Rays longer than this are cut to it.
@@ -42,17 +44,20 @@ class PhysicsWorld : public EngineSystem {
     void setGravity(const Vec3& g);
 
     // The nearest collider along the ray, skipping trigger volumes and any collider
-    // that contains the origin.
+    // that contains the origin. A ray sees the colliders whose group is in `sees`.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
-                                      float maxDistance = kMaxRayLength);
+                                      float maxDistance = kMaxRayLength,
+                                      CollisionMask sees = CollisionGroup::All);
     // The nearest collider along the ray that does not belong to `ignored` (a
     // vehicle's wheel rays start inside its own body).
     std::optional<RaycastHit> raycastIgnoring(const Rigidbody& ignored, const Vec3& origin,
                                               const Vec3& direction,
-                                              float maxDistance = kMaxRayLength);
+                                              float maxDistance = kMaxRayLength,
+                                              CollisionMask sees = CollisionGroup::All);
     // Every collider along the ray (same rules), nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
-                                       float maxDistance = kMaxRayLength);
+                                       float maxDistance = kMaxRayLength,
+                                       CollisionMask sees = CollisionGroup::All);
 
     size_t colliderCount() const;
     size_t bodyCount() const;

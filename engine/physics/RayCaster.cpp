@@ -97,32 +97,33 @@ bool Intersect(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, floa
 RayCaster::RayCaster(BulletWorld& bullet, const BodyTable& bodies)
     : bullet_(bullet), bodies_(bodies) {}
 
-bool RayCaster::Accepts(const Vec3& origin, const Vec3& direction, float maxDistance) {
-    const float length = glm::length(direction);
-    if (!Finite(origin) || !Finite(direction) || !(length > 1e-6f)) {
+bool RayCaster::Accepts(const Ray& ray) {
+    const float length = glm::length(ray.direction);
+    if (!Finite(ray.origin) || !Finite(ray.direction) || !(length > 1e-6f)) {
         Log::Warning(
             "Ray cast ignored: the origin and the direction must be finite and the "
             "direction not zero");
         return false;
     }
-    return maxDistance > 0.f;  // NaN too
+    return ray.maxDistance > 0.f;  // NaN too
 }
 
-std::vector<RaycastHit> RayCaster::cast(const Vec3& origin, const Vec3& direction,
-                                        float maxDistance, bool nearestOnly,
-                                        const Rigidbody* ignore) const {
+std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
     std::vector<RaycastHit> hits;
-    maxDistance = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
-    const Vec3 dir = direction / glm::length(direction);
+    const Vec3& origin = ray.origin;
+    const float maxDistance = std::min(ray.maxDistance, PhysicsWorld::kMaxRayLength);
+    const Vec3 dir = ray.direction / glm::length(ray.direction);
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * maxDistance);
     RayCandidates candidates(from, to);
-    if (ignore)
-        if (BodyEntry* b = bodies_.find(*ignore)) candidates.ignored = b->rb.get();
+    if (ray.ignore)
+        if (BodyEntry* b = bodies_.find(*ray.ignore)) candidates.ignored = b->rb.get();
     bullet_.broadphase.rayTest(from, to, candidates);
     auto consider = [&](ColliderEntry* e) {
         // A ray does not hit the collider it starts in (nor one it starts on).
-        if (!e || e->collider->isTrigger() || Contains(*e, origin)) return;
+        if (!e || e->collider->isTrigger() || !(e->collider->filter().group & ray.sees) ||
+            Contains(*e, origin))
+            return;
         RaycastHit hit;
         if (!Intersect(*e, origin, dir, maxDistance, hit.distance, hit.normal)) return;
         hit.collider = Handle<Collider>(e->collider);
@@ -140,7 +141,7 @@ std::vector<RaycastHit> RayCaster::cast(const Vec3& origin, const Vec3& directio
     }
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    if (nearestOnly && hits.size() > 1) hits.resize(1);
+    if (ray.nearestOnly && hits.size() > 1) hits.resize(1);
     return hits;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/CollisionFilter.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace hw {
@@ -15,6 +16,17 @@ class BodyTable;
 struct BulletWorld;
 struct ColliderEntry;
 
+// One ray cast: from `origin` along `direction` (any length) for `maxDistance`,
+// seeing the colliders whose group is in `sees`.
+struct Ray {
+    Vec3 origin{0.f};
+    Vec3 direction{0.f, 0.f, 1.f};
+    float maxDistance = 0.f;
+    CollisionMask sees = CollisionGroup::All;
+    bool nearestOnly = true;
+    const Rigidbody* ignore = nullptr;  // its colliders are not hit
+};
+
 // Ray casts against the colliders in Bullet's broadphase. Candidates come from the
 // boxes the ray crosses; each shape is then met exactly.
 class RayCaster {
@@ -23,12 +35,11 @@ class RayCaster {
 
     // Whether a ray can be cast at all (a bad one is logged); the caller brings
     // Bullet up to date between this and `cast`.
-    static bool Accepts(const Vec3& origin, const Vec3& direction, float maxDistance);
+    static bool Accepts(const Ray& ray);
     // The hits along the ray, nearest first (only the nearest with `nearestOnly`),
     // skipping trigger volumes, colliders that contain the origin and the colliders
     // of `ignore`.
-    std::vector<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                 bool nearestOnly, const Rigidbody* ignore) const;
+    std::vector<RaycastHit> cast(const Ray& ray) const;
 
   private:
     BulletWorld& bullet_;

@@ -36,6 +36,16 @@ const ExposedType& SphereCollider::Exposed() {
                 "isTrigger", [](const SphereCollider& c) { return c.isTrigger(); },
                 [](SphereCollider& c, bool v) { c.setTrigger(v); })
             .property(
+                "collisionGroup", [](const SphereCollider& c) { return c.filter().group; },
+                [](SphereCollider& c, CollisionMask g) {
+                    c.setFilter({g, c.filter().mask});
+                })
+            .property(
+                "collisionMask", [](const SphereCollider& c) { return c.filter().mask; },
+                [](SphereCollider& c, CollisionMask m) {
+                    c.setFilter({c.filter().group, m});
+                })
+            .property(
                 "enabled", [](const SphereCollider& c) { return c.enabled(); },
                 [](SphereCollider& c, bool v) { c.setEnabled(v); });
     return table;

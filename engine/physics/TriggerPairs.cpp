@@ -31,6 +31,13 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// A volume sees a collider whose group its mask holds; two volumes must see each other.
+bool Sees(const ColliderEntry& volume, const ColliderEntry& other) {
+    const CollisionFilter& v = volume.collider->filter();
+    const CollisionFilter& o = other.collider->filter();
+    return v.sees(o.group) && (!other.collider->isTrigger() || o.sees(v.group));
+}
+
 }  // namespace
 
 TriggerPairs::TriggerPairs(BulletWorld& bullet, const BodyTable& bodies,
@@ -65,16 +72,18 @@ void TriggerPairs::test(const ColliderEntry& e, const btCollisionObject* o,
         auto* other = static_cast<ColliderEntry*>(o->getUserPointer());
         if (!e.body && !other->body) return;  // neither side moves
         if (Blocked(other->body) || (e.body && other->body == e.body)) return;
+        if (!Sees(e, *other)) return;
         OverlapCollector overlap(o);
         world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
         if (!overlap.children.empty()) now.insert(MakePair(e.collider, other->collider));
     } else if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodyEntry*>(o->getUserPointer());
         if (b == e.body || b->children.empty() || Blocked(b)) return;
+        if (!e.collider->filter().sees(b->filter.group)) return;
         OverlapCollector overlap(o);
         world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
         for (int child : overlap.children)
-            if (ColliderEntry* hit = ColliderAt(o, child))
+            if (ColliderEntry* hit = ColliderAt(o, child); hit && Sees(e, *hit))
                 now.insert(MakePair(e.collider, hit->collider));
     }
 }

@@ -36,7 +36,9 @@ bool Suspension::support(VehicleWheel& w, Rigidbody& body, const Transform& owne
                          PhysicsWorld& world, float dt) const {
     const Vec3 up = owner.up();
     const float reach = travel_ + w.radius;
-    auto hit = world.raycastIgnoring(body, owner.transformPoint(w.anchor), -up, reach);
+    // Markers on the road (lane waypoints) are not ground.
+    auto hit = world.raycastIgnoring(body, owner.transformPoint(w.anchor), -up, reach,
+                                     CollisionGroup::AllButMarkers);
     // Ground met edge-on (the body lies on its side) is not under the wheel: a spring
     // cannot push the body along the ground.
     if (hit && glm::dot(hit->normal, up) < MinimumGroundFacing) hit.reset();

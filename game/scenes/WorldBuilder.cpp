@@ -211,7 +211,9 @@ Waypoint& WorldBuilder::waypoint(hw::GameObject& parent, const std::string& name
     o.setTag("Node");
     o.transform().setLocalPosition(local);
     o.transform().setLocalRotation(hw::math::LookRotation(forward));
-    o.addComponent<hw::SphereCollider>().setRadius(WaypointRadius);
+    auto& marker = o.addComponent<hw::SphereCollider>();
+    marker.setRadius(WaypointRadius);
+    marker.setFilter(hw::CollisionFilter::Marker());  // found by rays, driven through
     o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Sphere,
                                      hw::Vec3(2.f * WaypointRadius), hw::Vec3(1.f, 0.2f, 0.2f));
     Waypoint& w = o.addComponent<Waypoint>();

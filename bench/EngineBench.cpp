@@ -1,9 +1,11 @@
 // Cost of one engine frame (ns per frame): behaviours that move their transforms
-// every Update, some of them also running routines that wait in a loop.
+// every Update, some of them also running routines that wait in a loop. And the
+// cost of finding active objects by tag in a scene of a few thousand objects.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -71,7 +73,43 @@ void BM_EngineFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A streamed scene: scenery, lane markers (half of them on a hidden piece), a pool
+// of traffic cars and the player's truck, made last. Argument: what is looked up,
+// 0 every car, 1 every shown marker, 2 the truck alone (ns per lookup).
+void BM_FindByTag(benchmark::State& state) {
+    Engine engine;
+    GameObject& shown = engine.createObject("Shown");
+    GameObject& hidden = engine.createObject("Hidden");
+    for (int i = 0; i < 3000; ++i)
+        engine.createObject("Scenery", &shown.transform());
+    for (int i = 0; i < 2000; ++i)
+        engine.createObject("Marker", i % 2 ? &shown.transform() : &hidden.transform())
+            .setTag("Node");
+    for (int i = 0; i < 12; ++i)
+        engine.createObject("Car" + std::to_string(i)).setTag("Car");
+    engine.createObject("Truck").setTag("Player");
+    hidden.setActive(false);
+    const int what = static_cast<int>(state.range(0));
+    const char* tag = what == 0 ? "Car" : what == 1 ? "Node" : "Player";
+    size_t found = 0;
+    for (auto _ : state) {
+        if (what == 2) {
+            GameObject* truck = engine.findWithTag(tag);
+            benchmark::DoNotOptimize(truck);
+            found = truck ? 1 : 0;
+        } else {
+            std::vector<GameObject*> all = engine.findAllWithTag(tag);
+            benchmark::DoNotOptimize(all.data());
+            found = all.size();
+        }
+    }
+    state.counters["objects"] = static_cast<double>(engine.objects().size());
+    state.counters["found"] = static_cast<double>(found);
+}
+
 }  // namespace
+
+BENCHMARK(BM_FindByTag)->ArgName("looked_up")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
 
 // Arguments: behaviours, routines, whether Update moves the transform (0 shows the
 // engine's own cost of calling the behaviours and resuming the routines).

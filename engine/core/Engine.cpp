@@ -66,6 +66,7 @@ void Engine::Guard(const Component& component, const char* hook,
 GameObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.serial_ = ++objectSerial_;
     o.scene_ = sceneName_;
     if (parent) {
         o.transform_.setParent(parent, false);
@@ -193,6 +194,7 @@ void Engine::destroyTree(GameObject& object) {
             b->order_ = -1;
         }
     }
+    tags_.remove(object);
     object.lifetime_.end();
     object.transform_.children_.clear();
     for (auto* child : children)
@@ -226,17 +228,12 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o && !o->destroyed() && o->activeInHierarchy() && o->tag() == tag) return o.get();
-    return nullptr;
+    const std::vector<GameObject*>& found = tags_.all(tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o && !o->destroyed() && o->activeInHierarchy() && o->tag() == tag)
-            out.push_back(o.get());
-    return out;
+    return tags_.all(tag);
 }
 
 GameObject* Engine::find(std::string_view path) const {

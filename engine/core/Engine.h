@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/TagIndex.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerScheduler.h"
@@ -54,7 +55,7 @@ class Engine {
     void destroyImmediate(GameObject& object);
     void destroyImmediate(Component& component);
 
-    // Active objects only.
+    // Active objects only, in creation order; the cost is the number found.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // By path of names from a scene root ("Canvas/Menu/Play"); inactive objects too.
@@ -146,7 +147,10 @@ class Engine {
     RoutineScheduler routines_{time_};
     TimerScheduler timers_{time_};
 
+    // Sorted lazily by lookups, which are const; outlives the objects it lists.
+    mutable TagIndex tags_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    uint64_t objectSerial_ = 0;
     std::vector<Behaviour*> behaviours_;  // update order = creation order
     // The live ones only, so that the frame's passes skip hidden pieces at no cost;
     // put back in creation order before a pass when it changed.

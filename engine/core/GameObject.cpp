@@ -8,7 +8,17 @@ namespace hw {
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    engine_->tags_.remove(*this);
+}
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    const bool listed = tagListed_;
+    engine_->tags_.remove(*this);
+    tag_ = std::move(tag);
+    if (listed) engine_->tags_.add(*this);
+}
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -28,6 +38,11 @@ void GameObject::propagateActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) {
+        engine_->tags_.add(*this);
+    } else {
+        engine_->tags_.remove(*this);
+    }
     Handle<GameObject> self(this);
     size_t count = components_.size();
     for (size_t i = 0; i < count && self; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,7 +29,7 @@ class GameObject {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     Transform& transform() { return transform_; }
@@ -102,6 +104,7 @@ class GameObject {
   private:
     friend class Engine;
     friend class Transform;  // re-parenting changes activation
+    friend class TagIndex;
     void attach(std::unique_ptr<Component> component);
     void propagateActive(bool parentActive);
 
@@ -116,6 +119,10 @@ class GameObject {
     bool activeInHierarchy_ = false;
     bool surviveLoads_ = false;
     bool destroyQueued_ = false;
+    uint64_t serial_ = 0;  // creation order among the engine's objects
+    // In the engine's tag index while active: the slot in its tag's list.
+    bool tagListed_ = false;
+    size_t tagSlot_ = 0;
 };
 
 }  // namespace hw

@@ -46,6 +46,8 @@ class GameObject {
     void surviveSceneLoads();
 
     bool destroyed() const { return !lifetime_.alive(); }
+    // Rises with every object the engine makes: sorting by it gives creation order.
+    uint64_t serial() const { return serial_; }
     const Lifetime& lifetime() const { return lifetime_; }
 
     template <class T, class... Args>

@@ -1,5 +1,6 @@
 #include "engine/physics/ContactReports.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -84,6 +85,9 @@ std::vector<CollisionEvent> ContactReports::update() {
         if (!pairs_.count(key)) starts.push_back(std::move(start));
     }
     pairs_ = std::move(current);
+    std::sort(starts.begin(), starts.end(), [](const ContactStart& a, const ContactStart& b) {
+        return CreatedEarlier(a.pair, b.pair);
+    });
 
     std::vector<CollisionEvent> events;
     for (const ContactStart& s : starts) {

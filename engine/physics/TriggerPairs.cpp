@@ -1,5 +1,6 @@
 #include "engine/physics/TriggerPairs.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/physics/BodyTable.h"
@@ -45,17 +46,20 @@ TriggerPairs::TriggerPairs(BulletWorld& bullet, const BodyTable& bodies,
     : bullet_(bullet), bodies_(bodies), colliders_(colliders) {}
 
 std::vector<TriggerEvent> TriggerPairs::update() {
-    std::vector<TriggerEvent> events;
     std::set<ColliderPair> current = findPairs();
+    std::vector<ColliderPair> entered, left;
     for (const ColliderPair& p : current)
-        if (!pairs_.count(p))
-            events.push_back(
-                {const_cast<Collider*>(p.first), const_cast<Collider*>(p.second), true});
+        if (!pairs_.count(p)) entered.push_back(p);
     for (const ColliderPair& p : pairs_)
-        if (!current.count(p))
-            events.push_back(
-                {const_cast<Collider*>(p.first), const_cast<Collider*>(p.second), false});
+        if (!current.count(p)) left.push_back(p);
     pairs_ = std::move(current);
+    std::sort(entered.begin(), entered.end(), CreatedEarlier);
+    std::sort(left.begin(), left.end(), CreatedEarlier);
+    std::vector<TriggerEvent> events;
+    for (auto* list : {&entered, &left})
+        for (const ColliderPair& p : *list)
+            events.push_back({const_cast<Collider*>(p.first), const_cast<Collider*>(p.second),
+                              list == &entered});
     return events;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/engine/PhysicsTestKit.h"
 
 using namespace hw;
@@ -191,6 +194,31 @@ TEST_F(PhysicsTriggerTest, EachChildColliderOfABodyReportsAndTheBodyObjectHears)
     // The cab enters first.
     ASSERT_GE(rec(v).calls.size(), 2u);
     EXPECT_EQ(rec(v).calls[0].other, "cab");
+}
+
+// Volumes inside one another, all entered in one step (a zone on a road piece, the
+// truck put down in it) and left in one step, report in the order the volumes'
+// objects were made, whatever the order their colliders were added in.
+TEST_F(PhysicsTriggerTest, VolumesEnteredAndLeftInOneStepReportInCreationOrder) {
+    std::vector<GameObject*> volumes;
+    for (const char* name : {"piece", "zone", "works"})
+        volumes.push_back(&engine.createObject(name));
+    for (auto it = volumes.rbegin(); it != volumes.rend(); ++it) {
+        auto& box = (*it)->addComponent<BoxCollider>();
+        box.setSize(Vec3(4.f));
+        box.setTrigger(true);
+    }
+    GameObject& c = car({0, 0, -20});
+    Step(engine);
+    c.transform().setPosition({0, 0, 0});
+    Step(engine);
+    c.transform().setPosition({0, 0, 20});
+    Step(engine);
+    std::vector<std::string> heard;
+    for (const auto& call : rec(c).calls)
+        heard.push_back(call.kind + " " + call.other);
+    EXPECT_EQ(heard, (std::vector<std::string>{"enter piece", "enter zone", "enter works",
+                                               "exit piece", "exit zone", "exit works"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/Waypoint.h"
 #include "game/Source/Misc/TruckPlacement.h"
+#include "game/Source/Traffic/TrafficManager.h"
 #include "game/Source/WorldMaster/City.h"
 #include "game/Source/WorldMaster/Tile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
@@ -63,6 +64,15 @@ MarkerRow StraightRun(const hw::GameObject& piece) {
 
 struct DriveLaneMarkerTest : testing::DriveFixture {
     hw::GameObject& truck() { return *gm().playerCar; }
+    // The drive starts with an empty road: a car ahead would be caught at full speed.
+    void startOnAnEmptyRoad() {
+        driven();
+        startDrive();
+        if (TrafficManager* traffic = TrafficManager::instance.get()) {
+            traffic->_spawnTimer = 1e5f;
+            traffic->ClearTraffic();
+        }
+    }
 
     const hw::GameObject* shownPiece(bool city) {
         TilesMaster& tm = *TilesMaster::instance;
@@ -85,8 +95,7 @@ class ThroughMarkers : public DriveLaneMarkerTest, public ::testing::WithParamIn
 // One metre left of the lane the truck's right wheels run over the markers' line,
 // at 60 on the speedometer: it neither hits them nor rides up on them.
 TEST_P(ThroughMarkers, TheTruckDrivesThroughARowOfMarkersOffCentreUnharmed) {
-    driven();
-    startDrive();
+    startOnAnEmptyRoad();
     TilesMaster::instance->FinishLayout();
     const hw::GameObject* piece = shownPiece(GetParam().city);
     ASSERT_NE(piece, nullptr);
@@ -146,12 +155,14 @@ TEST_F(DriveLaneMarkerTest, MarkersAreStillFoundByRaysAndByATriggerVolume) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject.get(), &run[1]->gameObject());
 
-    // A sensing sphere carried by a body, put down over the second marker.
+    // A sensing sphere carried by a body, that sees markers only (not the truck nor
+    // the traffic's own sphere), put down over the second marker.
     hw::GameObject& sphere = engine->createObject("sensor");
     sphere.transform().setPosition(to + hw::Vec3(0.f, 50.f, 0.f));
     auto& volume = sphere.addComponent<hw::SphereCollider>();
     volume.setRadius(1.f);
     volume.setTrigger(true);
+    volume.setFilter({hw::CollisionGroup::Default, hw::CollisionGroup::Marker});
     auto& body = sphere.addComponent<hw::Rigidbody>();
     body.setKinematic(true);
     auto& seen = sphere.addComponent<hw::testkit::PhysicsRecorder>();
@@ -160,6 +171,7 @@ TEST_F(DriveLaneMarkerTest, MarkersAreStillFoundByRaysAndByATriggerVolume) {
     sphere.transform().setPosition(to);
     engine->step(1.0 / 60.0);
     EXPECT_EQ(seen.count("enter", run[1]->gameObject().name()), 1);
+    EXPECT_EQ(seen.count("enter"), 1);
 }
 
 }  // namespace

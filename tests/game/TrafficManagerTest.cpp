@@ -330,3 +330,19 @@ TEST_F(TrafficManagerTest, WheelsSpinFiveHundredDegreesASecondWhateverTheSpeed) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrafficManagerTest, AFarCarLeavesTheRoadAlsoWhenTheTallyIsBelowOne) {
+    pool(2);
+    GameObject& far = *tm->carPool[0];
+    far.transform().setPosition({0, 0, 400});  // inside the sphere, beyond 1.2 radii
+    far.setActive(true);
+    far.getComponent<AI>()->curNode = end;
+    tm->activeCount = -3;
+    step();
+    EXPECT_FALSE(far.activeSelf());
+    EXPECT_EQ(tm->activeCount, -3) << "the tally is left as it was";
+}
+
+}  // namespace

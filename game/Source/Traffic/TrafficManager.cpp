@@ -144,13 +144,19 @@ void TrafficManager::Update() {
     for (const auto& car : carPool)
         if (car && std::abs(car->transform().position().y - p.y) > KeepHeight)
             car->setActive(false);
-    if (activeCount >= 1 && trafficCollider) {
-        const float keep = trafficCollider->radius() * KeepShare;
-        for (const auto& car : carPool)
-            if (car && glm::length(car->transform().position() - p) > keep) {
-                car->setActive(false);
-                --activeCount;
-            }
+    if (!trafficCollider) return;
+    // The tally sinks below 1 as soon as pooled cars parked far away are swept with
+    // the others; a car still driving out there goes back to the pool all the same.
+    const bool counted = activeCount >= 1;
+    const float keep = trafficCollider->radius() * KeepShare;
+    for (const auto& car : carPool) {
+        if (!car || glm::length(car->transform().position() - p) <= keep) continue;
+        if (counted) {
+            car->setActive(false);
+            --activeCount;
+        } else if (car->activeSelf()) {
+            car->setActive(false);
+        }
     }
 }
 

@@ -1,0 +1,168 @@
+// Ten minutes of game time with the truck driven along the lanes through cities
+// and over highways among the traffic: every car starts at least 130 m from the
+// truck, no car ever stands inside another car or the truck, and no car stays
+// beyond 1.2 sphere radii. Prints what the drive saw.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/Source/Traffic/AI.h"
+#include "game/Source/Traffic/TrafficManager.h"
+#include "game/Source/WorldMaster/TilesMaster.h"
+#include "tests/game/DriveFixture.h"
+#include "tests/support/LaneFollower.h"
+
+namespace haulway {
+namespace {
+
+// A box collider's footprint on the ground and its height span, in world space.
+struct Footprint {
+    std::array<hw::Vec2, 4> corners;
+    float low = 0.f, high = 0.f;
+};
+
+Footprint FootprintOf(const hw::BoxCollider& box) {
+    const hw::Transform& t = box.transform();
+    const hw::Vec3 h = 0.5f * box.size() * t.lossyScale();
+    Footprint out;
+    out.low = 1e9f;
+    out.high = -1e9f;
+    int i = 0;
+    for (float x : {-1.f, 1.f})
+        for (float z : {-1.f, 1.f}) {
+            const hw::Vec3 p = t.transformPoint(box.center() + hw::Vec3(x * h.x, 0.f, z * h.z));
+            out.corners[static_cast<size_t>(i++)] = {p.x, p.z};
+        }
+    std::swap(out.corners[2], out.corners[3]);  // round the rectangle
+    for (float y : {-h.y, h.y}) {
+        const float wy = t.transformPoint(box.center() + hw::Vec3(0.f, y, 0.f)).y;
+        out.low = std::min(out.low, wy);
+        out.high = std::max(out.high, wy);
+    }
+    return out;
+}
+
+// How deep two footprints overlap (0 when apart), by the separating axes.
+float Overlap(const Footprint& a, const Footprint& b) {
+    if (a.high <= b.low || b.high <= a.low) return 0.f;
+    float depth = 1e9f;
+    for (const Footprint* f : {&a, &b})
+        for (size_t i = 0; i < 4; ++i) {
+            hw::Vec2 e = f->corners[(i + 1) % 4] - f->corners[i];
+            const hw::Vec2 axis = glm::normalize(hw::Vec2(-e.y, e.x));
+            float amin = 1e9f, amax = -1e9f, bmin = 1e9f, bmax = -1e9f;
+            for (const hw::Vec2& c : a.corners) {
+                amin = std::min(amin, glm::dot(c, axis));
+                amax = std::max(amax, glm::dot(c, axis));
+            }
+            for (const hw::Vec2& c : b.corners) {
+                bmin = std::min(bmin, glm::dot(c, axis));
+                bmax = std::max(bmax, glm::dot(c, axis));
+            }
+            depth = std::min(depth, std::min(amax, bmax) - std::max(amin, bmin));
+            if (depth <= 0.f) return 0.f;
+        }
+    return depth;
+}
+
+struct TrafficDriveTest : haulway::testing::DriveFixture {};
+
+TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
+    driven();
+    engine->random().seed(11);
+    startDrive(10);
+    TrafficManager& tm = *TrafficManager::instance;
+    haulway::testing::LaneFollower driver(*engine);
+
+    constexpr int Frames = 10 * 60 * 60;
+    constexpr int StandFrames = 30;  // half a second in one another is standing there
+    std::map<std::pair<const void*, const void*>, int> touching;
+    std::map<const hw::GameObject*, int> beyond;
+    std::set<const hw::GameObject*> active;
+    std::set<std::string> cities;
+    int spawns = 0, closeSpawns = 0, stoodInside = 0, touches = 0, strayed = 0;
+    float nearestSpawn = 1e9f, deepest = 0.f, metres = 0.f;
+    int highwayFrames = 0, townFrames = 0;
+    hw::Vec3 last = gm().playerCar->transform().position();
+    int refills = 0;
+    for (int frame = 0; frame < Frames; ++frame) {
+        driver.drive();
+        engine->step(1.0 / 60.0);
+        hw::GameObject* truck = gm().playerCar.get();
+        ASSERT_NE(truck, nullptr);
+        const hw::Vec3 p = truck->transform().position();
+        metres += glm::length(p - last);
+        last = p;
+        (tm.inCity ? townFrames : highwayFrames) += 1;
+        // The drive must last: a truck worn down by its knocks is patched up and refuelled.
+        if (tc().healthCurrent < 30.f || tc().fuelCurrent < 10.f) {
+            tc().healthCurrent = tc().healthMax;
+            tc().fuelCurrent = tc().fuelMax;
+            ++refills;
+        }
+        if (TilesMaster::instance && TilesMaster::instance->activeCity)
+            cities.insert(TilesMaster::instance->activeCity->gameObject().name());
+
+        std::vector<std::pair<const void*, Footprint>> bodies;
+        for (const char* part : {"Body"})
+            if (const hw::GameObject* o = truck->findChild(part))
+                bodies.push_back({truck, FootprintOf(*o->getComponent<hw::BoxCollider>())});
+        for (const hw::GameObject* trailer : engine->findAllWithTag("Trailer"))
+            if (const auto* box = trailer->getComponent<hw::BoxCollider>())
+                bodies.push_back({truck, FootprintOf(*box)});
+        const float keep = tm.trafficCollider->radius() * TrafficManager::KeepShare;
+        std::set<const hw::GameObject*> now;
+        for (hw::GameObject* car : tm.activeCars()) {
+            now.insert(car);
+            if (!active.count(car)) {
+                ++spawns;
+                const hw::GameObject* from = car->getComponent<AI>()->preNode.get();
+                const float d = from ? glm::length(from->transform().position() - p) : 0.f;
+                nearestSpawn = std::min(nearestSpawn, d);
+                closeSpawns += d < TrafficManager::SpawnClearance;
+            }
+            const bool far = glm::length(car->transform().position() - p) > keep;
+            beyond[car] = far ? beyond[car] + 1 : 0;
+            strayed += beyond[car] == 2;  // still out there a frame after a sweep
+            bodies.push_back({car, FootprintOf(*car->getComponent<hw::BoxCollider>())});
+        }
+        active = now;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            for (size_t j = i + 1; j < bodies.size(); ++j) {
+                if (bodies[i].first == bodies[j].first) continue;
+                const float depth = Overlap(bodies[i].second, bodies[j].second);
+                auto& frames = touching[{bodies[i].first, bodies[j].first}];
+                if (depth > 0.05f) {
+                    deepest = std::max(deepest, depth);
+                    touches += frames == 0;
+                    stoodInside += ++frames == StandFrames;
+                } else {
+                    frames = 0;
+                }
+            }
+    }
+    std::printf(
+        "%.1f km driven (%.0f%% under town rules), cities: %zu, cars spawned: %d, nearest spawn "
+        "%.1f m, brief touches: %d (deepest %.2f m), stood inside: %d, strayed beyond 1.2 radii: "
+        "%d, crashes: %d, refills: %d, teleports when stuck: %d\n",
+        metres / 1000.f, 100.f * townFrames / Frames, cities.size(), spawns, nearestSpawn, touches,
+        deepest, stoodInside, strayed, vc().crashCount(), refills, driver.teleports);
+    EXPECT_GE(engine->time().time, 600.0) << "ten minutes of game time";
+    EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
+    EXPECT_GT(spawns, 20);
+    EXPECT_EQ(closeSpawns, 0);
+    EXPECT_GE(nearestSpawn, TrafficManager::SpawnClearance);
+    EXPECT_EQ(stoodInside, 0);
+    EXPECT_EQ(strayed, 0);
+    EXPECT_GE(cities.size(), 2u) << "through a city";
+    EXPECT_GT(highwayFrames, Frames / 4) << "and over the highway";
+    EXPECT_GT(metres, 4000.f);
+}
+
+}  // namespace
+}  // namespace haulway

@@ -1,8 +1,8 @@
 // Fuzzes the save-file reader: the MS-NRBF reader, the record binding on top, and
 // the writer on whatever graph the reader accepts. Only SerializationError and
 // NrbfError may come out; a graph that was read must write, read back, and write
-// again to the same bytes, and a record that was read must write to the bytes the
-// graph writer gives for it.
+// again to the same bytes, and a record that was read must write bytes that read
+// back to a record writing the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -12,16 +12,15 @@
 #include "engine/serialization/NrbfWriter.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
 #include "game/Source/Utilities/DataSerializer.h"
-#include "game/Source/Utilities/GraphBinding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
     try {
-        const auto record =
-            haulway::DataSerializer::FromBytes<haulway::DataContainer::GameDataObject>(bytes);
-        // The save is written straight from the record: the same bytes as the graph writer.
-        if (haulway::DataSerializer::ToBytes(record) !=
-            hw::nrbf::NrbfWriter().write(haulway::GraphBinding::ToGraph(record)))
+        using GameData = haulway::DataContainer::GameDataObject;
+        const auto record = haulway::DataSerializer::FromBytes<GameData>(bytes);
+        const std::vector<std::uint8_t> written = haulway::DataSerializer::ToBytes(record);
+        if (haulway::DataSerializer::ToBytes(
+                haulway::DataSerializer::FromBytes<GameData>(written)) != written)
             std::abort();
     } catch (const haulway::SerializationError&) {
     }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
 #include "game/Source/Utilities/DataSerializer.h"
@@ -70,12 +71,14 @@ TEST_F(DataSerializerTest, FilesThatCannotBeOpenedOrWritten) {
     EXPECT_THROW(DataSerializer::WriteToXmlFile(nowhere, KnownSave(), true), SerializationError);
 }
 
-// The save is written straight from the record; its bytes must stay those of the
-// general writer on the record's graph, which Mono's formatter reads.
-TEST(GraphBindingTest, DirectWriteGivesTheGraphWritersBytes) {
+// A record's bytes read back, as a general graph and as the record, and written again
+// give the same bytes: the reader and the one writer agree on every form a save takes.
+TEST(GraphBindingTest, WrittenBytesReadBackAndWriteAgainTheSame) {
     auto same = [](const auto& record) {
-        EXPECT_EQ(DataSerializer::ToBytes(record),
-                  nrbf::NrbfWriter().write(GraphBinding::ToGraph(record)));
+        using R = std::decay_t<decltype(record)>;
+        const std::vector<std::uint8_t> bytes = DataSerializer::ToBytes(record);
+        EXPECT_EQ(nrbf::NrbfWriter().write(nrbf::NrbfReader().read(bytes)), bytes);
+        EXPECT_EQ(DataSerializer::ToBytes(DataSerializer::FromBytes<R>(bytes)), bytes);
     };
     same(KnownSave());
     same(GameData{});

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/serialization/NrbfError.h"
+#include "engine/serialization/NrbfWriter.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "game/Source/Utilities/RecordFields.h"
 
@@ -154,240 +153,6 @@ class Encoder {
             for (const E& e : v)
                 array.elements.push_back(encode(e));
             return nrbf::ObjectRef{graph.add(std::move(array))};
-        }
-    }
-};
-
-// Writes a record straight to the bytes NrbfWriter gives for ToGraph's graph of it,
-// without building the graph: the same records in the same order (the root, then every
-// referenced record and array in first-reference order), the same ids, each record type's
-// metadata once and ClassWithId after, strings and enumerations inline.
-class Emitter {
-  public:
-    explicit Emitter(std::vector<std::uint8_t>& out) : out_(out), end_(out.size()) {}
-
-    template <class T>
-    void root(const T& value) {
-        const std::int32_t id = nextId_++;
-        u8(nrbf::RecordType::SerializedStreamHeader);
-        i32(id);
-        i32(-1);
-        i32(1);
-        i32(0);
-        enqueue(value, id);
-        // Writing an entry may queue more; entries are small and copied out first.
-        for (std::size_t next = 0; next < queue_.size(); ++next) {
-            const Pending p = queue_[next];
-            (this->*p.write)(p.object, p.id);
-        }
-        u8(nrbf::RecordType::MessageEnd);
-        out_.resize(end_);
-    }
-
-  private:
-    struct Pending {
-        const void* object;
-        void (Emitter::*write)(const void*, std::int32_t);
-        std::int32_t id;
-    };
-
-    std::vector<std::uint8_t>& out_;
-    std::size_t end_;  // bytes written; out_ may hold spare bytes after them
-    std::int32_t nextId_ = 1;
-    std::int32_t library_ = 0;
-    std::vector<std::pair<const void*, std::int32_t>> metadata_;  // record type -> first id
-    std::vector<Pending> queue_;
-
-    void u8(std::uint8_t v) { *room(1) = v; }
-    void u8(nrbf::RecordType t) { u8(static_cast<std::uint8_t>(t)); }
-    void u8(nrbf::BinaryType t) { u8(static_cast<std::uint8_t>(t)); }
-    void u8(nrbf::PrimitiveType t) { u8(static_cast<std::uint8_t>(t)); }
-    // The buffer is grown in steps and cut to the bytes written at the end.
-    void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, end_ + n + 2048)); }
-    std::uint8_t* room(std::size_t n) {
-        if (n > out_.size() - end_) [[unlikely]]
-            grow(n);
-        std::uint8_t* at = out_.data() + end_;
-        end_ += n;
-        return at;
-    }
-    void append(const void* data, std::size_t n) { std::memcpy(room(n), data, n); }
-    void u32(std::uint32_t v) {
-        std::uint8_t* at = room(4);
-        for (int i = 0; i < 4; ++i)
-            at[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void single(float f) { u32(std::bit_cast<std::uint32_t>(f)); }
-    void string(std::string_view s) {
-        if (s.size() > 0x7FFFFFFF) throw nrbf::NrbfError("string longer than the format allows");
-        auto n = static_cast<std::uint32_t>(s.size());
-        std::uint8_t prefix[5];
-        std::size_t used = 0;
-        do {
-            std::uint8_t b = n & 0x7F;
-            n >>= 7;
-            prefix[used++] = n ? static_cast<std::uint8_t>(b | 0x80) : b;
-        } while (n);
-        append(prefix, used);
-        append(s.data(), s.size());
-    }
-    static std::int32_t length(std::size_t n) {
-        if (n > 0x7FFFFFFF) throw nrbf::NrbfError("array longer than the format allows");
-        return static_cast<std::int32_t>(n);
-    }
-
-    std::int32_t library() {
-        if (library_ == 0) {
-            library_ = nextId_++;
-            u8(nrbf::RecordType::BinaryLibrary);
-            i32(library_);
-            string(GraphBinding::Library);
-        }
-        return library_;
-    }
-
-    template <class M>
-    void enqueue(const M& value, std::int32_t id) {
-        queue_.push_back({&value, &Emitter::dequeued<M>, id});
-    }
-    template <class M>
-    void dequeued(const void* object, std::int32_t id) {
-        writeObject(*static_cast<const M*>(object), id);
-    }
-
-    // A member's binary type and, after all of them, its additional type information.
-    template <class M>
-    static constexpr nrbf::BinaryType binaryOf() {
-        using nrbf::BinaryType;
-        if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int> || std::is_same_v<M, float>)
-            return BinaryType::Primitive;
-        else if constexpr (std::is_same_v<M, std::string>)
-            return BinaryType::String;
-        else if constexpr (std::is_same_v<M, std::vector<float>>)
-            return BinaryType::PrimitiveArray;
-        else if constexpr (std::is_same_v<M, std::vector<std::string>>)
-            return BinaryType::StringArray;
-        else
-            return BinaryType::Class;
-    }
-    template <class M>
-    static constexpr nrbf::PrimitiveType primitiveOf() {
-        if constexpr (std::is_same_v<M, bool>)
-            return nrbf::PrimitiveType::Boolean;
-        else if constexpr (std::is_same_v<M, int>)
-            return nrbf::PrimitiveType::Int32;
-        else
-            return nrbf::PrimitiveType::Single;
-    }
-    template <class M>
-    void typeInfo() {
-        if constexpr (binaryOf<M>() == nrbf::BinaryType::Primitive) {
-            u8(primitiveOf<M>());
-        } else if constexpr (std::is_same_v<M, std::vector<float>>) {
-            u8(nrbf::PrimitiveType::Single);
-        } else if constexpr (StoredEnum<M>) {
-            string(EnumFields<M>::typeName);
-            i32(library());
-        } else if constexpr (Record<M>) {
-            string(RecordFields<M>::typeName);
-            i32(library());
-        } else if constexpr (binaryOf<M>() == nrbf::BinaryType::Class) {
-            // An array of records: its type name is the element's with "[]".
-            const std::string_view name = RecordFields<typename IsVector<M>::Element>::typeName;
-            string(std::string(name) + "[]");
-            i32(library());
-        }
-    }
-
-    // The record header: ClassWithId after the first object of the type.
-    template <class Tag, class... M>
-    void classHeader(std::int32_t id, std::initializer_list<std::string_view> names) {
-        const void* tag = &Tag::typeName;
-        for (const auto& [key, first] : metadata_)
-            if (key == tag) {
-                u8(nrbf::RecordType::ClassWithId);
-                i32(id);
-                i32(first);
-                return;
-            }
-        const std::int32_t lib = library();
-        u8(nrbf::RecordType::ClassWithMembersAndTypes);
-        i32(id);
-        string(Tag::typeName);
-        i32(static_cast<std::int32_t>(names.size()));
-        for (std::string_view n : names)
-            string(n);
-        (u8(binaryOf<M>()), ...);
-        (typeInfo<M>(), ...);
-        i32(lib);
-        metadata_.emplace_back(tag, id);
-    }
-
-    template <class T>
-    void writeObject(const T& value, std::int32_t id) {
-        if constexpr (Record<T>) {
-            std::apply(
-                [&](const auto&... f) {
-                    classHeader<RecordFields<T>,
-                                std::remove_cvref_t<decltype(value.*(f.member))>...>(id,
-                                                                                     {f.name...});
-                    (member(value.*(f.member)), ...);
-                },
-                RecordFields<T>::fields);
-        } else if constexpr (std::is_same_v<T, std::vector<float>>) {
-            u8(nrbf::RecordType::ArraySinglePrimitive);
-            i32(id);
-            i32(length(value.size()));
-            u8(nrbf::PrimitiveType::Single);
-            for (float f : value)
-                single(f);
-        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-            u8(nrbf::RecordType::ArraySingleString);
-            i32(id);
-            i32(length(value.size()));
-            for (const std::string& s : value)
-                member(s);
-        } else {
-            using E = typename IsVector<T>::Element;
-            static_assert(Record<E>, "no stored form for this field type");
-            const std::int32_t lib = library();
-            u8(nrbf::RecordType::BinaryArray);
-            i32(id);
-            u8(static_cast<std::uint8_t>(nrbf::BinaryArrayType::Single));
-            i32(1);
-            i32(length(value.size()));
-            u8(nrbf::BinaryType::Class);
-            string(RecordFields<E>::typeName);
-            i32(lib);
-            for (const E& e : value)
-                member(e);
-        }
-    }
-
-    // One member or element value.
-    template <class M>
-    void member(const M& v) {
-        if constexpr (std::is_same_v<M, bool>) {
-            u8(v ? 1 : 0);
-        } else if constexpr (std::is_same_v<M, int>) {
-            i32(v);
-        } else if constexpr (std::is_same_v<M, float>) {
-            single(v);
-        } else if constexpr (std::is_same_v<M, std::string>) {
-            u8(nrbf::RecordType::BinaryObjectString);
-            i32(nextId_++);
-            string(v);
-        } else if constexpr (StoredEnum<M>) {
-            // A value type, boxed inline under a negative id.
-            const std::int32_t id = -(nextId_++);
-            classHeader<EnumFields<M>, int>(id, {"value__"});
-            i32(static_cast<std::int32_t>(v));
-        } else {
-            const std::int32_t id = nextId_++;
-            u8(nrbf::RecordType::MemberReference);
-            i32(id);
-            enqueue(v, id);
         }
     }
 };
@@ -590,7 +355,7 @@ nrbf::Graph GraphBinding::ToGraph(const T& value) {
 
 template <class T>
 void GraphBinding::Write(const T& record, std::vector<std::uint8_t>& out) {
-    Emitter(out).root(record);
+    nrbf::NrbfWriter().write(ToGraph(record), out);
 }
 
 template <class T>

@@ -25,8 +25,7 @@ class GraphBinding {
     // references can stand for many copies of one large string.
     static constexpr std::size_t CopyBudget = std::size_t{1} << 24;
 
-    // Appends the record's stream to `out`: the bytes NrbfWriter writes for ToGraph's
-    // graph, written straight from the record.
+    // Appends the record's stream to `out`: NrbfWriter's bytes for ToGraph's graph.
     template <class T>
     static void Write(const T& record, std::vector<std::uint8_t>& out);
     template <class T>

@@ -122,7 +122,7 @@ void InputSystem::beginFrame() {
     for (auto& [action, keys] : bindings_) {
         ButtonState& s = actions_[action];
         bool was = s.held;
-        auto any = [&keys](const std::set<std::string>& set) {
+        auto any = [&keys = keys](const std::set<std::string>& set) {
             return std::any_of(keys.begin(), keys.end(),
                                [&set](const std::string& k) { return set.count(k) > 0; });
         };

@@ -45,12 +45,13 @@ TEST(SaveFile, ARefusedFileIsToldOnceOnTheMenu) {
     TempFolder work;
     const std::string args = "--data-dir " + work.path().string();
     std::ofstream(work / "GameData.dat") << "not a save file";
-    auto first = RunGame("frames 3\ntree\nclick Menu/SaveNotice/Ok\nframes 1\ntree\n", args, work);
+    auto first =
+        RunGame("frames 3\ntree\nclick Menu/SaveNotice/Box/Ok\nframes 1\ntree\n", args, work);
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     auto shown = first.with("objects").at(0);
     bool told = false;
     for (const auto& o : shown["objects"])
-        if (o["path"] == "Menu/SaveNotice/Detail") {
+        if (o["path"] == "Menu/SaveNotice/Box/Detail") {
             told = o["activeInHierarchy"] == true &&
                    o["text"].get<std::string>().find("GameData.dat.bad") != std::string::npos;
         }

@@ -372,6 +372,14 @@ struct ExposedRecordOf<std::vector<E>> : ExposedRecordOf<E> {};
 template <class E>
 struct ExposedRecordOf<std::optional<E>> : ExposedRecordOf<E> {};
 
+// Whether a value holds records with exposure tables, looking through arrays and optionals.
+template <class M>
+inline constexpr bool HoldsRecords = HasExposure<M>;
+template <class E>
+inline constexpr bool HoldsRecords<std::vector<E>> = HoldsRecords<E>;
+template <class E>
+inline constexpr bool HoldsRecords<std::optional<E>> = HoldsRecords<E>;
+
 // A value written as console text: JSON when it parses (nested at most MaxJsonDepth
 // deep), else the plain text. Text that opens as JSON structure (a list, a record or a
 // quoted string) and does not parse is an ExposureError naming the fault.
@@ -490,8 +498,7 @@ class Exposure : public ExposedType {
     static std::function<std::optional<ValueProblem>(const void*)> Checker(std::string name,
                                                                            M T::*member,
                                                                            Rules... rules) {
-        constexpr bool holdsRecords = ExposedRecordOf<M>::table != nullptr;
-        if constexpr (sizeof...(Rules) == 0 && !holdsRecords) {
+        if constexpr (sizeof...(Rules) == 0 && !HoldsRecords<M>) {
             return {};
         } else {
             return [name, member, rules...](const void* o) -> std::optional<ValueProblem> {

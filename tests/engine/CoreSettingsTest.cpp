@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -128,4 +129,34 @@ TEST_F(CoreSettings, DataFolderDefaultsAndText) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(folder_ / "no" / "such" / "f", "x", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Only regular files are read, never blocking: a FIFO with no writer, a folder, a device.
+TEST_F(CoreSettings, OnlyRegularFilesOfBoundedSizeAreRead) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    ::alarm(30);  // a read that blocks ends the test here
+    LogCapture log;
+    StoredSettings s(file());
+    ::alarm(0);
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_TRUE(log.contains("is not a regular file"));
+
+    std::string bytes, error;
+    EXPECT_FALSE(ReadWholeFile(folder_, bytes, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(ReadWholeFile("/dev/zero", bytes, &error));
+    std::ofstream(folder_ / "big") << std::string(2000, 'x');
+    EXPECT_FALSE(ReadWholeFile(folder_ / "big", bytes, &error, 1000));
+    EXPECT_NE(error.find("more than 1000"), std::string::npos) << error;
+    EXPECT_TRUE(ReadWholeFile(folder_ / "big", bytes, &error, 2000));
+    EXPECT_EQ(bytes.size(), 2000u);
+}
+
+// A failed write leaves neither a temporary file nor a change.
+TEST_F(CoreSettings, AFailedAtomicWriteLeavesNoTemporaryFile) {
+    fs::create_directories(folder_ / "target" / "inside");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(folder_ / "target", "new", &error));
+    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"target"});
 }

@@ -14,6 +14,7 @@
 #include "game/Source/Traffic/AI.h"
 #include "game/Source/Traffic/CarLamps.h"
 #include "game/Source/Traffic/TrafficCollider.h"
+#include "game/Source/Traffic/TrafficFilter.h"
 #include "game/Source/Traffic/TrafficManager.h"
 #include "game/Source/Traffic/TrafficWheelRotator.h"
 #include "game/Source/Utilities/ContentFile.h"
@@ -206,6 +207,7 @@ hw::GameObject& TrafficCars::buildCar(hw::Engine& engine, const Car& car,
     const float top = std::max(ColliderTop, Clearance + m.bodySize.y + m.cabinSize.y);
     box.setSize({m.bodySize.x, top - ColliderBottom, m.bodySize.z});
     box.setCenter({0.f, 0.5f * (top + ColliderBottom) - OriginHeight, 0.f});
+    box.setFilter(TrafficFilter::Car());
     auto& body = o.addComponent<hw::Rigidbody>();
     body.setMass(1300.f);
     body.setKinematic(true);  // placed by its driver; pushes what it meets
@@ -234,6 +236,7 @@ TrafficManager& TrafficCars::build(hw::Engine& engine) const {
     auto& sphere = s.addComponent<hw::SphereCollider>();
     sphere.setTrigger(true);
     sphere.setRadius(sphereRadius);
+    sphere.setFilter(TrafficFilter::Sphere());
     s.addComponent<hw::Rigidbody>().setKinematic(true);
     s.addComponent<TrafficCollider>();
     tm.trafficCollider = &sphere;

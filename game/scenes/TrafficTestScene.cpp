@@ -21,6 +21,7 @@
 #include "game/Scripts/TrafficLight.h"
 #include "game/Scripts/Waypoint.h"
 #include "game/Source/Traffic/AI.h"
+#include "game/Source/Traffic/TrafficFilter.h"
 #include "game/scenes/TrafficCars.h"
 
 namespace haulway {
@@ -59,7 +60,9 @@ std::vector<Waypoint*> Lane(hw::Engine& engine, hw::GameObject& parent, const st
         o.transform().setPosition(points[i]);
         o.transform().setRotation(
             hw::math::LookRotation(points[(i + 1) % points.size()] - points[i]));
-        o.addComponent<hw::SphereCollider>().setRadius(0.5f);
+        auto& marker = o.addComponent<hw::SphereCollider>();
+        marker.setRadius(0.5f);
+        marker.setFilter(hw::CollisionFilter::Marker());
         o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Sphere, hw::Vec3(1.f),
                                          hw::Vec3(1.f, 0.2f, 0.2f));
         Waypoint& w = o.addComponent<Waypoint>();
@@ -205,6 +208,7 @@ hw::Template WalkerTemplate() {
                             auto& box = root.addComponent<hw::BoxCollider>();
                             box.setSize({0.6f, 2.2f, 0.6f});
                             box.setCenter({0.f, 0.2f, 0.f});
+                            box.setFilter(TrafficFilter::Car());
                             root.addComponent<hw::Rigidbody>().setKinematic(true);
                             const hw::Vec3 shirt(0.2f, 0.35f, 0.7f), skin(0.9f, 0.72f, 0.6f);
                             Part(root, "Body", {0.f, 0.45f, 0.f})

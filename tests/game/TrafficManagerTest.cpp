@@ -4,6 +4,7 @@
 
 #include "engine/physics/SphereCollider.h"
 #include "game/Source/Traffic/TrafficCollider.h"
+#include "game/Source/Traffic/TrafficFilter.h"
 #include "game/Source/Traffic/TrafficManager.h"
 #include "game/Source/Traffic/TrafficWheelRotator.h"
 #include "tests/game/TrafficTestKit.h"
@@ -34,6 +35,7 @@ struct TrafficManagerTest : ::testing::Test, haulway::testing::TrafficScene {
         sphere = &s.addComponent<SphereCollider>();
         sphere->setTrigger(true);
         sphere->setRadius(TrafficManager::HighwayRadius);
+        sphere->setFilter(haulway::TrafficFilter::Sphere());
         s.addComponent<Rigidbody>().setKinematic(true);
         s.addComponent<TrafficCollider>();
         tm->trafficCollider = sphere;

@@ -10,6 +10,7 @@
 #include "game/Scripts/Waypoint.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Traffic/AI.h"
+#include "game/Source/Traffic/TrafficFilter.h"
 
 namespace haulway::testing {
 
@@ -26,7 +27,9 @@ struct TrafficScene {
         hw::GameObject& o = engine.createObject(name);
         o.setTag("Node");
         o.transform().setPosition(at);
-        o.addComponent<hw::BoxCollider>().setSize(hw::Vec3(0.5f));
+        auto& marker = o.addComponent<hw::BoxCollider>();
+        marker.setSize(hw::Vec3(0.5f));
+        marker.setFilter(hw::CollisionFilter::Marker());
         auto& w = o.addComponent<Waypoint>();
         w.manual = true;
         for (hw::GameObject* n : next)
@@ -46,6 +49,7 @@ struct TrafficScene {
         auto& box = o.addComponent<hw::BoxCollider>();
         box.setSize({1.8f, 2.f, 4.f});
         box.setCenter({0.f, 1.f, 0.f});
+        box.setFilter(TrafficFilter::Car());
         o.addComponent<hw::Rigidbody>().setKinematic(true);
         o.addComponent<hw::MeshRenderer>();
         AI& ai = o.addComponent<AI>();

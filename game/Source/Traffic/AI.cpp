@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Animation.h"
 #include "game/Scripts/Waypoint.h"
+#include "game/Source/Traffic/TrafficFilter.h"
 
 namespace haulway {
 
@@ -64,8 +65,8 @@ bool AI::lookAhead() {
     const hw::Vec3 from = t.position() + hw::Vec3(0.f, RayHeight, 0.f);
     bool blocked = false;
     float nearestCar = std::numeric_limits<float>::infinity();
-    for (const hw::RaycastHit& hit :
-         hw::PhysicsWorld::Of(engine()).raycastAll(from, t.forward(), LookAhead)) {
+    for (const hw::RaycastHit& hit : hw::PhysicsWorld::Of(engine()).raycastAll(
+             from, t.forward(), LookAhead, TrafficFilter::LookAhead)) {
         const hw::GameObject* o = hit.gameObject.get();
         if (!o) continue;
         if (o != &gameObject() && o->compareTag("TrafficCar")) {

@@ -82,14 +82,16 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     constexpr int Frames = 10 * 60 * 60;
     constexpr int StandFrames = 30;  // half a second in one another is standing there
     std::map<std::pair<const void*, const void*>, int> touching;
-    std::map<const hw::GameObject*, int> beyond;
+    std::map<const hw::GameObject*, int> beyond, farFrames;
     std::set<const hw::GameObject*> active;
     std::set<std::string> cities;
     int spawns = 0, closeSpawns = 0, stoodInside = 0, touches = 0, strayed = 0;
     float nearestSpawn = 1e9f, deepest = 0.f, metres = 0.f;
     int highwayFrames = 0, townFrames = 0;
     hw::Vec3 last = gm().playerCar->transform().position();
-    int refills = 0;
+    int refills = 0, screensClosed = 0;
+    float longestBeyond = 0.f;  // seconds a car coming closer spent beyond 1.2 radii
+    std::map<const hw::GameObject*, float> lastDistance;
     for (int frame = 0; frame < Frames; ++frame) {
         driver.drive();
         engine->step(1.0 / 60.0);
@@ -99,6 +101,13 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
         metres += glm::length(p - last);
         last = p;
         (tm.inCity ? townFrames : highwayFrames) += 1;
+        // A job screen opened by a mission point on the way stops the clock: close it.
+        if (engine->time().timeScale == 0.f && gm().state == GameMaster::GameState::PLAY) {
+            for (hw::GameObject* screen : engine->findAllWithTag("Screen"))
+                screen->setActive(false);
+            engine->time().timeScale = 1.f;
+            ++screensClosed;
+        }
         // The drive must last: a truck worn down by its knocks is patched up and refuelled.
         if (tc().healthCurrent < 30.f || tc().fuelCurrent < 10.f) {
             tc().healthCurrent = tc().healthMax;
@@ -126,18 +135,28 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
                 nearestSpawn = std::min(nearestSpawn, d);
                 closeSpawns += d < TrafficManager::SpawnClearance;
             }
-            const bool far = glm::length(car->transform().position() - p) > keep;
-            beyond[car] = far ? beyond[car] + 1 : 0;
-            strayed += beyond[car] == 2;  // still out there a frame after a sweep
+            // Out beyond 1.2 radii a car may only be coming closer: one drifting further
+            // away is still there a frame after a sweep.
+            const float d = glm::length(car->transform().position() - p);
+            // (A metre of slack for the frame's move after the sweep.)
+            const bool away = d > keep + 1.f && lastDistance.count(car) && d > lastDistance[car];
+            lastDistance[car] = d;
+            beyond[car] = away ? beyond[car] + 1 : 0;
+            strayed += beyond[car] == 2;
+            farFrames[car] = d > keep ? farFrames[car] + 1 : 0;
+            longestBeyond = std::max(longestBeyond, farFrames[car] / 60.f);
             bodies.push_back({car, FootprintOf(*car->getComponent<hw::BoxCollider>())});
         }
+        for (auto it = lastDistance.begin(); it != lastDistance.end();)
+            it = now.count(it->first) ? std::next(it) : lastDistance.erase(it);
         active = now;
         for (size_t i = 0; i < bodies.size(); ++i)
             for (size_t j = i + 1; j < bodies.size(); ++j) {
                 if (bodies[i].first == bodies[j].first) continue;
                 const float depth = Overlap(bodies[i].second, bodies[j].second);
                 auto& frames = touching[{bodies[i].first, bodies[j].first}];
-                if (depth > 0.05f) {
+                // Deeper than a contact that the physics is pushing apart.
+                if (depth > 0.15f) {
                     deepest = std::max(deepest, depth);
                     touches += frames == 0;
                     stoodInside += ++frames == StandFrames;
@@ -148,10 +167,12 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     }
     std::printf(
         "%.1f km driven (%.0f%% under town rules), cities: %zu, cars spawned: %d, nearest spawn "
-        "%.1f m, brief touches: %d (deepest %.2f m), stood inside: %d, strayed beyond 1.2 radii: "
-        "%d, crashes: %d, refills: %d, teleports when stuck: %d\n",
+        "%.1f m, brief touches: %d (deepest %.2f m), stood inside: %d, drifted away beyond 1.2 "
+        "radii: %d, longest coming closer from beyond: %.1f s, crashes: %d, refills: %d, job "
+        "screens closed: %d, teleports when stuck: %d\n",
         metres / 1000.f, 100.f * townFrames / Frames, cities.size(), spawns, nearestSpawn, touches,
-        deepest, stoodInside, strayed, vc().crashCount(), refills, driver.teleports);
+        deepest, stoodInside, strayed, longestBeyond, vc().crashCount(), refills, screensClosed,
+        driver.teleports);
     EXPECT_GE(engine->time().time, 600.0) << "ten minutes of game time";
     EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
     EXPECT_GT(spawns, 20);

@@ -335,16 +335,26 @@ TEST_F(TrafficManagerTest, WheelsSpinFiveHundredDegreesASecondWhateverTheSpeed) 
 
 namespace {
 
-TEST_F(TrafficManagerTest, AFarCarLeavesTheRoadAlsoWhenTheTallyIsBelowOne) {
+TEST_F(TrafficManagerTest, AFarCarDriftingAwayLeavesTheRoadAlsoWhenTheTallyIsBelowOne) {
     pool(2);
-    GameObject& far = *tm->carPool[0];
-    far.transform().setPosition({0, 0, 400});  // inside the sphere, beyond 1.2 radii
-    far.setActive(true);
-    far.getComponent<AI>()->curNode = end;
+    GameObject& away = *tm->carPool[0];
+    GameObject& coming = *tm->carPool[1];
+    // Inside the sphere and beyond 1.2 radii, one driving off, one coming closer.
+    away.transform().setPosition({0, 0, 400});
+    coming.transform().setPosition({5, 0, 420});
+    coming.transform().setEulerAngles({0, 180, 0});
+    for (GameObject* c : {&away, &coming}) {
+        c->setActive(true);
+        c->getComponent<AI>()->curNode = c == &away ? end : truck;
+    }
     tm->activeCount = -3;
-    step();
-    EXPECT_FALSE(far.activeSelf());
+    step(2);
+    EXPECT_FALSE(away.activeSelf());
+    EXPECT_TRUE(coming.activeSelf());
     EXPECT_EQ(tm->activeCount, -3) << "the tally is left as it was";
+    tm->activeCount = 1;
+    step();
+    EXPECT_FALSE(coming.activeSelf()) << "with a tally of one the sweep takes every far car";
 }
 
 }  // namespace

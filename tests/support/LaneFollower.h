@@ -137,15 +137,19 @@ class LaneFollower {
         }
     }
 
-    // The pace that keeps the truck behind a car ahead going its way.
+    // The pace that keeps the truck behind a car ahead: rays from both front
+    // corners and the middle, so that a car across the truck's way is seen too.
     float trafficAhead(const hw::Vec3& p, const hw::Vec3& forward) const {
         float pace = std::numeric_limits<float>::infinity();
-        for (const auto& hit : hw::PhysicsWorld::Of(engine_).raycastAll(
-                 p + hw::Vec3(0.f, 0.6f, 0.f) + 4.f * forward, forward, 45.f)) {
-            const hw::GameObject* o = hit.gameObject.get();
-            if (!o || !o->compareTag("TrafficCar")) continue;
-            pace = std::min(pace, std::max(0.f, (hit.distance - 8.f) * 0.5f));
-        }
+        const hw::Vec3 right = glm::normalize(glm::cross(hw::Vec3(0.f, 1.f, 0.f), forward));
+        for (float side : {-1.4f, 0.f, 1.4f})
+            for (const auto& hit : hw::PhysicsWorld::Of(engine_).raycastAll(
+                     p + hw::Vec3(0.f, 0.3f, 0.f) + 4.f * forward + side * right, forward, 45.f,
+                     hw::CollisionGroup::AllButMarkers)) {
+                const hw::GameObject* o = hit.gameObject.get();
+                if (!o || !o->compareTag("TrafficCar")) continue;
+                pace = std::min(pace, std::max(0.f, (hit.distance - 7.f) * 0.5f));
+            }
         return pace;
     }
 

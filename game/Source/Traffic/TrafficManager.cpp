@@ -1,6 +1,7 @@
 #include "game/Source/Traffic/TrafficManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/MeshRenderer.h"
@@ -146,15 +147,23 @@ void TrafficManager::Update() {
             car->setActive(false);
     if (!trafficCollider) return;
     // The tally sinks below 1 as soon as pooled cars parked far away are swept with
-    // the others; a car still driving out there goes back to the pool all the same.
+    // the others. A car out there that drifts further away still goes back to the
+    // pool; one coming closer (a spawn at the sphere's far side) stays on the road.
     const bool counted = activeCount >= 1;
     const float keep = trafficCollider->radius() * KeepShare;
-    for (const auto& car : carPool) {
-        if (!car || glm::length(car->transform().position() - p) <= keep) continue;
+    lastDistance_.resize(carPool.size(), std::numeric_limits<float>::infinity());
+    for (size_t i = 0; i < carPool.size(); ++i) {
+        hw::GameObject* car = carPool[i].get();
+        if (!car) continue;
+        const float d = glm::length(car->transform().position() - p);
+        // A car just placed on the road has no way of its own yet.
+        const bool driftingAway = car->activeSelf() && d > lastDistance_[i];
+        lastDistance_[i] = car->activeSelf() ? d : std::numeric_limits<float>::infinity();
+        if (d <= keep) continue;
         if (counted) {
             car->setActive(false);
             --activeCount;
-        } else if (car->activeSelf()) {
+        } else if (car->activeSelf() && driftingAway) {
             car->setActive(false);
         }
     }

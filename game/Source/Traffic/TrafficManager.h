@@ -65,6 +65,9 @@ class TrafficManager : public hw::Behaviour, public ISingleton {
     void Awake() override { instance = this; }
     void Update() override;
     void OnDestroy() override;
+
+  private:
+    std::vector<float> lastDistance_;  // each pooled car's distance from the truck last frame
 };
 
 }  // namespace haulway

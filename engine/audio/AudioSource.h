@@ -27,7 +27,6 @@ class AudioSource : public Component {
     bool isPlaying() const;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override;

@@ -22,7 +22,6 @@ class EngineSound : public Behaviour {
     void Update() override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     AudioSource* source();

@@ -18,6 +18,10 @@ Engine& Component::engine() const {
     return gameObject_->engine();
 }
 
+const ExposedType* Component::exposed() const {
+    return gameObject_ ? gameObject_->engine().exposureOf(typeid(*this)) : nullptr;
+}
+
 std::string_view Component::typeName() const {
     if (const ExposedType* e = exposed()) return e->typeName();
     // Without a table, the class name without its namespaces.

@@ -28,8 +28,9 @@ class Component {
 
     // The type name the automation console and the object tree use.
     virtual std::string_view typeName() const;
-    // The exposed fields and operations of this component, if it has any.
-    virtual const ExposedType* exposed() const { return nullptr; }
+    // The exposed fields and operations of this component, if it has any: the table its
+    // class declares as a static Exposed(), learnt when it was added (GameObject::addComponent).
+    virtual const ExposedType* exposed() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -123,6 +125,16 @@ class Engine {
     // background or comes back, or that it ends (call before the engine goes).
     void applicationPaused(bool paused);
     void applicationQuit();
+    // The exposure table of each component class added to this engine's objects, by the
+    // class's type (see GameObject::addComponent); null for a class without one.
+    void learnExposure(const std::type_info& type, const ExposedType& table) {
+        exposures_.emplace(type, &table);
+    }
+    const ExposedType* exposureOf(const std::type_info& type) const {
+        auto it = exposures_.find(type);
+        return it == exposures_.end() ? nullptr : it->second;
+    }
+
     // Callbacks run after everything else of a frame (drawing, the console).
     int addFrameEndCallback(std::function<void()> callback);
     void removeFrameEndCallback(int id);
@@ -173,6 +185,7 @@ class Engine {
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<int, std::function<void()>> frameEnd_;
+    std::unordered_map<std::type_index, const ExposedType*> exposures_;
     int nextCallbackId_ = 1;
 };
 

@@ -20,6 +20,10 @@ void GameObject::setTag(std::string tag) {
     if (listed) engine_->tags_.add(*this);
 }
 
+void GameObject::learnExposure(const std::type_info& type, const ExposedType& table) {
+    engine_->learnExposure(type, table);
+}
+
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;

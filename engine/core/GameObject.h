@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,9 @@ class GameObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // A class declares its table once, as a static Exposed(); this is where the
+        // engine learns it for the class's components.
+        if constexpr (HasExposure<T>) learnExposure(typeid(T), T::Exposed());
         attach(std::move(owned));
         return ref;
     }
@@ -108,6 +112,7 @@ class GameObject {
     friend class Transform;  // re-parenting changes activation
     friend class TagIndex;
     void attach(std::unique_ptr<Component> component);
+    void learnExposure(const std::type_info& type, const ExposedType& table);
     void propagateActive(bool parentActive);
 
     Engine* engine_;

@@ -36,7 +36,6 @@ class ConsoleDriver : public VehicleDriver {
     void FixedUpdate() override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     // Sits in the tagged vehicle's seat, remembering who sat there.

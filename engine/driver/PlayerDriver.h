@@ -38,7 +38,6 @@ class PlayerDriver : public VehicleDriver {
     void Update() override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     // The touch mode's steering: tilt, the wheel or the arrows.

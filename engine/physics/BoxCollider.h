@@ -13,7 +13,6 @@ class BoxCollider : public Collider {
     ColliderShape shape() const override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     Vec3 size_{1.f};

@@ -44,7 +44,6 @@ class HingeJoint : public Component {
     float angle() const;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

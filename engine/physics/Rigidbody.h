@@ -47,7 +47,6 @@ class Rigidbody : public Component {
     Vec3 pointVelocity(const Vec3& worldPoint) const;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

@@ -14,7 +14,6 @@ class SphereCollider : public Collider {
     ColliderShape shape() const override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     float radius_ = 0.5f;

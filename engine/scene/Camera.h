@@ -27,7 +27,6 @@ class Camera : public Behaviour {
                                 float lookAhead, Vec3& eye, Vec3& focus);
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace hw

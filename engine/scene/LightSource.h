@@ -23,7 +23,6 @@ class LightSource : public Component {
     float spotAngle = 40.f;  // full cone angle in degrees
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace hw

@@ -32,7 +32,6 @@ class MeshRenderer : public Component {
     }
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     std::shared_ptr<const MeshData> mesh_;

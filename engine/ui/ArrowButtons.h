@@ -16,7 +16,6 @@ class ArrowButtons : public Behaviour {
     float steer() const;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace hw

@@ -15,7 +15,6 @@ class Button : public Component, public PointerHandler {
     UiEvent onClick;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
     // Clicks as a pointer would: only while interactable, active and enabled.
     // True when the listeners ran.

@@ -20,7 +20,6 @@ class Canvas : public Component {
     int sortOrder = 0;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
     // Screen size in pixels; until it is set, the screen is the reference size (scale 1).
     void setScreenSize(const Vec2& pixels);

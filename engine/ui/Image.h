@@ -25,7 +25,6 @@ class Image : public Graphic {
     bool fillClockwise = true;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
     float fillAmount() const { return fillAmount_; }
     // Limited to 0..1; a value that is not a number counts as 0.

@@ -25,7 +25,6 @@ class PedalButton : public Behaviour, public PointerHandler {
     void Update() override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     // A hidden pedal is let go at once.

@@ -24,7 +24,6 @@ class RectTransform : public Component {
     Vec2 sizeDelta{100.f};
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
     // Pins the rectangle to one anchor point with a fixed size.
     void place(const Vec2& anchor, const Vec2& position, const Vec2& size);

@@ -26,7 +26,6 @@ class SteeringWheelControl : public Behaviour, public PointerHandler {
     void Update() override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnDisable() override;

@@ -31,7 +31,6 @@ class Text : public Graphic {
     TextAlignment alignment = TextAlignment::MiddleCenter;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
     // Horizontal and vertical placement as fractions: 0 left/top, 0.5 centre, 1 right/bottom.
     Vec2 alignmentFractions() const;

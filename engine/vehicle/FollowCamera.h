@@ -32,7 +32,6 @@ class FollowCamera : public Behaviour {
     bool towing() const;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     void place(Vec3& eye, Vec3& focus);

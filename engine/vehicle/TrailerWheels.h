@@ -39,7 +39,6 @@ class TrailerWheels : public Behaviour {
     void FixedUpdate() override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     Rigidbody* body();

@@ -78,7 +78,6 @@ class VehicleController : public Behaviour {
     void OnCollisionEnter(const Collision& collision) override;
 
     static const ExposedType& Exposed();
-    const ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     Rigidbody* body();

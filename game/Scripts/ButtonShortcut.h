@@ -22,7 +22,6 @@ class ButtonShortcut : public hw::Behaviour {
     static bool Reachable(const hw::Button& button);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override;

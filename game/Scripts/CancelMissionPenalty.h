@@ -13,7 +13,6 @@ class CancelMissionPenalty : public hw::Behaviour {
     hw::Handle<hw::Text> penaltyText;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

@@ -23,7 +23,6 @@ class CargoSigns : public hw::Behaviour {
     std::string shown() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

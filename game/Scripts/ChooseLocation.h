@@ -25,7 +25,6 @@ class ChooseLocation : public hw::Behaviour {
     void LocationClick();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     void startIn(DataContainer& dc);

@@ -16,7 +16,6 @@ class ChosenModeMark : public hw::Behaviour {
     void Update() override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

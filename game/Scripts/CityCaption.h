@@ -19,7 +19,6 @@ class CityCaption : public hw::Behaviour {
     float showSeconds = 3.f;  // of game time
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override;

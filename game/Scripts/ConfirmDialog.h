@@ -22,7 +22,6 @@ class ConfirmDialog : public hw::Behaviour {
     void No();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     std::function<void()> onYes_;

@@ -29,7 +29,6 @@ class DayNight : public hw::Behaviour {
     void SaveDayTime();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

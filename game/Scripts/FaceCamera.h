@@ -10,7 +10,6 @@ namespace haulway {
 class FaceCamera : public hw::Behaviour {
   public:
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;

@@ -22,7 +22,6 @@ class FlashBar : public hw::Behaviour {
     hw::Vec4 colorFlash{1.f, 0.f, 0.f, 1.f};
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

@@ -8,7 +8,6 @@ namespace haulway {
 class GetJobText : public hw::Behaviour {
   public:
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

@@ -12,7 +12,6 @@ class HoverOverTruck : public hw::Behaviour {
     float height = 6.f;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;

@@ -21,7 +21,6 @@ class InfoPanel : public hw::Behaviour {
     hw::Handle<hw::Text> distText;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

@@ -14,7 +14,6 @@ class Lights : public hw::Behaviour {
     std::vector<hw::Handle<hw::GameObject>> lights;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

@@ -19,7 +19,6 @@ class LoadGameManager : public hw::Behaviour {
     void LoadGame();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

@@ -16,7 +16,6 @@ class MapDestination : public hw::Behaviour {
     hw::Handle<MapView> view;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

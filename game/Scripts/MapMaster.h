@@ -15,7 +15,6 @@ class MapMaster : public hw::Behaviour {
     hw::Handle<TilesMaster> tm;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

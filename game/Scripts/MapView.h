@@ -33,7 +33,6 @@ class MapView : public hw::Behaviour {
     hw::Vec2 markerPlace() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

@@ -15,7 +15,6 @@ class MoneyText : public hw::Behaviour {
     DataContainer* dc = nullptr;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

@@ -17,7 +17,6 @@ class OpenUrl : public hw::Behaviour {
     void OpenLink();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override { urls_.reap(); }

@@ -24,7 +24,6 @@ class Popup : public hw::Behaviour {
     void ShowPopup(std::string mes, int mon);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override;

@@ -16,7 +16,6 @@ class PriceTag : public hw::Behaviour, public hw::PointerHandler {
     void OnPointerDown(const hw::PointerEvent&) override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

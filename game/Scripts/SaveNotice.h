@@ -19,7 +19,6 @@ class SaveNotice : public hw::Behaviour {
     void Dismiss();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

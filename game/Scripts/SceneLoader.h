@@ -12,7 +12,6 @@ class SceneLoader : public hw::Behaviour {
     hw::Template sceneObjects;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

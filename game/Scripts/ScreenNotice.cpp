@@ -4,7 +4,7 @@
 
 namespace haulway {
 
-hw::Handle<ScreenNotice> ScreenNotice::instance;
+RegisteredInstance<ScreenNotice> ScreenNotice::instance;
 
 void ScreenNotice::Show(const std::string& text, const std::string& more) {
     if (message) message->text = text;
@@ -22,7 +22,7 @@ void ScreenNotice::Update() {
 }
 
 void ScreenNotice::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 const hw::ExposedType& ScreenNotice::Exposed() {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Text.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -17,7 +18,7 @@ class ScreenNotice : public hw::Behaviour {
     static constexpr float ShowSeconds = 2.f;
 
     // The notice of the current scene.
-    static hw::Handle<ScreenNotice> instance;
+    static RegisteredInstance<ScreenNotice> instance;
 
     hw::Handle<hw::GameObject> panel;  // shown while the message stands
     hw::Handle<hw::Text> message;
@@ -27,10 +28,9 @@ class ScreenNotice : public hw::Behaviour {
     void Show(const std::string& text, const std::string& more);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { instance = this; }
+    void Awake() override { instance.take(*this); }
     void Update() override;
     void OnDestroy() override;
 };

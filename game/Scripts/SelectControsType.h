@@ -14,7 +14,6 @@ class SelectControsType : public hw::Behaviour {
     void ChangeControls();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

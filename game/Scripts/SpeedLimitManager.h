@@ -27,7 +27,6 @@ class SpeedLimitManager : public hw::Behaviour {
     hw::Handle<hw::AudioSource> sound;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

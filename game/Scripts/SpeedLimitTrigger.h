@@ -10,7 +10,6 @@ namespace haulway {
 class SpeedLimitTrigger : public hw::Behaviour {
   public:
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnTriggerEnter(hw::Collider& other) override;

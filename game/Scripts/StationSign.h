@@ -22,7 +22,6 @@ class StationSign : public hw::Behaviour {
     int shownPrice() const { return shownPrice_; }
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override;

@@ -13,7 +13,6 @@ class TargetArrow : public hw::Behaviour {
     hw::Handle<hw::GameObject> target;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;

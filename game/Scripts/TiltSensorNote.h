@@ -19,7 +19,6 @@ class TiltSensorNote : public hw::Behaviour {
     std::string caption;  // the note's text while the device can tilt
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override;

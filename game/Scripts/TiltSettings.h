@@ -40,7 +40,6 @@ class TiltSettings : public hw::Behaviour {
     void DeadZoneUp() { step(0.f, DeadZoneStep); }
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

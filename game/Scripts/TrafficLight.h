@@ -18,7 +18,6 @@ class TrafficLight : public hw::Behaviour {
     void changeColour();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override;

@@ -15,7 +15,6 @@ class TrailerMaster : public hw::Behaviour {
     bool Carries(const std::string& cargo) const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

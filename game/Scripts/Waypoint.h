@@ -28,7 +28,6 @@ class Waypoint : public hw::Behaviour {
     void TrafficLightCheck();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     // Creation is split: what needs only this object happens at once, the

@@ -20,7 +20,6 @@ class DrivingHud : public hw::Behaviour {
     hw::Handle<hw::GameObject> speedingBarBack;  // the bar's frame and caption
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;

@@ -26,7 +26,6 @@ class RenderTestDriver : public hw::Behaviour {
     void Update() override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     bool night_ = false;

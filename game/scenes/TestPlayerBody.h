@@ -12,7 +12,6 @@ class TestPlayerBody : public hw::Behaviour {
     bool placed = false;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override;

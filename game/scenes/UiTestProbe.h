@@ -15,7 +15,6 @@ class UiTestProbe : public hw::Behaviour, public hw::PointerHandler {
     bool held = false;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
     void OnPointerDown(const hw::PointerEvent&) override;
     void OnPointerUp(const hw::PointerEvent&) override;

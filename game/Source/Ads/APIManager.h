@@ -36,7 +36,6 @@ class APIManager : public Singleton<APIManager> {
     void GetFailResponse(std::string data);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     // Replaces the base's registration: the instance is registered when it is

@@ -10,7 +10,6 @@ class AdTimerInit : public hw::Behaviour {
     bool test_ads = false;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

@@ -5,11 +5,11 @@
 
 namespace haulway {
 
-hw::Handle<AdTimerShow> AdTimerShow::Instance;
+RegisteredInstance<AdTimerShow> AdTimerShow::Instance;
 bool AdTimerShow::first_time_shown = false;
 
 void AdTimerShow::Awake() {
-    Instance = this;
+    Instance.take(*this);
     timer_val = timer;
 }
 
@@ -45,7 +45,7 @@ void AdTimerShow::PauseOff() {
 }
 
 void AdTimerShow::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.release(*this);
 }
 
 const hw::ExposedType& AdTimerShow::Exposed() {

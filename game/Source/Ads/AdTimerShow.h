@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -10,7 +11,7 @@ namespace haulway {
 // expiry only starts it again.
 class AdTimerShow : public hw::Behaviour {
   public:
-    static hw::Handle<AdTimerShow> Instance;
+    static RegisteredInstance<AdTimerShow> Instance;
     static bool first_time_shown;
 
     bool isPause = false;
@@ -24,7 +25,6 @@ class AdTimerShow : public hw::Behaviour {
     void ShowNow();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override;

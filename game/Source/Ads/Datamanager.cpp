@@ -7,7 +7,7 @@
 
 namespace haulway {
 
-hw::Handle<Datamanager> Datamanager::Instance;
+RegisteredInstance<Datamanager> Datamanager::Instance;
 
 int Datamanager::isads() const {
     return hw::Platform::Of(engine()).settings().get(SettingKeys::IsAds, 0);
@@ -27,12 +27,12 @@ bool Datamanager::AdsCondition(hw::Engine& engine) {
 }
 
 void Datamanager::Awake() {
-    Instance = this;
+    Instance.take(*this);
     set_isads(0);
 }
 
 void Datamanager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.release(*this);
 }
 
 const hw::ExposedType& Datamanager::Exposed() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace hw {
 class Engine;
@@ -14,7 +15,7 @@ namespace haulway {
 // ads off until the configuration server's reply turns them on.
 class Datamanager : public hw::Behaviour {
   public:
-    static hw::Handle<Datamanager> Instance;
+    static RegisteredInstance<Datamanager> Instance;
 
     int isads() const;
     void set_isads(int value);
@@ -25,7 +26,6 @@ class Datamanager : public hw::Behaviour {
     static bool AdsCondition(hw::Engine& engine);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override;

@@ -15,7 +15,6 @@ class FallbackInterstitialAds : public PersistentAdManager<FallbackInterstitialA
     hw::Routine wait();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 };
 
 }  // namespace haulway

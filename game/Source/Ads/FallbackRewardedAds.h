@@ -19,7 +19,6 @@ class FallbackRewardedAds : public PersistentAdManager<FallbackRewardedAds>,
     void OnShowFinished(const std::string& placementId, hw::ads::ShowResult result) override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnDestroy() override;

@@ -26,7 +26,6 @@ class InterstitialAdManager : public PersistentAdManager<InterstitialAdManager> 
     int showCalls() const { return showCalls_; }
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     int showCalls_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -14,27 +15,20 @@ namespace haulway {
 template <class T>
 class PersistentAdManager : public hw::Behaviour {
   public:
-    static hw::Handle<T> _instance;
+    static RegisteredInstance<T> _instance;
     static T* Instance() { return _instance.get(); }
 
   protected:
     void Awake() override {
-        if (_instance && _instance.get() != static_cast<T*>(this)) {
-            engine().destroy(gameObject());
-            return;
-        }
-        _instance = static_cast<T*>(this);
-        gameObject().surviveSceneLoads();
+        if (_instance.keepFirstLater(static_cast<T&>(*this))) gameObject().surviveSceneLoads();
     }
     void Start() override {
         if (_instance.get() == static_cast<T*>(this)) StartRoutine(static_cast<T*>(this)->wait());
     }
-    void OnDestroy() override {
-        if (_instance.get() == static_cast<T*>(this)) _instance.reset();
-    }
+    void OnDestroy() override { _instance.release(static_cast<T&>(*this)); }
 };
 
 template <class T>
-hw::Handle<T> PersistentAdManager<T>::_instance;
+RegisteredInstance<T> PersistentAdManager<T>::_instance;
 
 }  // namespace haulway

@@ -5,7 +5,7 @@
 
 namespace haulway {
 
-hw::Handle<PromoLinkManager> PromoLinkManager::Instance;
+RegisteredInstance<PromoLinkManager> PromoLinkManager::Instance;
 std::string PromoLinkManager::DefaultUrl;
 
 hw::Routine PromoLinkManager::wait() {
@@ -21,7 +21,7 @@ void PromoLinkManager::ShowPromoLink() {
 }
 
 void PromoLinkManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.release(*this);
 }
 
 const hw::ExposedType& PromoLinkManager::Exposed() {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -15,7 +16,7 @@ namespace haulway {
 // ads are on and the device is online.
 class PromoLinkManager : public hw::Behaviour {
   public:
-    static hw::Handle<PromoLinkManager> Instance;
+    static RegisteredInstance<PromoLinkManager> Instance;
     // The deployment's promotional address; each new manager starts with it.
     static std::string DefaultUrl;
 
@@ -27,10 +28,9 @@ class PromoLinkManager : public hw::Behaviour {
     hw::Routine wait();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.take(*this); }
     void Start() override { StartRoutine(wait()); }
     void Update() override { urls_.reap(); }
     void OnDestroy() override;

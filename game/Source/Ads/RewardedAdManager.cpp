@@ -12,7 +12,7 @@
 
 namespace haulway {
 
-hw::Handle<RewardedAdManager> RewardedAdManager::Instance;
+RegisteredInstance<RewardedAdManager> RewardedAdManager::Instance;
 
 namespace {
 
@@ -63,7 +63,7 @@ void RewardedAdManager::ShowRewardAdd() {
 }
 
 void RewardedAdManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.release(*this);
 }
 
 const hw::ExposedType& RewardedAdManager::Exposed() {

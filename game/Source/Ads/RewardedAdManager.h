@@ -5,6 +5,7 @@
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -13,7 +14,7 @@ namespace haulway {
 // grants nothing in the game: its reward is only logged.
 class RewardedAdManager : public hw::Behaviour {
   public:
-    static hw::Handle<RewardedAdManager> Instance;
+    static RegisteredInstance<RewardedAdManager> Instance;
 
     // The current primary rewarded ad; empty until the first one is created.
     std::unique_ptr<hw::ads::RewardedAd> rewardedAd;
@@ -25,10 +26,9 @@ class RewardedAdManager : public hw::Behaviour {
     int showCalls() const { return showCalls_; }
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.take(*this); }
     void Start() override { StartRoutine(wait()); }
     void OnDestroy() override;
 

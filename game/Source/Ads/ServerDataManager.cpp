@@ -9,10 +9,10 @@
 
 namespace haulway {
 
-hw::Handle<ServerDataManager> ServerDataManager::Instance;
+RegisteredInstance<ServerDataManager> ServerDataManager::Instance;
 
 void ServerDataManager::Start() {
-    Instance = this;
+    Instance.take(*this);
     if (APIManager::endPointUrl.empty()) {
         // A build without a server registers nothing, so that a later one with a
         // server still registers on its first launch.
@@ -42,7 +42,7 @@ hw::Routine ServerDataManager::Upload() {
 }
 
 void ServerDataManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.release(*this);
 }
 
 const hw::ExposedType& ServerDataManager::Exposed() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -13,7 +14,7 @@ namespace haulway {
 // of APIManager replaces the identifiers.
 class ServerDataManager : public hw::Behaviour {
   public:
-    static hw::Handle<ServerDataManager> Instance;
+    static RegisteredInstance<ServerDataManager> Instance;
 
     std::string PrimaryAppId;
     std::string PrimaryIntId;
@@ -32,10 +33,9 @@ class ServerDataManager : public hw::Behaviour {
     hw::Routine Upload();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { Instance = this; }
+    void Awake() override { Instance.take(*this); }
     void Start() override;
     void OnDestroy() override;
 };

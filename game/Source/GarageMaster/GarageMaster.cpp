@@ -14,7 +14,7 @@
 
 namespace haulway {
 
-hw::Handle<GarageMaster> GarageMaster::instance;
+RegisteredInstance<GarageMaster> GarageMaster::instance;
 
 std::string GarageMaster::GeneralNumber(float value) {
     char text[32];
@@ -39,7 +39,7 @@ void GarageMaster::Start() {
 }
 
 void GarageMaster::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    instance.release(*this);
 }
 
 void GarageMaster::ShowTruck() {
@@ -118,11 +118,7 @@ void GarageMaster::SelectTruckIngame() {
 }
 
 void GarageMaster::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 const hw::ExposedType& GarageMaster::Exposed() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -18,7 +19,7 @@ class DataContainer;
 // wrap-around, buys the shown truck and takes an owned one as the truck to drive.
 class GarageMaster : public hw::Behaviour, public ISingleton {
   public:
-    static hw::Handle<GarageMaster> instance;
+    static RegisteredInstance<GarageMaster> instance;
 
     hw::Handle<hw::Button> goButton;
     hw::Handle<hw::Button> buyButton;
@@ -48,10 +49,9 @@ class GarageMaster : public hw::Behaviour, public ISingleton {
     static std::string GeneralNumber(float value);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { instance = this; }
+    void Awake() override { instance.take(*this); }
     void Start() override;
     void OnDestroy() override;
 

@@ -48,7 +48,6 @@ class UpgradesMaster : public hw::Behaviour {
     static std::vector<int> LoadPrices();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

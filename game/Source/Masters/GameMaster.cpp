@@ -23,7 +23,7 @@
 
 namespace haulway {
 
-hw::Handle<GameMaster> GameMaster::instance;
+RegisteredInstance<GameMaster> GameMaster::instance;
 
 namespace {
 
@@ -348,15 +348,11 @@ void GameMaster::ShowVdoads() {
 }
 
 void GameMaster::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 void GameMaster::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 const hw::ExposedType& GameMaster::Exposed() {

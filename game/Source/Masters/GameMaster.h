@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace hw {
 class VehicleController;
@@ -33,7 +34,7 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     // The stored setting that keeps the light mode of the saved drive.
     static constexpr const char* LightModeSetting = "LightMode";
 
-    static hw::Handle<GameMaster> instance;
+    static RegisteredInstance<GameMaster> instance;
 
     hw::Handle<hw::GameObject> playerCar;
     GameState state = GameState::PLAY;
@@ -82,10 +83,9 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     std::string LoseReason() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { instance = this; }
+    void Awake() override { instance.take(*this); }
     void Update() override;
     void OnDestroy() override;
     // Closing the game or sending it to the background saves the drive.

@@ -14,7 +14,6 @@ class GasRepairStation : public hw::Behaviour {
     bool repairStation = false;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override;

@@ -11,7 +11,7 @@ void SetShown(const std::vector<hw::Handle<hw::GameObject>>& list, int i, bool s
 
 }  // namespace
 
-hw::Handle<LightMaster> LightMaster::instance;
+RegisteredInstance<LightMaster> LightMaster::instance;
 
 void LightMaster::ChangeLight() {
     for (int i = 0; i < static_cast<int>(images.size()); ++i) {
@@ -50,15 +50,11 @@ void LightMaster::LateUpdate() {
 }
 
 void LightMaster::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 void LightMaster::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 const hw::ExposedType& LightMaster::Exposed() {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -14,7 +15,7 @@ namespace haulway {
 // a mode the truck's lights are not in.
 class LightMaster : public hw::Behaviour, public ISingleton {
   public:
-    static hw::Handle<LightMaster> instance;
+    static RegisteredInstance<LightMaster> instance;
 
     std::vector<hw::Handle<hw::GameObject>> images;  // one per mode
     std::vector<hw::Handle<hw::GameObject>> lights;  // the current truck's, one per mode
@@ -25,7 +26,6 @@ class LightMaster : public hw::Behaviour, public ISingleton {
     void singleton() override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override { singleton(); }

@@ -10,7 +10,7 @@
 
 namespace haulway {
 
-hw::Handle<TruckConditionMaster> TruckConditionMaster::instance;
+RegisteredInstance<TruckConditionMaster> TruckConditionMaster::instance;
 
 void TruckConditionMaster::Start() {
     fuelMax = fuelCurrent = healthMax = healthCurrent = 999.f;
@@ -64,15 +64,11 @@ void TruckConditionMaster::Crash(float damage) {
 }
 
 void TruckConditionMaster::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 void TruckConditionMaster::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 const hw::ExposedType& TruckConditionMaster::Exposed() {

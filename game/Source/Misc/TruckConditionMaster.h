@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -19,7 +20,7 @@ class TruckConditionMaster : public hw::Behaviour, public ISingleton {
     static constexpr float FillInterval = 0.2f;  // seconds of game time per step
     static constexpr int CargoDamage = 200;
 
-    static hw::Handle<TruckConditionMaster> instance;
+    static RegisteredInstance<TruckConditionMaster> instance;
 
     float fuelMax = 999.f;
     float fuelCurrent = 999.f;
@@ -42,10 +43,9 @@ class TruckConditionMaster : public hw::Behaviour, public ISingleton {
     void singleton() override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { instance = this; }
+    void Awake() override { instance.take(*this); }
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -33,7 +33,6 @@ class TruckRescue : public hw::Behaviour {
     void Update() override;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     void rescue(hw::GameObject& truck);

@@ -18,7 +18,7 @@
 
 namespace haulway {
 
-hw::Handle<MissionMaster> MissionMaster::instance;
+RegisteredInstance<MissionMaster> MissionMaster::instance;
 
 namespace {
 
@@ -62,15 +62,11 @@ float RoadLength(const Road& road) {
 }  // namespace
 
 void MissionMaster::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 void MissionMaster::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 Mission* MissionMaster::runningJob() const {

@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace hw {
 class Random;
@@ -26,7 +27,7 @@ class TargetArrow;
 // the road left to drive, pays on delivery and charges a cancellation.
 class MissionMaster : public hw::Behaviour, public ISingleton {
   public:
-    static hw::Handle<MissionMaster> instance;
+    static RegisteredInstance<MissionMaster> instance;
 
     bool inMission = false;
     // The point at which the job screen was last opened; the job slots hold its offers.
@@ -71,7 +72,6 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
     static int Penalty(int reward);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override { singleton(); }

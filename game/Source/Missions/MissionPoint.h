@@ -19,7 +19,6 @@ class MissionPoint : public hw::Behaviour {
     hw::Handle<hw::GameObject> getjobText;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

@@ -59,7 +59,6 @@ class AI : public hw::Behaviour {
     hw::Routine DoAction();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override;

@@ -26,7 +26,6 @@ class CarLamps : public hw::Behaviour {
     bool lit = false;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void OnEnable() override { show(dark()); }

@@ -19,7 +19,6 @@ class TrafficCollider : public hw::Behaviour {
     hw::Handle<TrafficManager> trafMan;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

@@ -11,7 +11,7 @@
 
 namespace haulway {
 
-hw::Handle<TrafficManager> TrafficManager::instance;
+RegisteredInstance<TrafficManager> TrafficManager::instance;
 
 hw::GameObject* TrafficManager::Truck() {
     const GameMaster* gm = GameMaster::instance.get();
@@ -19,15 +19,11 @@ hw::GameObject* TrafficManager::Truck() {
 }
 
 void TrafficManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 void TrafficManager::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 void TrafficManager::AddCar(hw::GameObject* tr) {

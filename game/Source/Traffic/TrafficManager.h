@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -31,7 +32,7 @@ class TrafficManager : public hw::Behaviour, public ISingleton {
     static constexpr int UnhideSteps = 10;
     static constexpr float UnhideStep = 0.15f;
 
-    static hw::Handle<TrafficManager> instance;
+    static RegisteredInstance<TrafficManager> instance;
 
     std::vector<hw::Handle<hw::GameObject>> carPool;
     float spawnTime = 3.f;
@@ -59,10 +60,9 @@ class TrafficManager : public hw::Behaviour, public ISingleton {
     std::vector<hw::GameObject*> activeCars() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
-    void Awake() override { instance = this; }
+    void Awake() override { instance.take(*this); }
     void Update() override;
     void OnDestroy() override;
 

@@ -17,7 +17,6 @@ class TrafficWheelRotator : public hw::Behaviour {
     void SpinWheel(float rotationSpeed);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Update() override { SpinWheel(RotationSpeed); }

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 
 namespace haulway {
 
@@ -14,7 +15,7 @@ template <class T>
 class Singleton : public hw::Behaviour {
   public:
     // Reads empty once the registered object is destroyed.
-    static hw::Handle<T> instance;
+    static RegisteredInstance<T> instance;
 
     static T& Instance() {
         if (!instance) {
@@ -39,16 +40,10 @@ class Singleton : public hw::Behaviour {
     }
 
   protected:
-    void Awake() override {
-        if (instance && instance.get() != static_cast<T*>(this)) {
-            engine().destroy(gameObject());
-            return;
-        }
-        instance = static_cast<T*>(this);
-    }
+    void Awake() override { instance.keepFirstLater(static_cast<T&>(*this)); }
 };
 
 template <class T>
-hw::Handle<T> Singleton<T>::instance;
+RegisteredInstance<T> Singleton<T>::instance;
 
 }  // namespace haulway

@@ -40,7 +40,6 @@ class City : public hw::Behaviour {
     hw::BoxCollider* trigger() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

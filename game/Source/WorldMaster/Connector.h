@@ -28,7 +28,6 @@ class Connector : public hw::Behaviour {
     void MoveToConnector(Connector& targetCon);
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   private:
     static void LinkFirst(const hw::Handle<Waypoint>& from, const hw::Handle<Waypoint>& to);

@@ -28,7 +28,6 @@ class GroundBackdrop : public hw::Behaviour {
     std::optional<float> lowestShown() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void LateUpdate() override;

@@ -37,7 +37,6 @@ class Tile : public hw::Behaviour {
     hw::BoxCollider* trigger() const;
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Start() override;

@@ -10,7 +10,7 @@
 
 namespace haulway {
 
-hw::Handle<TilesMaster> TilesMaster::instance;
+RegisteredInstance<TilesMaster> TilesMaster::instance;
 
 namespace {
 
@@ -33,15 +33,11 @@ int IndexIn(const std::vector<hw::Handle<T>>& pool, const T* piece) {
 }  // namespace
 
 void TilesMaster::singleton() {
-    if (instance && instance.get() != this) {
-        engine().destroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    instance.keepFirst(*this);
 }
 
 void TilesMaster::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.release(*this);
 }
 
 void TilesMaster::Update() {

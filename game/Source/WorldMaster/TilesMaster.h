@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "game/Source/Utilities/ISingleton.h"
+#include "game/Source/Utilities/RegisteredInstance.h"
 #include "game/Source/WorldMaster/City.h"
 #include "game/Source/WorldMaster/Road.h"
 #include "game/Source/WorldMaster/RoadLayout.h"
@@ -19,7 +20,7 @@ namespace haulway {
 // whole road and the city at that end; on an inner tile, the road as laid out.
 class TilesMaster : public hw::Behaviour, public ISingleton {
   public:
-    static hw::Handle<TilesMaster> instance;
+    static RegisteredInstance<TilesMaster> instance;
 
     std::vector<hw::Handle<Tile>> tilesPool;
     std::vector<hw::Handle<City>> citiesPool;
@@ -67,7 +68,6 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     void FinishLayout() { layout_.finish(); }
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override { singleton(); }

@@ -25,7 +25,6 @@ class DataMaster : public hw::Behaviour {
     void updateContainers();
 
     static const hw::ExposedType& Exposed();
-    const hw::ExposedType* exposed() const override { return &Exposed(); }
 
   protected:
     void Awake() override { initializeContainers(); }

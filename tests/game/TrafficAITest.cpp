@@ -5,6 +5,7 @@
 
 #include "engine/scene/Animation.h"
 #include "game/Source/Traffic/AI.h"
+#include "game/scenes/TrafficTestScene.h"
 #include "tests/game/TrafficTestKit.h"
 
 using namespace hw;
@@ -297,6 +298,27 @@ TEST_F(TrafficAITest, ACarTakenOffTheRoadForgetsItsPendingResume) {
     truck.transform().setPosition({50, 0, 0});
     runFor(2.1);
     EXPECT_EQ(ai.speed, 10.f) << "slowed again after a respawn, it still resumes";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrafficAITest, TheTestScenesWalkerWalksAtTwoAndStandsAtItsActionWaypoint) {
+    GameObject& onward = node("onward", {0, 0.9f, 200});
+    GameObject& bench = node("bench", {0, 0.9f, 20}, {&onward});
+    waypoint(bench).actionNode = true;
+    GameObject& walker =
+        engine.instantiate(haulway::WalkerTemplate(), {0, 0.9f, 0}, math::Identity());
+    AI& ai = *walker.getComponent<AI>();
+    auto& anim = *walker.getComponent<Animation>();
+    EXPECT_EQ(ai.curNode.get(), &bench) << "starts from the nearest waypoint";
+    step();
+    EXPECT_EQ(ai.speed, 2.f);
+    EXPECT_EQ(anim.playing(), "walk");
+    runFor(7.0);
+    EXPECT_EQ(ai.speed, 0.f) << "paused at the action waypoint";
+    EXPECT_EQ(anim.playing(), "idle");
 }
 
 }  // namespace

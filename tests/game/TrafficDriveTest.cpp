@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Source/Traffic/AI.h"
@@ -183,6 +184,35 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     EXPECT_GE(cities.size(), 2u) << "through a city";
     EXPECT_GT(highwayFrames, Frames / 4) << "and over the highway";
     EXPECT_GT(metres, 4000.f);
+}
+
+}  // namespace
+}  // namespace haulway
+
+namespace haulway {
+namespace {
+
+// A car standing in the truck's way is solid: driving into it is a crash that
+// costs health, and the car, placed by its driver, is not pushed aside.
+TEST_F(TrafficDriveTest, HittingACarIsACrashThatCostsHealth) {
+    driven();
+    startDrive(10);
+    TrafficManager& tm = *TrafficManager::instance;
+    tm._spawnTimer = 1e9f;
+    tm.ClearTraffic();
+    const hw::Transform& t = gm().playerCar->transform();
+    hw::GameObject& car = *tm.carPool[0];
+    const hw::Vec3 at = t.position() + 25.f * t.forward() + hw::Vec3(0.f, -0.4f, 0.f);
+    car.transform().setPositionAndRotation(at, t.rotation());
+    car.setActive(true);
+    car.getComponent<AI>()->setEnabled(false);  // parked
+    const float health = tc().healthCurrent;
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+    for (int i = 0; i < 360 && vc().crashCount() == 0; ++i)
+        engine->step(1.0 / 60.0);
+    EXPECT_EQ(vc().crashCount(), 1);
+    EXPECT_LT(tc().healthCurrent, health);
+    EXPECT_LT(glm::length(car.transform().position() - at), 1e-3f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "tests/interop/KnownSave.h"
 

@@ -17,7 +17,7 @@ class Transform;
 // component goes live or stops being live, OnDestroy once at the end.
 class Component {
   public:
-    Component() = default;
+    Component() { lifetime_.bind(*this); }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;

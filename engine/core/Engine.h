@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Services.h"
 #include "engine/core/TagIndex.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -41,6 +43,8 @@ class Engine {
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
     TimerScheduler& timers() { return timers_; }
+    Events& events() { return events_; }
+    Services& services() { return services_; }
     // Rises with every change of any transform of this engine (see Transform::stamp).
     uint64_t transformStamp() const { return transformStamp_; }
     uint64_t nextTransformStamp() { return ++transformStamp_; }
@@ -158,6 +162,8 @@ class Engine {
     Random random_;
     RoutineScheduler routines_{time_};
     TimerScheduler timers_{time_};
+    Events events_;
+    Services services_;
 
     // Sorted lazily by lookups, which are const; outlives the objects it lists.
     mutable TagIndex tags_;

@@ -137,6 +137,8 @@ class GameObject;
 // Handles read as the path of the object they refer to.
 std::string ExposedPath(const GameObject* object);
 std::string ExposedPath(const Component* component);
+// A handle's target by its owner record: handles of classes only declared name theirs too.
+std::string ExposedPath(const Lifetime::Owner& owner);
 
 template <class M>
 struct ExposedValue;
@@ -309,8 +311,9 @@ struct ExposedValue<M> {
 template <class M>
 struct ExposedValue<Handle<M>> {
     static Json toJson(const Handle<M>& h) {
-        if (!h) return nullptr;
-        return ExposedPath(h.get());
+        const Lifetime::Owner* owner = h ? h.owner() : nullptr;
+        if (!owner) return nullptr;
+        return ExposedPath(*owner);
     }
     static void fromJson(Handle<M>&, const Json&) {
         throw ExposureError("references are read-only");

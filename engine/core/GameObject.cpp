@@ -6,7 +6,9 @@
 namespace hw {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {
+    lifetime_.bind(*this);
+}
 
 GameObject::~GameObject() {
     engine_->tags_.remove(*this);
@@ -107,6 +109,10 @@ std::string GameObject::path() const {
 
 std::string ExposedPath(const GameObject* object) {
     return object ? object->path() : "";
+}
+
+std::string ExposedPath(const Lifetime::Owner& owner) {
+    return owner.component ? ExposedPath(owner.component) : ExposedPath(owner.object);
 }
 
 std::string ExposedPath(const Component* component) {

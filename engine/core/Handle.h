@@ -4,20 +4,40 @@
 
 namespace hw {
 
+class Component;
+class GameObject;
+
 // Liveness token owned by every engine object; handles observe it so that a
 // reference to a destroyed object reads as empty instead of dangling.
 class Lifetime {
   public:
-    Lifetime() : token_(std::make_shared<char>(0)) {}
+    // The object or component the token belongs to, so that a handle can name its
+    // target without knowing the target's class.
+    struct Owner {
+        const GameObject* object = nullptr;
+        const Component* component = nullptr;
+    };
+
+    Lifetime() : owner_(std::make_shared<Owner>()) {}
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
 
-    void end() { token_.reset(); }
-    bool alive() const { return token_ != nullptr; }
-    std::weak_ptr<char> observe() const { return token_; }
+    void bind(const GameObject& object) { owner_->object = &object; }
+    void bind(const Component& component) { owner_->component = &component; }
+
+    void end() { owner_.reset(); }
+    bool alive() const { return owner_ != nullptr; }
+    // The token, shared with the owner record (an aliasing pointer to its first byte).
+    std::weak_ptr<char> observe() const {
+        return std::shared_ptr<char>(owner_, reinterpret_cast<char*>(owner_.get()));
+    }
+    // What an observed token belongs to; null once it has ended.
+    static const Owner* OwnerOf(const std::weak_ptr<char>& token) {
+        return reinterpret_cast<const Owner*>(token.lock().get());
+    }
 
   private:
-    std::shared_ptr<char> token_;
+    std::shared_ptr<Owner> owner_;
 };
 
 // Weak reference to a game object or component.
@@ -41,6 +61,9 @@ class Handle {
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
+
+    // The target as its owner record, for naming it where its class is not known.
+    const Lifetime::Owner* owner() const { return Lifetime::OwnerOf(token_); }
 
     void reset() {
         ptr_ = nullptr;

@@ -1,10 +1,19 @@
 #include "game/Scripts/ScreenNotice.h"
 
 #include "engine/core/Engine.h"
+#include "game/Source/Misc/Wallet.h"
+#include "game/Source/Utilities/GameEvents.h"
 
 namespace haulway {
 
 RegisteredInstance<ScreenNotice> ScreenNotice::instance;
+
+void ScreenNotice::Awake() {
+    instance.take(*this);
+    engine().events().subscribe<PurchaseRefused>(*this, [this](const PurchaseRefused& refused) {
+        if (instance.get() == this) Show(Wallet::NotEnoughCash, Wallet::Label(refused.price));
+    });
+}
 
 void ScreenNotice::Show(const std::string& text, const std::string& more) {
     if (message) message->text = text;

@@ -30,7 +30,7 @@ class ScreenNotice : public hw::Behaviour {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { instance.take(*this); }
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 };

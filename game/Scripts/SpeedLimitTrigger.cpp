@@ -1,19 +1,18 @@
 #include "game/Scripts/SpeedLimitTrigger.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Exposure.h"
 #include "engine/physics/Collider.h"
-#include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Utilities/GameEvents.h"
 
 namespace haulway {
 
 void SpeedLimitTrigger::OnTriggerEnter(hw::Collider& other) {
-    if (other.gameObject().compareTag("Player") && GameMaster::instance)
-        GameMaster::instance->ApplySpeedLimit(true);
+    if (other.gameObject().compareTag("Player")) engine().events().publish(SpeedLimitSwitch{true});
 }
 
 void SpeedLimitTrigger::OnTriggerExit(hw::Collider& other) {
-    if (other.gameObject().compareTag("Player") && GameMaster::instance)
-        GameMaster::instance->ApplySpeedLimit(false);
+    if (other.gameObject().compareTag("Player")) engine().events().publish(SpeedLimitSwitch{false});
 }
 
 const hw::ExposedType& SpeedLimitTrigger::Exposed() {

@@ -1,4 +1,5 @@
 #include "game/scenes/WorldBuilder.h"
+#include "game/Source/Missions/MissionPoint.h"
 
 #include <algorithm>
 #include <cmath>

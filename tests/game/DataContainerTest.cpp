@@ -12,6 +12,7 @@
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/DataControl/Master/DataMaster.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "game/Source/Utilities/Singleton.h"

@@ -11,6 +11,7 @@
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "game/Source/Utilities/GraphBinding.h"
 #include "tests/interop/KnownSave.h"

@@ -9,6 +9,7 @@
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "game/Source/WorldMaster/TilesMaster.h"

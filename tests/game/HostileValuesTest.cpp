@@ -15,6 +15,7 @@
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "tests/support/TempFolder.h"

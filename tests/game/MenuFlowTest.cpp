@@ -19,6 +19,7 @@
 #include "game/Scripts/Popup.h"
 #include "game/Scripts/SelectControsType.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "tests/game/DriveFixture.h"
 

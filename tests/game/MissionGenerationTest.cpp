@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "game/Source/Missions/Mission.h"
 #include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Missions/MissionPoint.h"
 #include "game/Source/Missions/RoadRoute.h"
 #include "tests/game/WorldTestKit.h"
 

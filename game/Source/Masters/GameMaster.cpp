@@ -19,6 +19,7 @@
 #include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/Traffic/TrafficManager.h"
+#include "game/Source/Utilities/GameEvents.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
@@ -78,6 +79,14 @@ void GameMaster::Initialize() {
     }
     state = GameState::PLAY;
     init = true;
+}
+
+void GameMaster::Awake() {
+    instance.take(*this);
+    engine().services().provide<DriveServices>(*this, *this);
+    engine().events().subscribe<SpeedLimitSwitch>(*this, [this](const SpeedLimitSwitch& s) {
+        if (instance.get() == this) ApplySpeedLimit(s.inForce);
+    });
 }
 
 hw::VehicleController* GameMaster::vehicle() const {
@@ -348,7 +357,7 @@ void GameMaster::ShowVdoads() {
 }
 
 void GameMaster::singleton() {
-    instance.keepFirst(*this);
+    if (instance.keepFirst(*this)) engine().services().provide<DriveServices>(*this, *this);
 }
 
 void GameMaster::OnDestroy() {

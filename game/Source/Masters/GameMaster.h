@@ -8,6 +8,7 @@
 #include "engine/driver/PlayerDriver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Source/Utilities/DriveServices.h"
 #include "game/Source/Utilities/ISingleton.h"
 #include "game/Source/Utilities/RegisteredInstance.h"
 
@@ -23,8 +24,8 @@ class Popup;
 // The manager of the "Game" scene that turns the loaded world into a drive and
 // ends it: it waits for the world, spawns and configures the chosen truck, and
 // offers pause, save, restart, lose, truck change and the popup to the screens
-// and the other managers.
-class GameMaster : public hw::Behaviour, public ISingleton {
+// and the other managers (those below it through DriveServices).
+class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices {
   public:
     enum class GameState { PLAY, LOSE, PAUSE };
 
@@ -64,19 +65,26 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     // Shows the speed-limit sign in a city or a limited zone, hides it on the highway,
     // and puts the traffic on town or highway speeds.
     void ApplySpeedLimit(bool limit);
-    void PauseManager();
+    void PauseManager() override;
     void ChangeTruck();
     void SaveGame();
     void MenuClick();
-    void LoseGame();
+    void LoseGame() override;
     void Restart();
-    void ShowPopup(std::string mes, int mon);
+    void ShowPopup(std::string mes, int mon) override;
     void Showintads();
     void ShowVdoads();
     void singleton() override;
 
     // The player's truck's controller, or null before the spawn.
-    hw::VehicleController* vehicle() const;
+    hw::VehicleController* vehicle() const override;
+    hw::GameObject* truck() const override { return playerCar.get(); }
+    bool ready() const override { return init; }
+    bool playing() const override { return state == GameState::PLAY; }
+    hw::GameObject* stationOffer(bool repair) const override {
+        return (repair ? repairLabel : refillLabel).get();
+    }
+    DayNight* dayNight() const override { return dayNightCont.get(); }
     // A truck is out on a drive that is not lost: the drive can be saved.
     bool driving() const;
     // Why the drive is lost: "OUT OF CASH", "OUT OF FUEL", "TRUCK WRECKED", or empty.
@@ -85,7 +93,7 @@ class GameMaster : public hw::Behaviour, public ISingleton {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { instance.take(*this); }
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
     // Closing the game or sending it to the background saves the drive.

@@ -1,13 +1,13 @@
 #include "game/Source/Misc/GasRepairStation.h"
 
 #include "engine/physics/Collider.h"
-#include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Utilities/DriveServices.h"
 
 namespace haulway {
 
 void GasRepairStation::OnEnable() {
-    if (GameMaster* gm = GameMaster::instance.get())
-        stationLabel = repairStation ? gm->repairLabel : gm->refillLabel;
+    if (const DriveServices* drive = DriveServices::Of(engine()))
+        stationLabel = drive->stationOffer(repairStation);
 }
 
 void GasRepairStation::OnTriggerEnter(hw::Collider& other) {

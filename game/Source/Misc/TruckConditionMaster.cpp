@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Utilities/DriveServices.h"
 
 namespace haulway {
 
@@ -17,14 +17,14 @@ void TruckConditionMaster::Start() {
 }
 
 void TruckConditionMaster::Update() {
-    GameMaster* gm = GameMaster::instance.get();
-    if (!gm || gm->state != GameMaster::GameState::PLAY) return;
+    DriveServices* drive = DriveServices::Of(engine());
+    if (!drive || !drive->playing()) return;
     if (healthBarImage) healthBarImage->setFillAmount(healthCurrent / healthMax);
     if (fuelBarImage) fuelBarImage->setFillAmount(fuelCurrent / fuelMax);
     const float dt = engine().time().deltaTime;
     _crashTimeout -= dt;
     fuelCurrent -= FuelBurnPerSecond * dt;
-    if (fuelCurrent < 0.f || healthCurrent < 0.f) gm->LoseGame();
+    if (fuelCurrent < 0.f || healthCurrent < 0.f) drive->LoseGame();
 }
 
 void TruckConditionMaster::SaveData() {
@@ -57,7 +57,8 @@ void TruckConditionMaster::Repair() {
 void TruckConditionMaster::Crash(float damage) {
     if (_crashTimeout > 0.f) return;
     if (MissionMaster::instance && MissionMaster::instance->inMission) {
-        if (GameMaster::instance) GameMaster::instance->ShowPopup("CARGO DAMAGE", CargoDamage);
+        if (DriveServices* drive = DriveServices::Of(engine()))
+            drive->ShowPopup("CARGO DAMAGE", CargoDamage);
         Wallet().charge(CargoDamage);
     }
     healthCurrent -= damage;

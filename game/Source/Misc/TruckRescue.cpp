@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/Waypoint.h"
-#include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/TruckPlacement.h"
+#include "game/Source/Utilities/DriveServices.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
@@ -34,8 +34,8 @@ float HeadingOf(const hw::Vec3& dir) {
 }  // namespace
 
 void TruckRescue::Update() {
-    GameMaster* gm = GameMaster::instance.get();
-    hw::GameObject* truck = gm ? gm->playerCar.get() : nullptr;
+    const DriveServices* drive = DriveServices::Of(engine());
+    hw::GameObject* truck = drive ? drive->truck() : nullptr;
     if (truck != truck_.get()) {
         // A new or changed truck: it is where the game has just put it.
         truck_ = truck;
@@ -43,7 +43,7 @@ void TruckRescue::Update() {
         tipped_ = 0.f;
         if (truck) start_ = {truck->transform().position(), truck->transform().eulerAngles().y};
     }
-    const hw::VehicleController* vc = gm ? gm->vehicle() : nullptr;
+    const hw::VehicleController* vc = drive ? drive->vehicle() : nullptr;
     const float dt = engine().time().deltaTime;
     if (!truck || !vc || !(dt > 0.f)) return;
 

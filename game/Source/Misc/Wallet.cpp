@@ -1,8 +1,9 @@
 #include "game/Source/Misc/Wallet.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/Scripts/ScreenNotice.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/Utilities/GameEvents.h"
 
 namespace haulway {
 
@@ -39,8 +40,8 @@ void Wallet::earn(int amount) {
 }
 
 void Wallet::Refuse(int price) {
-    if (ScreenNotice* notice = ScreenNotice::instance.get())
-        notice->Show(NotEnoughCash, Label(price));
+    if (hw::Engine* engine = hw::Engine::current())
+        engine->events().publish(PurchaseRefused{price});
 }
 
 std::string Wallet::Label(int amount) {

@@ -32,7 +32,8 @@ class Wallet {
     void charge(int amount);
     // Pays `amount` to the player (a delivery's reward).
     void earn(int amount);
-    // Tells the player that `price` is more than they have.
+    // Tells the player that `price` is more than they have (PurchaseRefused, which the
+    // scene's notice shows as NotEnoughCash with the price's label).
     static void Refuse(int price);
 
     // Every cash and price label of the game: "$ 900", "$ -250".

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ValueRules.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/Source/DataControl/GameData/WorldIndex.h"
 
 namespace haulway {
 namespace {
@@ -16,27 +16,34 @@ int LastIndexOf(const std::vector<hw::Handle<T>>& pool, const T* piece) {
     return found;
 }
 
+// The entry at `index` of `pool`; null outside it.
+template <class T>
+T* At(const std::vector<hw::Handle<T>>& pool, int index) {
+    if (index < 0 || index >= static_cast<int>(pool.size())) return nullptr;
+    return pool[static_cast<size_t>(index)].get();
+}
+
 City* CityAt(int index) {
-    const TilesMaster* tm = TilesMaster::instance.get();
-    if (!tm || index < 0 || index >= static_cast<int>(tm->citiesPool.size())) return nullptr;
-    return tm->citiesPool[static_cast<size_t>(index)].get();
+    const WorldIndex* world = WorldIndex::Current();
+    return world ? At(world->cities(), index) : nullptr;
 }
 
 MissionPoint* PointAt(const City* city, int index) {
-    if (!city || index < 0 || index >= static_cast<int>(city->missionPoints.size())) return nullptr;
-    return city->missionPoints[static_cast<size_t>(index)].get();
+    const WorldIndex* world = WorldIndex::Current();
+    return world && city ? At(world->missionPoints(*city), index) : nullptr;
 }
 
 int PointIndex(int city, const MissionPoint* point) {
+    const WorldIndex* world = WorldIndex::Current();
     const City* c = CityAt(city);
-    return c ? Mission::FindPoint(point, c->missionPoints) : 0;
+    return world && c ? Mission::FindPoint(point, world->missionPoints(*c)) : 0;
 }
 
 }  // namespace
 
 int Mission::FindCity(const City* city) {
-    const TilesMaster* tm = TilesMaster::instance.get();
-    return tm ? LastIndexOf(tm->citiesPool, city) : 0;
+    const WorldIndex* world = WorldIndex::Current();
+    return world ? LastIndexOf(world->cities(), city) : 0;
 }
 
 int Mission::FindPoint(const MissionPoint* point,

@@ -8,12 +8,13 @@
 #include "game/Scripts/TargetArrow.h"
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/Wallet.h"
 #include "game/Source/Missions/JobTexts.h"
 #include "game/Source/Missions/Mission.h"
 #include "game/Source/Missions/MissionPoint.h"
 #include "game/Source/Missions/RoadRoute.h"
+#include "game/Source/Utilities/DriveServices.h"
+#include "game/Source/Utilities/GameEvents.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
 namespace haulway {
@@ -38,8 +39,9 @@ const hw::Handle<hw::Text>& Slot(const std::vector<hw::Handle<hw::Text>>& labels
     return i < labels.size() ? labels[i] : none;
 }
 
-hw::GameObject* Truck() {
-    return GameMaster::instance ? GameMaster::instance->playerCar.get() : nullptr;
+hw::GameObject* Truck(hw::Engine& engine) {
+    const DriveServices* drive = DriveServices::Of(engine);
+    return drive ? drive->truck() : nullptr;
 }
 
 std::vector<TrailerMaster*> Trailers(const hw::GameObject& truck) {
@@ -62,7 +64,36 @@ float RoadLength(const Road& road) {
 }  // namespace
 
 void MissionMaster::singleton() {
-    instance.keepFirst(*this);
+    if (instance.keepFirst(*this)) listen();
+}
+
+void MissionMaster::listen() {
+    if (listening_) return;
+    listening_ = true;
+    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown& shown) {
+        if (instance.get() != this) return;
+        if (shown.city) shown.city->CheckMissionPoints();
+        UpdateArrowRotation();
+    });
+    engine().events().subscribe<MissionPointsCheck>(*this, [this](const MissionPointsCheck& check) {
+        if (instance.get() == this) ShowMissionPointsOf(check.city);
+    });
+}
+
+void MissionMaster::ShowMissionPointsOf(City& city) {
+    const Mission* job = runningJob();
+    for (auto& point : city.missionPoints) {
+        if (!point) continue;
+        if (!job) {
+            point->gameObject().setActive(true);
+            if (point->getjobText) point->getjobText->setActive(true);
+        } else if (job->finishPoint() == point.get()) {
+            // The delivery point stays as the job's target, without its invitation.
+            if (point->getjobText) point->getjobText->setActive(false);
+        } else {
+            point->gameObject().setActive(false);
+        }
+    }
 }
 
 void MissionMaster::OnDestroy() {
@@ -87,7 +118,7 @@ int MissionMaster::Penalty(int reward) {
 }
 
 void MissionMaster::ShowMissionScreen(bool rand) {
-    if (GameMaster::instance) GameMaster::instance->PauseManager();
+    if (DriveServices* drive = DriveServices::Of(engine())) drive->PauseManager();
     if (inMission) {
         UpdateMissionsInfo();
         if (currentMissionScreen) currentMissionScreen->setActive(true);
@@ -211,7 +242,7 @@ bool MissionMaster::StartMission(int i) {
 
 void MissionMaster::AddTrailer() {
     const Mission* job = runningJob();
-    hw::GameObject* truck = Truck();
+    hw::GameObject* truck = Truck(engine());
     if (!job || !truck) return;
     for (TrailerMaster* t : Trailers(*truck))
         if (t->Carries(job->cargoType)) {
@@ -221,7 +252,7 @@ void MissionMaster::AddTrailer() {
 }
 
 void MissionMaster::RemoveTrailer() {
-    hw::GameObject* truck = Truck();
+    hw::GameObject* truck = Truck(engine());
     if (!truck) return;
     for (TrailerMaster* t : Trailers(*truck))
         if (t->gameObject().activeSelf()) t->gameObject().setActive(false);
@@ -231,7 +262,8 @@ void MissionMaster::WinMission() {
     Mission* job = runningJob();
     if (!job) return;
     const int reward = job->reward;
-    if (GameMaster::instance) GameMaster::instance->ShowPopup("CARGO DELIVERED!", reward);
+    if (DriveServices* drive = DriveServices::Of(engine()))
+        drive->ShowPopup("CARGO DELIVERED!", reward);
     Wallet().earn(reward);
     inMission = false;
     job->active = false;
@@ -300,7 +332,7 @@ void MissionMaster::UpdateArrowRotation() {
 
 hw::GameObject* MissionMaster::routeExit(const Mission& job) const {
     const TilesMaster* tm = TilesMaster::instance.get();
-    const hw::GameObject* truck = Truck();
+    const hw::GameObject* truck = Truck(engine());
     const City* destination = job.finishCity();
     const MissionPoint* point = job.finishPoint();
     if (!tm || !truck || !destination || !point) return nullptr;
@@ -348,7 +380,7 @@ bool MissionMaster::distanceOnJobRoad(const Mission& job, const hw::Vec3& truck,
 
 float MissionMaster::DistanceCounter() {
     const Mission* job = runningJob();
-    const hw::GameObject* truck = Truck();
+    const hw::GameObject* truck = Truck(engine());
     const TilesMaster* tm = TilesMaster::instance.get();
     if (!job || !truck || !tm) return 0.f;
     const City* destination = job->finishCity();

@@ -78,6 +78,14 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
     void OnDestroy() override;
 
   private:
+    // Hears the world's pieces: a shown piece re-aims the arrow, a city asks for its
+    // mission points (City::CheckMissionPoints).
+    void listen();
+    // Shows every mission point of `city` with its label while no job runs; during a
+    // job hides all but the delivery point, and that point's label.
+    void ShowMissionPointsOf(City& city);
+    bool listening_ = false;
+
     // The metres of the job's own road from the truck, where the job's road
     // decides them: on one of its tiles or in its start city; none elsewhere.
     bool distanceOnJobRoad(const Mission& job, const hw::Vec3& truck, float& metres) const;

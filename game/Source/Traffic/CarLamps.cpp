@@ -3,13 +3,14 @@
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/DayNight.h"
-#include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Utilities/DriveServices.h"
 
 namespace haulway {
 
 bool CarLamps::dark() {
-    const GameMaster* gm = GameMaster::instance.get();
-    const DayNight* dn = gm ? gm->dayNightCont.get() : nullptr;
+    hw::Engine* engine = hw::Engine::current();
+    const DriveServices* drive = engine ? DriveServices::Of(*engine) : nullptr;
+    const DayNight* dn = drive ? drive->dayNight() : nullptr;
     return dn && dn->colorTimer < DuskShare * DayNight::FullDay;
 }
 

@@ -6,16 +6,17 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Scripts/Waypoint.h"
-#include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Traffic/AI.h"
+#include "game/Source/Utilities/DriveServices.h"
 
 namespace haulway {
 
 RegisteredInstance<TrafficManager> TrafficManager::instance;
 
 hw::GameObject* TrafficManager::Truck() {
-    const GameMaster* gm = GameMaster::instance.get();
-    return gm && gm->init ? gm->playerCar.get() : nullptr;
+    hw::Engine* engine = hw::Engine::current();
+    const DriveServices* drive = engine ? DriveServices::Of(*engine) : nullptr;
+    return drive && drive->ready() ? drive->truck() : nullptr;
 }
 
 void TrafficManager::OnDestroy() {

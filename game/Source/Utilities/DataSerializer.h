@@ -2,26 +2,25 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
-namespace haulway {
+#include "engine/serialization/NrbfError.h"
+#include "engine/serialization/NrbfReader.h"
+#include "game/Source/Utilities/GraphBinding.h"
+#include "game/Source/Utilities/SerializationError.h"
+#include "game/Source/Utilities/XmlBinding.h"
 
-// Raised by DataSerializer when a file cannot be opened, read, parsed or written,
-// or holds a root of another type.
-class SerializationError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+namespace haulway {
 
 // Reads and writes whole records to files: the binary form is the MS-NRBF
 // object-graph format of the save file, the XML form a document of the same
 // record. Every operation opens the file, does its work and closes it on every
 // path; failures are raised as SerializationError.
 //
-// T is one of the save-file records: DataContainer::GameDataObject, TruckData,
-// TruckData::UpgradesData, TilesSavedData, Mission.
+// T is a record whose stored form (RecordFields) is declared where it is used: the
+// save-file records' are in DataControl/GameData/StoredRecords.h.
 class DataSerializer {
   public:
     // Files larger than this are not read: no save file comes near it.
@@ -46,6 +45,74 @@ class DataSerializer {
     static std::vector<std::uint8_t> ToBytes(const T& objectToWrite);
     template <class T>
     static T FromBytes(std::span<const std::uint8_t> bytes);
+
+  private:
+    static void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                           bool append);
+    static std::vector<std::uint8_t> ReadBytes(const std::string& path);
 };
+
+template <class T>
+std::vector<std::uint8_t> DataSerializer::ToBytes(const T& objectToWrite) {
+    try {
+        std::vector<std::uint8_t> out;
+        GraphBinding::Write(objectToWrite, out);
+        return out;
+    } catch (const hw::nrbf::NrbfError& e) {
+        throw SerializationError(std::string("cannot encode the record: ") + e.what());
+    }
+}
+
+template <class T>
+T DataSerializer::FromBytes(std::span<const std::uint8_t> bytes) {
+    try {
+        return GraphBinding::Read<T>(hw::nrbf::NrbfReader().readCompact(bytes));
+    } catch (const hw::nrbf::NrbfError& e) {
+        throw SerializationError(e.what());
+    }
+}
+
+template <class T>
+void DataSerializer::WriteToBinaryFile(const std::string& filePath, const T& objectToWrite,
+                                       bool append) {
+    WriteBytes(filePath, ToBytes(objectToWrite), append);
+}
+
+template <class T>
+T DataSerializer::ReadFromBinaryFile(const std::string& filePath) {
+    std::vector<std::uint8_t> bytes = ReadBytes(filePath);
+    try {
+        return FromBytes<T>(bytes);
+    } catch (const SerializationError& e) {
+        throw SerializationError(filePath + ": " + e.what());
+    }
+}
+
+template <class T>
+void DataSerializer::WriteToXmlFile(const std::string& filePath, const T& objectToWrite,
+                                    bool append) {
+    pugi::xml_document document;
+    XmlBinding::Write(document, objectToWrite);
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string s = text.str();
+    WriteBytes(filePath, std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()),
+               append);
+}
+
+template <class T>
+T DataSerializer::ReadFromXmlFile(const std::string& filePath) {
+    std::vector<std::uint8_t> bytes = ReadBytes(filePath);
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    if (!parsed)
+        throw SerializationError(filePath + ": not an XML document: " + parsed.description() +
+                                 " at offset " + std::to_string(parsed.offset));
+    try {
+        return XmlBinding::Read<T>(document);
+    } catch (const SerializationError& e) {
+        throw SerializationError(filePath + ": " + e.what());
+    }
+}
 
 }  // namespace haulway

@@ -2,8 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/Source/Missions/Mission.h"
-#include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Utilities/GameEvents.h"
 #include "game/Source/WorldMaster/PieceParts.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
 
@@ -29,10 +28,7 @@ void City::Activate() {
     if (auto* box = trigger()) box->setEnabled(true);
     cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
     active = true;
-    if (MissionMaster* mm = MissionMaster::instance.get()) {
-        CheckMissionPoints();
-        mm->UpdateArrowRotation();
-    }
+    engine().events().publish(PieceShown{this, nullptr});
 }
 
 void City::Deactivate() {
@@ -43,20 +39,7 @@ void City::Deactivate() {
 }
 
 void City::CheckMissionPoints() {
-    const MissionMaster* mm = MissionMaster::instance.get();
-    const Mission* job = mm ? mm->runningJob() : nullptr;
-    for (auto& point : missionPoints) {
-        if (!point) continue;
-        if (!job) {
-            point->gameObject().setActive(true);
-            if (point->getjobText) point->getjobText->setActive(true);
-        } else if (job->finishPoint() == point.get()) {
-            // The delivery point stays as the job's target, without its invitation.
-            if (point->getjobText) point->getjobText->setActive(false);
-        } else {
-            point->gameObject().setActive(false);
-        }
-    }
+    engine().events().publish(MissionPointsCheck{*this});
 }
 
 const hw::ExposedType& City::Exposed() {

@@ -7,7 +7,6 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Missions/MissionPoint.h"
 #include "game/Source/WorldMaster/Connector.h"
 
 namespace hw {
@@ -15,6 +14,8 @@ class BoxCollider;
 }
 
 namespace haulway {
+
+class MissionPoint;
 
 // One city piece of the streamed world, on the piece's root object. It hides
 // itself before its first frame; the tiles master shows, moves and hides it.
@@ -34,6 +35,8 @@ class City : public hw::Behaviour {
 
     void Activate();
     void Deactivate();
+    // Asks the mission flow to show or hide the city's mission points for the running
+    // job (MissionPointsCheck); a scene without one has no job to show them for.
     void CheckMissionPoints();
 
     // The city's trigger volume (a box on its root).

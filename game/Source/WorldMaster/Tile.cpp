@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
-#include "game/Source/Missions/MissionMaster.h"
+#include "game/Source/Utilities/GameEvents.h"
 #include "game/Source/WorldMaster/PieceParts.h"
 #include "game/Source/WorldMaster/Road.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
@@ -35,7 +35,7 @@ void Tile::Activate() {
     PieceParts::DestroyBlock(cityBlock);
     cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
     active = true;
-    if (MissionMaster::instance) MissionMaster::instance->UpdateArrowRotation();
+    engine().events().publish(PieceShown{nullptr, this});
 }
 
 void Tile::Deactivate() {

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Masters/GameMaster.h"
+#include "game/Source/Utilities/GameEvents.h"
 
 namespace haulway {
 
@@ -33,7 +33,7 @@ int IndexIn(const std::vector<hw::Handle<T>>& pool, const T* piece) {
 }  // namespace
 
 void TilesMaster::singleton() {
-    instance.keepFirst(*this);
+    if (instance.keepFirst(*this)) engine().services().provide<WorldIndex>(*this, *this);
 }
 
 void TilesMaster::OnDestroy() {
@@ -158,7 +158,7 @@ TilesSavedData TilesMaster::SaveTilesData() {
 void TilesMaster::ShowCityNeighbors(City& city) {
     activeCity = &city;
     activeTile.reset();
-    if (GameMaster::instance) GameMaster::instance->ApplySpeedLimit(true);
+    engine().events().publish(SpeedLimitSwitch{true});
     ResetTiles(nullptr);
     ResetCities(&city);
     for (auto& road : roads)
@@ -172,7 +172,7 @@ void TilesMaster::ShowCityNeighbors(City& city) {
 void TilesMaster::ShowRoad(Tile& tile, FarTiles far) {
     activeCity.reset();
     activeTile = &tile;
-    if (GameMaster::instance) GameMaster::instance->ApplySpeedLimit(tile.speedLimit);
+    engine().events().publish(SpeedLimitSwitch{tile.speedLimit});
     ResetCities(nullptr);
     Road* road = tile.parentRoad;
     if (!road || road->tiles.empty()) return;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/Source/DataControl/GameData/WorldIndex.h"
 #include "game/Source/Utilities/ISingleton.h"
 #include "game/Source/Utilities/RegisteredInstance.h"
 #include "game/Source/WorldMaster/City.h"
@@ -18,7 +19,7 @@ namespace haulway {
 // Owns the world's pieces and decides which of them are shown around the truck:
 // in a city, the city and the end tiles of its roads; on a road's end tile, the
 // whole road and the city at that end; on an inner tile, the road as laid out.
-class TilesMaster : public hw::Behaviour, public ISingleton {
+class TilesMaster : public hw::Behaviour, public ISingleton, public WorldIndex {
   public:
     static RegisteredInstance<TilesMaster> instance;
 
@@ -48,6 +49,12 @@ class TilesMaster : public hw::Behaviour, public ISingleton {
     void ResetCities(City* city);
     void ResetTiles(Tile* tile);
     void singleton() override;
+
+    // The pieces by the indices saved records keep.
+    const std::vector<hw::Handle<City>>& cities() const override { return citiesPool; }
+    const std::vector<hw::Handle<MissionPoint>>& missionPoints(const City& city) const override {
+        return city.missionPoints;
+    }
 
     // Pool positions, -1 when the piece is not in its pool (or is none).
     int cityIndex(const City* city) const;

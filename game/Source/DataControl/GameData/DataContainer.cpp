@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/StoredRecords.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/Utilities/DataSerializer.h"
 

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace haulway {
+
+class City;
+class Tile;
+
+// What lower pieces tell higher ones, raised on the engine's events (hw::Events): the
+// piece raises it and knows nothing of who listens.
+
+// The truck came where the speed limit is in force (true: a city, a limited tile or a
+// zone) or where it is not. The game master shows or hides the sign and sets the
+// traffic's speeds; the most recent one wins.
+struct SpeedLimitSwitch {
+    bool inForce = false;
+};
+
+// A city or a road tile was shown (one of the two is set). The mission flow sets the
+// city's mission points for the running job and aims the job's arrow again.
+struct PieceShown {
+    City* city = nullptr;
+    Tile* tile = nullptr;
+};
+
+// A city asks for its mission points to be shown or hidden for the running job.
+struct MissionPointsCheck {
+    City& city;
+};
+
+// A purchase was refused: the cash is short of `price`. The scene's notice tells the player.
+struct PurchaseRefused {
+    int price = 0;
+};
+
+}  // namespace haulway

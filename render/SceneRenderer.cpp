@@ -203,246 +203,306 @@ void SceneRenderer::addOverlay(std::unique_ptr<OverlayPass> overlay) {
     if (overlay) overlays_.push_back(std::move(overlay));
 }
 
+// What one frame is drawn with: the camera, the sun and the lights that matter most.
+struct SceneRenderer::Frame {
+    const RenderSettings& rs;
+    int width, height;
+    RenderView view;
+    Mat4 viewProjection;
+    Vec3 sunDirection, sunColour;
+    std::vector<GpuLight> lights;
+
+    Frame(const Engine& engine, const RenderSettings& settings, int w, int h)
+        : rs(settings),
+          width(w),
+          height(h),
+          view(RenderView::For(engine, static_cast<float>(w) / h)),
+          viewProjection(view.viewProjection()),
+          sunDirection(rs.sunDirection),
+          sunColour(rs.sunColour * rs.sunIntensity) {
+        gatherLights(engine);
+    }
+
+    // The scene's directional light, when it has one, is the sun; of the point and spot
+    // lights, those that reach closest to the camera matter most.
+    void gatherLights(const Engine& engine) {
+        for (LightSource* l : engine.findObjectsOfType<LightSource>()) {
+            if (!l->isActiveAndEnabled() || l->intensity <= 0.f) continue;
+            const Transform& t = l->transform();
+            if (l->type == LightSource::Type::Directional) {
+                sunDirection = t.forward();
+                sunColour = l->colour * l->intensity;
+                continue;
+            }
+            const Vec3 p = t.position();
+            const bool spot = l->type == LightSource::Type::Spot;
+            const float half = std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f;
+            const float range = std::max(l->range, 0.01f);
+            // Points get a cone edge past -1, where the cone's fade is always 1.
+            const float edge = spot ? std::cos(glm::radians(half)) : -2.f;
+            GpuLight g{glm::vec4(p - view.eye, 1.f / range),
+                       glm::vec4(t.forward(), edge),
+                       glm::vec4(l->colour * l->intensity, 1.f / (0.35f * (1.f - edge))),
+                       p,
+                       range,
+                       0.f};
+            if (spot) boundSpot(g, p, t.forward(), range, half);
+            g.distance = glm::length(g.centre - view.eye) - g.radius;
+            lights.push_back(g);
+        }
+        std::sort(lights.begin(), lights.end(),
+                  [](const GpuLight& a, const GpuLight& b) { return a.distance < b.distance; });
+        if (lights.size() > MaxSceneLights) lights.resize(MaxSceneLights);
+    }
+
+    ScreenBounds onScreen(const Vec3& centre, float radius) const {
+        return ScreenBounds::OfSphere(viewProjection, centre, radius, width, height);
+    }
+    // Screen tile (tx, ty) of the TilesX x TilesY grid.
+    ScreenBounds tile(int tx, int ty) const {
+        return ScreenBounds{static_cast<float>(width * tx / TilesX),
+                            static_cast<float>(height * ty / TilesY),
+                            static_cast<float>(width * (tx + 1) / TilesX),
+                            static_cast<float>(height * (ty + 1) / TilesY)};
+    }
+};
+
+// One mesh to draw this frame, with its bounding sphere and its depth.
+struct SceneRenderer::Draw {
+    const MeshCache::Cached* mesh;
+    const MeshRenderer* renderer;
+    Mat4 model;
+    Vec3 centre;
+    float radius;
+    float depth;
+};
+
+// The lit meshes of one frame: each drawn with the lights that reach it, a big one
+// tile by tile.
+class SceneRenderer::LitPass {
+  public:
+    LitPass(SceneRenderer& renderer, const Frame& frame) : r_(renderer), f_(frame) {
+        for (const auto& l : f_.lights)
+            reach_.push_back(f_.onScreen(l.centre, l.radius));
+    }
+
+    void draw(const Draw& d) {
+        // Only the lights whose reach touches this mesh are shaded for it.
+        touching_.clear();
+        for (size_t i = 0; i < f_.lights.size(); ++i)
+            if (glm::length(f_.lights[i].centre - d.centre) < f_.lights[i].radius + d.radius)
+                touching_.push_back(i);
+        ++r_.stats_.drawn;
+        if (touching_.empty() || d.radius < TiledRadius) {
+            drawWith(d, touching_);
+        } else {
+            drawTiled(d);
+        }
+    }
+
+  private:
+    // The variant for `n` lights, with what every variant shares this frame set once
+    // before its first draw.
+    const LitVariant& use(size_t n) {
+        const LitVariant& v = r_.lit_[n];
+        v.program.use();
+        if (prepared_[n]) return v;
+        prepared_[n] = true;
+        const ShaderProgram& p = v.program;
+        glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(f_.viewProjection));
+        glUniform3fv(p.uniform("uEye"), 1, glm::value_ptr(f_.view.eye));
+        glUniform3fv(p.uniform("uSunDirection"), 1, glm::value_ptr(f_.sunDirection));
+        glUniform3fv(p.uniform("uSunColour"), 1, glm::value_ptr(f_.sunColour));
+        glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(f_.rs.ambientColour));
+        glUniform3fv(p.uniform("uFogColour"), 1, glm::value_ptr(f_.rs.fogColour));
+        glUniform1f(p.uniform("uFogDensity"), std::max(f_.rs.fogDensity, 0.f));
+        return v;
+    }
+
+    void drawWith(const Draw& d, const std::vector<size_t>& chosen) {
+        pos_.clear();
+        dir_.clear();
+        col_.clear();
+        for (size_t i : chosen) {
+            if (pos_.size() == MaxLights) break;
+            pos_.push_back(f_.lights[i].position);
+            dir_.push_back(f_.lights[i].direction);
+            col_.push_back(f_.lights[i].colour);
+        }
+        const auto n = static_cast<GLsizei>(pos_.size());
+        const LitVariant& v = use(pos_.size());
+        if (n) {
+            glUniform4fv(v.uPos, n, glm::value_ptr(pos_[0]));
+            glUniform4fv(v.uDir, n, glm::value_ptr(dir_[0]));
+            glUniform4fv(v.uCol, n, glm::value_ptr(col_[0]));
+        }
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(v.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(v.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform3fv(v.uTint, 1, glm::value_ptr(d.renderer->colour));
+        glUniform1f(v.uEmission, d.renderer->emission);
+        d.mesh->mesh.draw();
+    }
+
+    // A big mesh (the ground, a long road) would shade every light on every pixel;
+    // drawn tile by tile, each part of the screen shades only the lights that reach it.
+    void drawTiled(const Draw& d) {
+        const Masks masks = tileMasks(d);
+        // Tiles with the same lights are drawn together, in rectangles grown right
+        // then down, as every draw runs the mesh's vertices again.
+        std::array<bool, TilesX * TilesY> done{};
+        auto fits = [&](int tx, int ty, uint32_t m) {
+            const int k = ty * TilesX + tx;
+            return masks[k] == Anything || (!done[k] && masks[k] == m);
+        };
+        glEnable(GL_SCISSOR_TEST);
+        for (int ty = 0; ty < TilesY; ++ty)
+            for (int tx = 0; tx < TilesX; ++tx) {
+                const uint32_t m = masks[ty * TilesX + tx];
+                if (m == Anything || done[ty * TilesX + tx]) continue;
+                int x1 = tx + 1, y1 = ty + 1;
+                while (x1 < TilesX && fits(x1, ty, m))
+                    ++x1;
+                for (bool grow = true; grow && y1 < TilesY;) {
+                    for (int x = tx; x < x1; ++x)
+                        grow = grow && fits(x, y1, m);
+                    if (grow) ++y1;
+                }
+                for (int y = ty; y < y1; ++y)
+                    for (int x = tx; x < x1; ++x)
+                        done[y * TilesX + x] = true;
+                picked_.clear();
+                for (size_t i : touching_)
+                    if (m & (1u << i)) picked_.push_back(i);
+                const ScreenBounds lo = f_.tile(tx, ty), hi = f_.tile(x1 - 1, y1 - 1);
+                glScissor(static_cast<int>(lo.x0), static_cast<int>(lo.y0),
+                          static_cast<int>(hi.x1 - lo.x0), static_cast<int>(hi.y1 - lo.y0));
+                drawWith(d, picked_);
+                ++r_.stats_.tiles;
+            }
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Each tile's lights as a mask; tiles the mesh cannot cover go with any.
+    static constexpr uint32_t Anything = ~0u;
+    static_assert(MaxSceneLights <= 31, "light masks are 32 bits, one value for any");
+    using Masks = std::array<uint32_t, TilesX * TilesY>;
+    Masks tileMasks(const Draw& d) const {
+        const ScreenBounds covered = f_.onScreen(d.centre, d.radius);
+        Masks masks{};
+        for (int ty = 0; ty < TilesY; ++ty)
+            for (int tx = 0; tx < TilesX; ++tx) {
+                const ScreenBounds tile = f_.tile(tx, ty);
+                uint32_t& m = masks[ty * TilesX + tx];
+                if (!tile.overlaps(covered)) {
+                    m = Anything;
+                    continue;
+                }
+                for (size_t i : touching_)
+                    if (reach_[i].overlaps(tile)) m |= 1u << i;
+            }
+        return masks;
+    }
+
+    SceneRenderer& r_;
+    const Frame& f_;
+    std::array<bool, MaxLights + 1> prepared_{};
+    std::vector<ScreenBounds> reach_;  // where each light can reach on screen
+    std::vector<size_t> touching_, picked_;
+    std::vector<glm::vec4> pos_, dir_, col_;
+};
+
 void SceneRenderer::render(const Engine& engine, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0) return;
     const RenderSettings defaults;
     const RenderSettings& rs =
         engine.system<RenderSettings>() ? *engine.system<RenderSettings>() : defaults;
-    const RenderView view = RenderView::For(engine, static_cast<float>(width) / height);
-    const Mat4 viewProjection = view.viewProjection();
+    const Frame frame(engine, rs, width, height);
+    stats_.lights = static_cast<int>(frame.lights.size());
 
-    // The scene's directional light, when it has one, is the sun.
-    Vec3 sunDirection = rs.sunDirection;
-    Vec3 sunColour = rs.sunColour * rs.sunIntensity;
-    std::vector<GpuLight> lights;
-    for (LightSource* l : engine.findObjectsOfType<LightSource>()) {
-        if (!l->isActiveAndEnabled() || l->intensity <= 0.f) continue;
-        const Transform& t = l->transform();
-        if (l->type == LightSource::Type::Directional) {
-            sunDirection = t.forward();
-            sunColour = l->colour * l->intensity;
-            continue;
-        }
-        const Vec3 p = t.position();
-        const bool spot = l->type == LightSource::Type::Spot;
-        const float half = std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f;
-        const float range = std::max(l->range, 0.01f);
-        // Points get a cone edge past -1, where the cone's fade is always 1.
-        const float edge = spot ? std::cos(glm::radians(half)) : -2.f;
-        GpuLight g{glm::vec4(p - view.eye, 1.f / range),
-                   glm::vec4(t.forward(), edge),
-                   glm::vec4(l->colour * l->intensity, 1.f / (0.35f * (1.f - edge))),
-                   p,
-                   range,
-                   0.f};
-        if (spot) boundSpot(g, p, t.forward(), range, half);
-        g.distance = glm::length(g.centre - view.eye) - g.radius;
-        lights.push_back(g);
-    }
-    // The lights that reach closest to the camera matter most.
-    std::sort(lights.begin(), lights.end(),
-              [](const GpuLight& a, const GpuLight& b) { return a.distance < b.distance; });
-    if (lights.size() > MaxSceneLights) lights.resize(MaxSceneLights);
-    stats_.lights = static_cast<int>(lights.size());
-
-    glViewport(0, 0, width, height);
-    glClearColor(rs.skyColour.x, rs.skyColour.y, rs.skyColour.z, 1.f);
-    glClearDepthf(1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (litValid()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // meshes wind clockwise seen from the front (left-handed space)
-        // What every light-count variant shares this frame, set once each before its first draw.
-        std::array<bool, MaxLights + 1> prepared{};
-        auto useVariant = [&](size_t n) -> const LitVariant& {
-            const LitVariant& v = lit_[n];
-            v.program.use();
-            if (prepared[n]) return v;
-            prepared[n] = true;
-            const ShaderProgram& p = v.program;
-            glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(viewProjection));
-            glUniform3fv(p.uniform("uEye"), 1, glm::value_ptr(view.eye));
-            glUniform3fv(p.uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
-            glUniform3fv(p.uniform("uSunColour"), 1, glm::value_ptr(sunColour));
-            glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(rs.ambientColour));
-            glUniform3fv(p.uniform("uFogColour"), 1, glm::value_ptr(rs.fogColour));
-            glUniform1f(p.uniform("uFogDensity"), std::max(rs.fogDensity, 0.f));
-            return v;
-        };
-        const FrustumTest frustum(viewProjection);
-
-        struct Draw {
-            const MeshCache::Cached* mesh;
-            const MeshRenderer* renderer;
-            Mat4 model;
-            Vec3 centre;
-            float radius;
-            float depth;
-        };
-        std::vector<Draw> draws;
-        for (const auto& object : engine.objects()) {
-            if (!object || object->destroyed() || !object->activeInHierarchy()) continue;
-            for (MeshRenderer* r : object->getComponents<MeshRenderer>()) {
-                if (!r->isActiveAndEnabled()) continue;
-                const MeshCache::Cached* mesh = meshes_.meshFor(*r);
-                if (!mesh) continue;
-                Mat4 model = object->transform().localToWorld();
-                if (r->shape != MeshRenderer::Shape::Custom) model = glm::scale(model, r->size);
-                const Vec3 centre =
-                    Vec3(model * glm::vec4(0.5f * (mesh->boundsMin + mesh->boundsMax), 1.f));
-                const float scale =
-                    std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                              glm::length(Vec3(model[2]))});
-                const float radius = 0.5f * glm::length(mesh->boundsMax - mesh->boundsMin) * scale;
-                if (!frustum.visible(centre, radius)) {
-                    ++stats_.culled;
-                    continue;
-                }
-                draws.push_back({mesh, r, model, centre, radius,
-                                 glm::dot(centre - view.eye, view.forward) - radius});
-            }
-        }
-        // Near to far, so that hidden pixels fail the depth test before they are shaded.
-        std::sort(draws.begin(), draws.end(),
-                  [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-
-        // Where each light can reach on screen, for the tiles of big meshes.
-        std::vector<ScreenBounds> reach;
-        for (const auto& l : lights)
-            reach.push_back(
-                ScreenBounds::OfSphere(viewProjection, l.centre, l.radius, width, height));
-        std::vector<size_t> touching, picked;
-        std::vector<glm::vec4> pos, dir, col;
-        auto drawWith = [&](const Draw& d, const std::vector<size_t>& chosen) {
-            pos.clear();
-            dir.clear();
-            col.clear();
-            for (size_t i : chosen) {
-                if (pos.size() == MaxLights) break;
-                pos.push_back(lights[i].position);
-                dir.push_back(lights[i].direction);
-                col.push_back(lights[i].colour);
-            }
-            const auto n = static_cast<GLsizei>(pos.size());
-            const LitVariant& v = useVariant(pos.size());
-            if (n) {
-                glUniform4fv(v.uPos, n, glm::value_ptr(pos[0]));
-                glUniform4fv(v.uDir, n, glm::value_ptr(dir[0]));
-                glUniform4fv(v.uCol, n, glm::value_ptr(col[0]));
-            }
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-            glUniformMatrix4fv(v.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
-            glUniformMatrix3fv(v.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform3fv(v.uTint, 1, glm::value_ptr(d.renderer->colour));
-            glUniform1f(v.uEmission, d.renderer->emission);
-            d.mesh->mesh.draw();
-        };
-        for (const Draw& d : draws) {
-            // Only the lights whose reach touches this mesh are shaded for it.
-            touching.clear();
-            for (size_t i = 0; i < lights.size(); ++i)
-                if (glm::length(lights[i].centre - d.centre) < lights[i].radius + d.radius)
-                    touching.push_back(i);
-            ++stats_.drawn;
-            if (touching.empty() || d.radius < TiledRadius) {
-                drawWith(d, touching);
-                continue;
-            }
-            // A big mesh (the ground, a long road) would shade every light on every pixel;
-            // drawn tile by tile, each part of the screen shades only the lights that reach it.
-            const ScreenBounds covered =
-                ScreenBounds::OfSphere(viewProjection, d.centre, d.radius, width, height);
-            // Each tile's lights as a mask; tiles the mesh cannot cover go with any.
-            constexpr uint32_t Anything = ~0u;
-            static_assert(MaxSceneLights <= 31, "light masks are 32 bits, one value for any");
-            std::array<uint32_t, TilesX * TilesY> masks{};
-            auto tileRect = [&](int tx, int ty) {
-                return ScreenBounds{static_cast<float>(width * tx / TilesX),
-                                    static_cast<float>(height * ty / TilesY),
-                                    static_cast<float>(width * (tx + 1) / TilesX),
-                                    static_cast<float>(height * (ty + 1) / TilesY)};
-            };
-            for (int ty = 0; ty < TilesY; ++ty)
-                for (int tx = 0; tx < TilesX; ++tx) {
-                    const ScreenBounds tile = tileRect(tx, ty);
-                    uint32_t& m = masks[ty * TilesX + tx];
-                    if (!tile.overlaps(covered)) {
-                        m = Anything;
-                        continue;
-                    }
-                    for (size_t i : touching)
-                        if (reach[i].overlaps(tile)) m |= 1u << i;
-                }
-            // Tiles with the same lights are drawn together, in rectangles grown right
-            // then down, as every draw runs the mesh's vertices again.
-            std::array<bool, TilesX * TilesY> done{};
-            auto fits = [&](int tx, int ty, uint32_t m) {
-                const int k = ty * TilesX + tx;
-                return masks[k] == Anything || (!done[k] && masks[k] == m);
-            };
-            glEnable(GL_SCISSOR_TEST);
-            for (int ty = 0; ty < TilesY; ++ty)
-                for (int tx = 0; tx < TilesX; ++tx) {
-                    const uint32_t m = masks[ty * TilesX + tx];
-                    if (m == Anything || done[ty * TilesX + tx]) continue;
-                    int x1 = tx + 1, y1 = ty + 1;
-                    while (x1 < TilesX && fits(x1, ty, m))
-                        ++x1;
-                    for (bool grow = true; grow && y1 < TilesY;) {
-                        for (int x = tx; x < x1; ++x)
-                            grow = grow && fits(x, y1, m);
-                        if (grow) ++y1;
-                    }
-                    for (int y = ty; y < y1; ++y)
-                        for (int x = tx; x < x1; ++x)
-                            done[y * TilesX + x] = true;
-                    picked.clear();
-                    for (size_t i : touching)
-                        if (m & (1u << i)) picked.push_back(i);
-                    const ScreenBounds lo = tileRect(tx, ty), hi = tileRect(x1 - 1, y1 - 1);
-                    glScissor(static_cast<int>(lo.x0), static_cast<int>(lo.y0),
-                              static_cast<int>(hi.x1 - lo.x0), static_cast<int>(hi.y1 - lo.y0));
-                    drawWith(d, picked);
-                    ++stats_.tiles;
-                }
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glBindVertexArray(0);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-    }
-
-    if (sky_.valid()) {
-        // Drawn last at the far plane, so only pixels no mesh covers are shaded.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        sky_.use();
-        const Vec3 horizon = glm::mix(rs.skyColour, rs.fogColour, 0.75f);
-        glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(glm::inverse(viewProjection)));
-        glUniform3fv(sky_.uniform("uSky"), 1, glm::value_ptr(rs.skyColour));
-        glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
-        glUniform3fv(sky_.uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
-        glUniform3fv(sky_.uniform("uSunColour"), 1, glm::value_ptr(sunColour));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
-    }
-
+    clearToSky(frame);
+    if (litValid()) drawMeshes(engine, frame);
+    if (sky_.valid()) drawSky(frame);
     for (auto& overlay : overlays_)
         overlay->draw(engine, width, height);
     if (++frame_ % 600 == 0) meshes_.collect();
+}
+
+void SceneRenderer::clearToSky(const Frame& frame) const {
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(frame.rs.skyColour.x, frame.rs.skyColour.y, frame.rs.skyColour.z, 1.f);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::drawMeshes(const Engine& engine, const Frame& frame) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind clockwise seen from the front (left-handed space)
+    LitPass pass(*this, frame);
+    for (const Draw& d : visibleMeshes(engine, frame))
+        pass.draw(d);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+std::vector<SceneRenderer::Draw> SceneRenderer::visibleMeshes(const Engine& engine,
+                                                              const Frame& frame) {
+    const FrustumTest frustum(frame.viewProjection);
+    std::vector<Draw> draws;
+    for (const auto& object : engine.objects()) {
+        if (!object || object->destroyed() || !object->activeInHierarchy()) continue;
+        for (MeshRenderer* r : object->getComponents<MeshRenderer>()) {
+            if (!r->isActiveAndEnabled()) continue;
+            const MeshCache::Cached* mesh = meshes_.meshFor(*r);
+            if (!mesh) continue;
+            Mat4 model = object->transform().localToWorld();
+            if (r->shape != MeshRenderer::Shape::Custom) model = glm::scale(model, r->size);
+            const Vec3 centre =
+                Vec3(model * glm::vec4(0.5f * (mesh->boundsMin + mesh->boundsMax), 1.f));
+            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                          glm::length(Vec3(model[2]))});
+            const float radius = 0.5f * glm::length(mesh->boundsMax - mesh->boundsMin) * scale;
+            if (!frustum.visible(centre, radius)) {
+                ++stats_.culled;
+                continue;
+            }
+            draws.push_back({mesh, r, model, centre, radius,
+                             glm::dot(centre - frame.view.eye, frame.view.forward) - radius});
+        }
+    }
+    // Near to far, so that hidden pixels fail the depth test before they are shaded.
+    std::sort(draws.begin(), draws.end(),
+              [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    return draws;
+}
+
+void SceneRenderer::drawSky(const Frame& frame) const {
+    // Drawn last at the far plane, so only pixels no mesh covers are shaded.
+    const RenderSettings& rs = frame.rs;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.use();
+    const Vec3 horizon = glm::mix(rs.skyColour, rs.fogColour, 0.75f);
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(frame.viewProjection)));
+    glUniform3fv(sky_.uniform("uSky"), 1, glm::value_ptr(rs.skyColour));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(sky_.uniform("uSunDirection"), 1, glm::value_ptr(frame.sunDirection));
+    glUniform3fv(sky_.uniform("uSunColour"), 1, glm::value_ptr(frame.sunColour));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace hw::render

@@ -44,6 +44,16 @@ class SceneRenderer {
     const Stats& stats() const { return stats_; }
 
   private:
+    struct Frame;
+    struct Draw;
+    class LitPass;
+
+    // The steps of a frame, in order.
+    void clearToSky(const Frame& frame) const;
+    void drawMeshes(const Engine& engine, const Frame& frame);
+    std::vector<Draw> visibleMeshes(const Engine& engine, const Frame& frame);
+    void drawSky(const Frame& frame) const;
+
     // The lit shader compiled for each number of lights a mesh can have.
     struct LitVariant {
         ShaderProgram program;

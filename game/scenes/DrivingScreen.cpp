@@ -196,40 +196,50 @@ void BuildPauseScreen(hw::GameObject& hud, hw::GameObject& pause, hw::Handle<Gam
     BuildModeButtons(pause, {0.5f, 0.5f}, {0.f, -215.f}, {280.f, 110.f}, 320.f);
 }
 
-}  // namespace
+// The speeding bar under the speed-limit sign, which the read-outs show while speeding
+// is counted.
+void WatchSpeedingBar(const GameMaster& gm, DrivingHud& readouts) {
+    if (!gm.speedLimitGO) return;
+    if (hw::GameObject* back = gm.speedLimitGO->findChild("BarBack")) {
+        readouts.speedingBarBack = back;
+        if (hw::GameObject* bar = back->findChild("Bar"))
+            readouts.speedingBar = bar->getComponent<hw::Image>();
+    }
+}
 
-void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
+// The buttons along the top right and what the keys reach of them.
+struct TopRow {
+    hw::GameObject* pause;  // the screens the first two open
+    hw::GameObject* map;
+    hw::Button* pauseButton;
+    hw::Button* mapButton;
+    hw::Button* closeMap;
+    hw::Button* light;
+    std::function<void()> togglePause;
+};
+
+// Top right: pause, map, horn and lights, with the screens the first two open.
+TopRow BuildTopRow(hw::GameObject& hud, hw::Handle<GameMaster> master, hw::PlayerDriver& driver) {
     hw::Engine& engine = hud.engine();
-    hw::Handle<GameMaster> master(&gm);
-
-    auto& readouts = engine.createObject("DrivingHud").addComponent<DrivingHud>();
-    TruckConditionMaster& condition = BuildReadouts(hud, readouts);
-    if (gm.speedLimitGO)
-        if (hw::GameObject* back = gm.speedLimitGO->findChild("BarBack")) {
-            readouts.speedingBarBack = back;
-            if (hw::GameObject* bar = back->findChild("Bar"))
-                readouts.speedingBar = bar->getComponent<hw::Image>();
-        }
-    BuildDashboard(hud, gm, readouts);
-    hw::PlayerDriver& driver = BuildPlayerControls(hud, gm);
-
-    // Top right: pause, map, horn and lights, with the screens the first two open.
+    TopRow top;
     hw::GameObject& pause = Screen(hud, "PauseScreen", "PAUSED");
     hw::Handle<hw::GameObject> pauseScreen(&pause);
-    auto togglePause = [master, pauseScreen] {
+    top.pause = &pause;
+    top.togglePause = [master, pauseScreen] {
         if (!master) return;
         master->PauseManager();
         if (pauseScreen) pauseScreen->setActive(master->engine().time().timeScale == 0.f);
     };
-    hw::Button& pauseButton = TopButton(hud, "PauseButton", 0, "II", togglePause);
+    top.pauseButton = &TopButton(hud, "PauseButton", 0, "II", top.togglePause);
     hw::GameObject& map = Screen(hud, "MapScreen", "MAP");
     BuildMapView(map);
     hw::Handle<hw::GameObject> mapScreen(&map);
-    hw::Button& closeMap =
-        Button(map, "Close", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 120.f}, "CLOSE", [mapScreen] {
+    top.map = &map;
+    top.closeMap =
+        &Button(map, "Close", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 120.f}, "CLOSE", [mapScreen] {
             if (mapScreen) mapScreen->setActive(false);
         });
-    hw::Button& mapButton = TopButton(hud, "MapButton", 1, "MAP", [mapScreen] {
+    top.mapButton = &TopButton(hud, "MapButton", 1, "MAP", [mapScreen] {
         if (mapScreen) mapScreen->setActive(true);
     });
     // The horn sounds while its button, H or a gamepad shoulder is held; the driver
@@ -241,14 +251,14 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
 
     auto& lm = engine.createObject("LightMaster").addComponent<LightMaster>();
     hw::Handle<LightMaster> lightMaster(&lm);
-    hw::Button& light = TopButton(hud, "LightButton", 3, "", [lightMaster] {
+    top.light = &TopButton(hud, "LightButton", 3, "", [lightMaster] {
         if (lightMaster) lightMaster->ChangeLight();
     });
     const Vec4 modes[] = {{0.3f, 0.3f, 0.3f, 1.f}, {0.9f, 0.8f, 0.3f, 1.f}, {1.f, 1.f, 0.9f, 1.f}};
     for (int i = 0; i < 3; ++i) {
         hw::Image& image =
-            UiBuilder::CreateImage(light.gameObject(), "Mode" + std::to_string(i), {0.5f, 0.5f},
-                                   {0.f, 0.f}, {96.f, 96.f}, modes[i], "circle");
+            UiBuilder::CreateImage(top.light->gameObject(), "Mode" + std::to_string(i),
+                                   {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 96.f}, modes[i], "circle");
         image.raycastTarget = false;
         image.gameObject().setActive(i == 0);
         lm.images.emplace_back(&image.gameObject());
@@ -260,8 +270,11 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     // The pause and map screens cover the buttons along the top while they are open.
     pause.transform().setAsLastSibling();
     map.transform().setAsLastSibling();
+    return top;
+}
 
-    // Station offers, bottom centre above the dashboard.
+// Station offers, bottom centre above the dashboard.
+void BuildStationOffers(hw::GameObject& hud, GameMaster& gm, TruckConditionMaster& condition) {
     hw::Handle<TruckConditionMaster> tcm(&condition);
     gm.refillLabel =
         &Offer(hud, "RefillOffer", "REFUEL  " + Wallet::Label(condition.refillPrice), [tcm] {
@@ -273,8 +286,10 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
         });
     condition.refillLabel = gm.refillLabel;
     condition.repairLabel = gm.repairLabel;
+}
 
-    // The popup: a message and an amount, standing at the centre, then sliding up.
+// The popup: a message and an amount, standing at the centre, then sliding up.
+void BuildPopup(hw::GameObject& hud, GameMaster& gm) {
     hw::GameObject& pop =
         UiBuilder::CreateElement(hud, "Popup", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 180.f});
     pop.setTag("Screen");
@@ -286,28 +301,22 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
         &UiBuilder::CreateLabel(pop, "Money", {0.5f, 0.f}, {0.f, 20.f}, {720.f, 60.f}, "", 48.f);
     pop.setActive(false);
     gm.popUp = &popup;
+}
 
-    // A restart wipes the career, so it is asked first.
-    hw::Handle<ConfirmDialog> confirm(&BuildConfirmDialog(hud));
-    auto askRestart = [master, confirm] {
-        if (!confirm) return;
-        confirm->Ask(RestartQuestion, RestartLoses, [master] {
-            if (master) master->Restart();
-        });
-    };
-    // Saving also writes the file at once, so that "GAME SAVED" holds whatever comes.
-    auto save = [master] {
+// Saving also writes the file at once, so that "GAME SAVED" holds whatever comes.
+std::function<void()> SaveDrive(hw::Handle<GameMaster> master) {
+    return [master] {
         if (!master || !master->driving()) return;
         master->SaveGame();
         if (DataContainer::instance) DataContainer::instance->saveContainer();
         if (ScreenNotice* notice = ScreenNotice::instance.get())
             notice->Show("GAME SAVED", "CONTINUE STARTS HERE");
     };
+}
 
-    BuildPauseScreen(hud, pause, master, togglePause, save, askRestart);
-    hw::Button* resume = pause.findChild("Resume")->getComponent<hw::Button>();
-
-    // The lose screen: why the drive is lost, what each way out does, restart or the menu.
+// The lose screen: why the drive is lost, what each way out does, restart or the menu.
+void BuildLoseScreen(hw::GameObject& hud, GameMaster& gm, hw::Handle<GameMaster> master,
+                     const std::function<void()>& askRestart) {
     hw::GameObject& lose = Screen(hud, "LoseScreen", "GAME OVER");
     hw::Text& reason = UiBuilder::CreateLabel(lose, "Reason", {0.5f, 0.5f}, {0.f, 230.f},
                                               {1400.f, 110.f}, "", 84.f);
@@ -325,15 +334,42 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     Button(lose, "Menu", {0.5f, 0.5f}, {280.f, 0.f}, {500.f, 130.f}, "MAIN MENU",
            Call(master, &GameMaster::MenuClick));
     gm.loseScreen = &lose;
+}
 
+}  // namespace
+
+void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
+    hw::Engine& engine = hud.engine();
+    hw::Handle<GameMaster> master(&gm);
+
+    auto& readouts = engine.createObject("DrivingHud").addComponent<DrivingHud>();
+    TruckConditionMaster& condition = BuildReadouts(hud, readouts);
+    WatchSpeedingBar(gm, readouts);
+    BuildDashboard(hud, gm, readouts);
+    hw::PlayerDriver& driver = BuildPlayerControls(hud, gm);
+    const TopRow top = BuildTopRow(hud, master, driver);
+    BuildStationOffers(hud, gm, condition);
+    BuildPopup(hud, gm);
+
+    // A restart wipes the career, so it is asked first.
+    hw::Handle<ConfirmDialog> confirm(&BuildConfirmDialog(hud));
+    auto askRestart = [master, confirm] {
+        if (!confirm) return;
+        confirm->Ask(RestartQuestion, RestartLoses, [master] {
+            if (master) master->Restart();
+        });
+    };
+    BuildPauseScreen(hud, *top.pause, master, top.togglePause, SaveDrive(master), askRestart);
+    BuildLoseScreen(hud, gm, master, askRestart);
     gm.loadingScreen = &Screen(hud, "LoadingScreen", "LOADING...");
     BuildFirstDriveScreens(hud, gm, driver, DrivingLook);
 
     // Keys and gamepad buttons do what their buttons do: Esc or Start pauses and
     // resumes, M opens and closes the map, L steps the lights.
-    Shortcut(engine, "pause", {&pauseButton, resume});
-    Shortcut(engine, "map", {&mapButton, &closeMap});
-    Shortcut(engine, "lights", {&light});
+    hw::Button* resume = top.pause->findChild("Resume")->getComponent<hw::Button>();
+    Shortcut(engine, "pause", {top.pauseButton, resume});
+    Shortcut(engine, "map", {top.mapButton, top.closeMap});
+    Shortcut(engine, "lights", {top.light});
 
     // Over every screen: the question before a restart, then the short messages.
     confirm->transform().setAsLastSibling();

@@ -362,11 +362,35 @@ void WorldBuilder::barrier(hw::GameObject& parent, const std::string& name, cons
 }
 
 City& WorldBuilder::buildCity(const WorldContent::City& def) {
-    const float half = 0.5f * def.size;
-    const auto& lanes = content_.lanes;
     hw::GameObject& root = engine_.createObject(def.name);
     root.transform().setPosition(def.place);
+    const CityParts parts = cityParts(root, def);
+    const CityLanes lanes = crossOfStreets(parts, def);
+    std::vector<hw::Handle<Connector>> connectors = cityConnectors(root, def, lanes);
+    hw::GameObject& spawn =
+        part(root, "SpawnPoint", {def.spawn.x, WaypointHeight, def.spawn.y}, def.spawn.z);
+    std::vector<hw::Handle<MissionPoint>> points = missionPoints(*parts.props, def);
+    cityStations(*parts.props, def);
+    hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
+    cityTrigger(root, def);
 
+    // Added after its children, so that their lanes link before the city hides itself.
+    City& city = root.addComponent<City>();
+    city.location = def.location;
+    city.connectors = std::move(connectors);
+    city.spawnPoint = &spawn;
+    city.missionPoints = std::move(points);
+    for (auto& mp : city.missionPoints)
+        mp->city = &city;
+    // The lanes hide with the rest, so a parked piece leaves nothing in the physics world.
+    city.meshes = {parts.ground, parts.streets, parts.props, parts.lanes};
+    city.cityBlockPrefab = cityBlock(def);
+    city.cityBlockTransform = &blockPlace;
+    return city;
+}
+
+WorldBuilder::CityParts WorldBuilder::cityParts(hw::GameObject& root,
+                                                const WorldContent::City& def) {
     // The square is drawn 2 cm under the streets' verges, which lie at the city's height,
     // so that the two never fight for the same pixels.
     hw::GameObject& ground = part(root, "Ground", {0.f, -0.12f, 0.f});
@@ -384,13 +408,20 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
     AddMesh(margin,
             shared("margin" + std::to_string(def.size), [&] { return MarginRing(def.size); }),
             hw::Vec3(1.f));
-    hw::GameObject& streets = part(root, "Streets", {0.f, 0.02f, 0.f});
-    hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});
-    hw::GameObject& lanesRoot = part(root, "Lanes", {0.f, 0.f, 0.f});
+    CityParts parts;
+    parts.ground = &ground;
+    parts.streets = &part(root, "Streets", {0.f, 0.02f, 0.f});
+    parts.props = &part(root, "Props", {0.f, 0.f, 0.f});
+    parts.lanes = &part(root, "Lanes", {0.f, 0.f, 0.f});
+    return parts;
+}
 
+WorldBuilder::CityLanes WorldBuilder::crossOfStreets(const CityParts& parts,
+                                                     const WorldContent::City& def) {
     // A cross of streets; each arm has a lane out to the edge and one in to the crossing.
-    std::vector<Lane> out(4), in(4);
-    std::vector<Connector*> bySide(4, nullptr);
+    const float half = 0.5f * def.size;
+    const auto& lanes = content_.lanes;
+    CityLanes arms{std::vector<Lane>(4), std::vector<Lane>(4)};
     const auto stations = Stations(CrossingRadius, half - EdgeGap, lanes.spacing);
     auto inward = Staggered(stations);
     std::reverse(inward.begin(), inward.end());
@@ -398,7 +429,7 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         const float heading = WorldContent::SideHeading(side);
         const hw::Vec3 d = Direction(heading), r = RightOf(heading);
         const std::string arm = WorldContent::SideNames[side];
-        AddMesh(streets,
+        AddMesh(*parts.streets,
                 shared("street" + std::to_string(def.size) + arm,
                        [&] {
                            return hw::MeshFactory::RoadRibbon({hw::Vec3(0.f), half * d});
@@ -409,13 +440,13 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
             outPts.push_back(t * d + lanes.laneOffset * r + hw::Vec3(0.f, WaypointHeight, 0.f));
         for (float t : inward)
             inPts.push_back(t * d - lanes.laneOffset * r + hw::Vec3(0.f, WaypointHeight, 0.f));
-        out[side] = lane(lanesRoot, arm + "_Out", outPts, d);
-        in[side] = lane(lanesRoot, arm + "_In", inPts, -d);
-        Waypoint& stop = *in[side].nodes.back();
+        arms.out[side] = lane(*parts.lanes, arm + "_Out", outPts, d);
+        arms.in[side] = lane(*parts.lanes, arm + "_In", inPts, -d);
+        Waypoint& stop = *arms.in[side].nodes.back();
         stop.manual = true;
         // A traffic light for the lane coming in, on its right at the crossing.
-        hw::GameObject& light =
-            part(props, "Light_" + arm, (CrossingRadius + 2.f) * d - (lanes.laneOffset + 4.f) * r);
+        hw::GameObject& light = part(*parts.props, "Light_" + arm,
+                                     (CrossingRadius + 2.f) * d - (lanes.laneOffset + 4.f) * r);
         light.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
                                              hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f));
         light.addComponent<hw::LightSource>(hw::LightSource::Type::Point, hw::Vec3(1.f, 0.f, 0.f),
@@ -429,34 +460,45 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         if (!joined) {
             // A street without a road ends in a turn back to the crossing, and at a
             // barrier for those who drive on.
-            Waypoint& end = *out[side].nodes.back();
+            Waypoint& end = *arms.out[side].nodes.back();
             end.manual = true;
-            end.possibleNodes = {&in[side].nodes.front()->gameObject()};
-            barrier(props, "Barrier_" + arm, (half + BarrierBeyond) * d, heading);
+            end.possibleNodes = {&arms.in[side].nodes.front()->gameObject()};
+            barrier(*parts.props, "Barrier_" + arm, (half + BarrierBeyond) * d, heading);
         } else {
             // The city's name for those who come in by the road, on their right beyond
             // the verge.
             const float beside = 0.5f * RoadWidth + 1.5f + 0.5f * NameBoardWidth(def.name);
-            nameSign(props, def.name, (half - NameSignInset) * d - beside * r, heading + 180.f);
+            nameSign(*parts.props, def.name, (half - NameSignInset) * d - beside * r,
+                     heading + 180.f);
         }
     }
     for (int side = 0; side < 4; ++side) {
         // Straight on, right, left: the arms opposite, clockwise-before and after.
-        Waypoint& stop = *in[side].nodes.back();
-        stop.possibleNodes = {&out[(side + 2) % 4].nodes.front()->gameObject(),
-                              &out[(side + 3) % 4].nodes.front()->gameObject(),
-                              &out[(side + 1) % 4].nodes.front()->gameObject()};
+        Waypoint& stop = *arms.in[side].nodes.back();
+        stop.possibleNodes = {&arms.out[(side + 2) % 4].nodes.front()->gameObject(),
+                              &arms.out[(side + 3) % 4].nodes.front()->gameObject(),
+                              &arms.out[(side + 1) % 4].nodes.front()->gameObject()};
     }
+    return arms;
+}
+
+std::vector<hw::Handle<Connector>> WorldBuilder::cityConnectors(hw::GameObject& root,
+                                                                const WorldContent::City& def,
+                                                                const CityLanes& lanes) {
+    const float half = 0.5f * def.size;
     std::vector<hw::Handle<Connector>> connectors;
     for (int side : def.sides) {
         const float heading = WorldContent::SideHeading(side);
-        connectors.emplace_back(&connector(
-            root, std::string("Con_") + WorldContent::SideNames[side], half * Direction(heading),
-            heading, Connector::Types::CITY, *out[side].nodes.back(), *in[side].nodes.front()));
+        connectors.emplace_back(
+            &connector(root, std::string("Con_") + WorldContent::SideNames[side],
+                       half * Direction(heading), heading, Connector::Types::CITY,
+                       *lanes.out[side].nodes.back(), *lanes.in[side].nodes.front()));
     }
+    return connectors;
+}
 
-    hw::GameObject& spawn =
-        part(root, "SpawnPoint", {def.spawn.x, WaypointHeight, def.spawn.y}, def.spawn.z);
+std::vector<hw::Handle<MissionPoint>> WorldBuilder::missionPoints(hw::GameObject& props,
+                                                                  const WorldContent::City& def) {
     std::vector<hw::Handle<MissionPoint>> points;
     for (size_t i = 0; i < def.missionPoints.size(); ++i) {
         const hw::Vec2 p = def.missionPoints[i];
@@ -491,6 +533,10 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         mp.getjobText = &label;
         points.emplace_back(&mp);
     }
+    return points;
+}
+
+void WorldBuilder::cityStations(hw::GameObject& props, const WorldContent::City& def) {
     // A station stands beside the nearer of the two streets through the centre.
     auto away = [](hw::Vec2 p) {
         return std::abs(p.x) < std::abs(p.y) ? hw::Vec3(p.x < 0.f ? -1.f : 1.f, 0.f, 0.f)
@@ -499,27 +545,14 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
     station(props, "FuelStation", {def.fuel.x, 0.f, def.fuel.y}, away(def.fuel), FuelColour);
     station(props, "RepairStation", {def.repair.x, 0.f, def.repair.y}, away(def.repair),
             RepairColour);
-    hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
+}
 
+void WorldBuilder::cityTrigger(hw::GameObject& root, const WorldContent::City& def) {
     auto& trigger = root.addComponent<hw::BoxCollider>();
     trigger.setTrigger(true);
-    const float inner = 2.f * (half - lanes.triggerInset);
+    const float inner = 2.f * (0.5f * def.size - content_.lanes.triggerInset);
     trigger.setSize({inner, 30.f, inner});
     trigger.setCenter({0.f, 10.f, 0.f});
-
-    // Added after its children, so that their lanes link before the city hides itself.
-    City& city = root.addComponent<City>();
-    city.location = def.location;
-    city.connectors = std::move(connectors);
-    city.spawnPoint = &spawn;
-    city.missionPoints = std::move(points);
-    for (auto& mp : city.missionPoints)
-        mp->city = &city;
-    // The lanes hide with the rest, so a parked piece leaves nothing in the physics world.
-    city.meshes = {&ground, &streets, &props, &lanesRoot};
-    city.cityBlockPrefab = cityBlock(def);
-    city.cityBlockTransform = &blockPlace;
-    return city;
 }
 
 hw::Template WorldBuilder::cityBlock(const WorldContent::City& def) {

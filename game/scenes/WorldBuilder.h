@@ -34,7 +34,28 @@ class WorldBuilder {
         std::vector<Waypoint*> nodes;
     };
 
+    // A city's piece, in the order its parts are made.
     City& buildCity(const WorldContent::City& c);
+    struct CityParts {
+        hw::GameObject* ground = nullptr;  // the square with its floor and margin
+        hw::GameObject* streets = nullptr;
+        hw::GameObject* props = nullptr;  // lights, signs, barriers, mission points, stations
+        hw::GameObject* lanes = nullptr;
+    };
+    struct CityLanes {
+        std::vector<Lane> out, in;  // by side: out to the edge, in to the crossing
+    };
+    CityParts cityParts(hw::GameObject& root, const WorldContent::City& def);
+    // The four arms with their lanes, the traffic lights at the crossing, and a barrier or
+    // the city's name at each street end.
+    CityLanes crossOfStreets(const CityParts& parts, const WorldContent::City& def);
+    std::vector<hw::Handle<Connector>> cityConnectors(hw::GameObject& root,
+                                                      const WorldContent::City& def,
+                                                      const CityLanes& lanes);
+    std::vector<hw::Handle<MissionPoint>> missionPoints(hw::GameObject& props,
+                                                        const WorldContent::City& def);
+    void cityStations(hw::GameObject& props, const WorldContent::City& def);
+    void cityTrigger(hw::GameObject& root, const WorldContent::City& def);
     Tile& buildTile(const std::string& name, const WorldContent::TileKind& kind,
                     const hw::Vec3& place);
     // Waypoints along `points`, each facing its successor, the last one along `lastHeading`.

@@ -12,8 +12,8 @@
 #include "game/Source/DataControl/GameData/UpgradePrices.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/Utilities/ContentReader.h"
-#include "game/scenes/TruckModels.h"
-#include "game/scenes/WorldContent.h"
+#include "game/scenes/Content/TruckModels.h"
+#include "game/scenes/Content/WorldContent.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ void ReadWorld(const hw::Json& json) {
     static const WorldContent::Files real = [] {
         WorldContent::Files files;
         for (size_t i = 0; i < WorldContent::FileNames.size(); ++i)
-            files[i] = ContentFile::LoadFrom(ContentFile::Folder() / "world",
-                                             WorldContent::FileNames[i]);
+            files[i] =
+                ContentFile::LoadFrom(ContentFile::Folder() / "world", WorldContent::FileNames[i]);
         return files;
     }();
     WorldContent::Files files = real;

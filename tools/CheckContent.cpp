@@ -11,8 +11,8 @@
 #include "engine/platform/Platform.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Utilities/ContentFile.h"
+#include "game/scenes/Content/WorldContent.h"
 #include "game/scenes/SceneCatalog.h"
-#include "game/scenes/WorldContent.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {

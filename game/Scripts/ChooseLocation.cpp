@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/Scripts/ConfirmDialog.h"
-#include "game/Source/Misc/Wallet.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 
 namespace haulway {
 

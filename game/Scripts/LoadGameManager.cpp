@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Misc/Wallet.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 
 namespace haulway {
 

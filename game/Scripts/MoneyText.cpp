@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Misc/Wallet.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 
 namespace haulway {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "game/Source/Misc/Wallet.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 
 namespace haulway {
 

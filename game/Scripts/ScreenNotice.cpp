@@ -1,7 +1,7 @@
 #include "game/Scripts/ScreenNotice.h"
 
 #include "engine/core/Engine.h"
-#include "game/Source/Misc/Wallet.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 #include "game/Source/Utilities/GameEvents.h"
 
 namespace haulway {

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/Scripts/CityCaption.h"
+#include "game/Scripts/Views/CityCaption.h"
 
 namespace haulway {
 

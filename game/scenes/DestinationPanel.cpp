@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/Scripts/InfoPanel.h"
+#include "game/Scripts/Views/InfoPanel.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/scenes/HudLayout.h"
 

@@ -6,18 +6,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/Scripts/DayNight.h"
-#include "game/Scripts/MapMaster.h"
+#include "game/Scripts/Views/MapMaster.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "game/Source/Misc/TruckRescue.h"
 #include "game/scenes/CityNameCaption.h"
+#include "game/scenes/Content/SpeedZoneBuilder.h"
+#include "game/scenes/Content/WorldBuilder.h"
 #include "game/scenes/DestinationPanel.h"
 #include "game/scenes/DrivingScreen.h"
 #include "game/scenes/JobScreens.h"
 #include "game/scenes/MissionsScene.h"
 #include "game/scenes/SpeedLimitSign.h"
-#include "game/scenes/SpeedZoneBuilder.h"
-#include "game/scenes/WorldBuilder.h"
 
 namespace haulway {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/Scripts/MapView.h"
+#include "game/Scripts/Views/MapView.h"
 
 namespace haulway {
 

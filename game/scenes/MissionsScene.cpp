@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/MeshData.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/Scripts/HoverOverTruck.h"
 #include "game/Scripts/TargetArrow.h"
+#include "game/Scripts/Views/HoverOverTruck.h"
 #include "game/Source/Missions/MissionMaster.h"
 
 namespace haulway {

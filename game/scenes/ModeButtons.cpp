@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/Scripts/ChosenModeMark.h"
-#include "game/Scripts/SelectControsType.h"
 #include "game/Scripts/TiltSensorNote.h"
+#include "game/Scripts/Views/ChosenModeMark.h"
+#include "game/Scripts/Views/SelectControsType.h"
 #include "game/scenes/ScreenKit.h"
 
 namespace haulway {

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/Scripts/SpeedLimitManager.h"
+#include "game/Scripts/Views/SpeedLimitManager.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/scenes/HudLayout.h"
 

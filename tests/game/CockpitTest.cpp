@@ -15,8 +15,8 @@
 #include "engine/ui/PedalButton.h"
 #include "game/Scripts/CameraGUI.h"
 #include "game/Scripts/GuyFPS.h"
-#include "game/Scripts/HornButton.h"
 #include "game/Scripts/StopSound.h"
+#include "game/Scripts/Views/HornButton.h"
 
 using namespace hw;
 using haulway::CameraGUI;

@@ -15,9 +15,9 @@
 #include "game/Scripts/Lights.h"
 #include "game/Scripts/TrailerMaster.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
-#include "game/Source/Missions/Mission.h"
+#include "game/Source/DataControl/GameData/Mission.h"
 #include "game/Source/Utilities/ContentFile.h"
-#include "game/scenes/TruckModels.h"
+#include "game/scenes/Content/TruckModels.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway {

@@ -19,9 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Lights.h"
-#include "game/Scripts/SpeedLimitManager.h"
 #include "game/Scripts/TiltSensorNote.h"
 #include "game/Scripts/TiltSettings.h"
+#include "game/Scripts/Views/SpeedLimitManager.h"
 #include "game/Source/Misc/LightMaster.h"
 #include "tests/game/DriveFixture.h"
 

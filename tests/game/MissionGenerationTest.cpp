@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/Source/Missions/Mission.h"
+#include "game/Source/DataControl/GameData/Mission.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/Missions/MissionPoint.h"
 #include "game/Source/Missions/RoadRoute.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/Scripts/Popup.h"
-#include "game/Scripts/SpeedLimitManager.h"
+#include "game/Scripts/Views/SpeedLimitManager.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Masters/GameMaster.h"
 #include "game/scenes/Teleport.h"

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Animation.h"
 #include "game/Source/Traffic/AI.h"
-#include "game/scenes/TrafficTestScene.h"
+#include "game/scenes/TestScenes/TrafficTestScene.h"
 #include "tests/game/TrafficTestKit.h"
 
 using namespace hw;

@@ -8,13 +8,13 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/Scripts/SpeedLimitManager.h"
+#include "game/Scripts/Views/SpeedLimitManager.h"
 #include "game/Source/Traffic/AI.h"
 #include "game/Source/Traffic/CarLamps.h"
 #include "game/Source/Traffic/TrafficManager.h"
 #include "game/Source/Traffic/TrafficWheelRotator.h"
 #include "game/Source/Utilities/ContentFile.h"
-#include "game/scenes/TrafficCars.h"
+#include "game/scenes/Content/TrafficCars.h"
 #include "tests/support/TempFolder.h"
 
 using namespace haulway;

@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/ScreenNotice.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/GarageMaster/UpgradesMaster.h"
-#include "game/Source/Misc/Wallet.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

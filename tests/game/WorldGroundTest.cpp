@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/Source/Utilities/ContentFile.h"
-#include "game/scenes/TilePath.h"
+#include "game/scenes/Content/TilePath.h"
 #include "tests/game/DriveFixture.h"
 #include "tests/game/WorldTestKit.h"
 

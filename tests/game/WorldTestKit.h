@@ -13,8 +13,8 @@
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/Source/WorldMaster/TilesMaster.h"
-#include "game/scenes/WorldBuilder.h"
-#include "game/scenes/WorldContent.h"
+#include "game/scenes/Content/WorldBuilder.h"
+#include "game/scenes/Content/WorldContent.h"
 
 namespace haulway::testing {
 

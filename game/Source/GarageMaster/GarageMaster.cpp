@@ -9,8 +9,8 @@
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 #include "game/Source/Masters/GameMaster.h"
-#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 

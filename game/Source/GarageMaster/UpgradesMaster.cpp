@@ -4,9 +4,9 @@
 #include "game/Scripts/PriceTag.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
 #include "game/Source/DataControl/GameData/UpgradePrices.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 #include "game/Source/GarageMaster/GarageMaster.h"
 #include "game/Source/Masters/GameMaster.h"
-#include "game/Source/Misc/Wallet.h"
 
 namespace haulway {
 namespace {

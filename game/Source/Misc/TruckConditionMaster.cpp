@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Misc/Wallet.h"
+#include "game/Source/DataControl/GameData/Wallet.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/Utilities/DriveServices.h"
 

@@ -1,7 +1,7 @@
 #include "game/Source/Missions/MissionPoint.h"
 
 #include "engine/physics/Collider.h"
-#include "game/Source/Missions/Mission.h"
+#include "game/Source/DataControl/GameData/Mission.h"
 #include "game/Source/Missions/MissionMaster.h"
 #include "game/Source/WorldMaster/City.h"
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/Source/DataControl/GameData/TilesSavedData.h"
 #include "game/Source/DataControl/GameData/WorldIndex.h"
 #include "game/Source/Utilities/ISingleton.h"
 #include "game/Source/Utilities/RegisteredInstance.h"
@@ -12,7 +13,6 @@
 #include "game/Source/WorldMaster/Road.h"
 #include "game/Source/WorldMaster/RoadLayout.h"
 #include "game/Source/WorldMaster/Tile.h"
-#include "game/Source/WorldMaster/TilesSavedData.h"
 
 namespace haulway {
 

@@ -8,9 +8,9 @@
 #include "engine/core/Exposure.h"
 #include "engine/core/Math.h"
 #include "game/Source/DataControl/Base/BaseDataContainer.h"
+#include "game/Source/DataControl/GameData/Mission.h"
+#include "game/Source/DataControl/GameData/TilesSavedData.h"
 #include "game/Source/DataControl/GameData/TruckData.h"
-#include "game/Source/Missions/Mission.h"
-#include "game/Source/WorldMaster/TilesSavedData.h"
 
 namespace haulway {
 

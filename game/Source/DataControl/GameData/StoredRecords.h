@@ -5,11 +5,11 @@
 #include <tuple>
 
 #include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/Source/DataControl/GameData/Mission.h"
+#include "game/Source/DataControl/GameData/TilesSavedData.h"
 #include "game/Source/DataControl/GameData/TruckData.h"
-#include "game/Source/Missions/Mission.h"
 #include "game/Source/Utilities/DataSerializer.h"
 #include "game/Source/Utilities/RecordFields.h"
-#include "game/Source/WorldMaster/TilesSavedData.h"
 
 namespace haulway {
 

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [key, value] : values)
         written[key] = value;
     std::vector<std::string> again;
-    if (hw::StoredSettings::Parse(written.dump(2), again) != values || !again.empty())
-        std::abort();
+    if (hw::StoredSettings::Parse(written.dump(2), again) != values || !again.empty()) std::abort();
     return 0;
 }

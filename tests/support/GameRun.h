@@ -36,8 +36,8 @@ inline GameRun RunGame(const std::string& script, const std::string& arguments,
     auto scriptFile = work / "script.txt";
     auto errFile = work / "stderr.txt";
     std::ofstream(scriptFile) << script;
-    std::string command = game + " --headless --script " + scriptFile.string() + " " + arguments +
-                          " 2>" + errFile.string();
+    std::string command = game + " --headless --script " + scriptFile.string() + " " +
+                          Seeded(arguments) + " 2>" + errFile.string();
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

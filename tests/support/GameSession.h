@@ -22,8 +22,8 @@ class GameSession {
                 const std::string& logName = "session-stderr.txt") {
         int toGame[2], fromGame[2];
         if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return;
-        const std::string command = GameCommand() + " --headless --script - " + arguments + " 2>" +
-                                    (work / logName).string();
+        const std::string command = GameCommand() + " --headless --script - " + Seeded(arguments) +
+                                    " 2>" + (work / logName).string();
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(toGame[0], STDIN_FILENO);

@@ -27,4 +27,11 @@ inline std::string GameCommand() {
 }
 #endif
 
+// A run's arguments with a fixed seed unless they name one: the traffic and the jobs draw
+// from the random generator, and a test must see the same drive every time it runs.
+inline std::string Seeded(const std::string& arguments) {
+    if (arguments.find("--seed") != std::string::npos) return arguments;
+    return "--seed 1 " + arguments;
+}
+
 }  // namespace haulway::testing

@@ -4,6 +4,7 @@
 #include "engine/physics/BulletCategories.h"
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/ShapeCache.h"
 #include "engine/physics/TransformWatches.h"
 
@@ -74,6 +75,7 @@ void BodyTable::rebuild(BodyEntry& b, bool refreshShapes) {
         b.filter.group |= e.collider->filter().group;
         b.filter.mask |= e.collider->filter().mask;
     }
+    PairFilter::Store(rb, b.filter);
     bool empty = b.children.empty();
     rb.setCollisionShape(empty ? static_cast<btCollisionShape*>(b.placeholder.get())
                                : b.compound.get());

@@ -9,6 +9,7 @@
 #include "engine/physics/BulletCategories.h"
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/ShapeCache.h"
 #include "engine/physics/TransformWatches.h"
 
@@ -104,15 +105,18 @@ bool ColliderTable::hide(const Collider& c) {
 }
 
 // A leaving collider shown again stays in Bullet where it is if it stands where it
-// was (within a tenth of a millimetre: a piece parked and put back) in the same
-// shape; otherwise it leaves now and goes in again with the next batch.
+// was (within a tenth of a millimetre: a piece parked and put back) as it was;
+// otherwise it leaves now and goes in again with the next batch.
 void ColliderTable::stayOrLeave(ColliderEntry& e) {
     stopLeaving(e);
     const btTransform now = ColliderPose(*e.collider);
     const btTransform& was = e.object->getWorldTransform();
     const bool stayed = now.getOrigin().distance2(was.getOrigin()) < 1e-8f &&
                         std::abs(now.getRotation().dot(was.getRotation())) > 1.f - 1e-7f;
-    if (!stayed || watches_.bodyAbove(*e.collider) || ShapeCache::Rescaled(e)) unlist(e);
+    // What was set on it while it was off (a filter, the trigger flag) goes in afresh.
+    const bool changed = e.listedTrigger != e.collider->isTrigger() ||
+                         PairFilter::FilterOf(*e.object) != e.collider->filter();
+    if (!stayed || changed || watches_.bodyAbove(*e.collider) || ShapeCache::Rescaled(e)) unlist(e);
 }
 
 // Takes the entry off the leaving list at once, whatever its length (a whole road
@@ -175,6 +179,7 @@ void ColliderTable::addOwnObject(ColliderEntry& e) {
     e.object->setWorldTransform(ColliderPose(*e.collider));
     e.object->setUserPointer(&e);
     e.object->setUserIndex(kColliderObject);
+    PairFilter::Store(*e.object, e.collider->filter());
     const int flags = e.object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (e.collider->isTrigger()) {
         e.object->setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);

@@ -1,6 +1,6 @@
 #include "engine/physics/PairFilter.h"
 
-#include "engine/physics/BodyEntry.h"
+#include <bit>
 
 namespace hw::physics {
 
@@ -8,17 +8,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
-    return FilterOf(*a).touches(FilterOf(*b));
+    const auto* x = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* y = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !x || !y || FilterOf(*x).touches(FilterOf(*y));
 }
 
-CollisionFilter PairFilter::FilterOf(const btBroadphaseProxy& proxy) {
-    const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-    if (!o) return {};
-    if (o->getUserIndex() == kColliderObject)
-        return static_cast<const ColliderEntry*>(o->getUserPointer())->collider->filter();
-    if (o->getUserIndex() == kBodyObject)
-        return static_cast<const BodyEntry*>(o->getUserPointer())->filter;
-    return {};
+void PairFilter::Store(btCollisionObject& o, const CollisionFilter& f) {
+    o.setUserIndex2(std::bit_cast<int>(f.group));
+    o.setUserIndex3(std::bit_cast<int>(f.mask));
+}
+
+CollisionFilter PairFilter::FilterOf(const btCollisionObject& o) {
+    return {std::bit_cast<CollisionMask>(o.getUserIndex2()),
+            std::bit_cast<CollisionMask>(o.getUserIndex3())};
 }
 
 }  // namespace hw::physics

@@ -109,6 +109,26 @@ TEST_F(PhysicsFilterTest, ACollidersFilterChangedWhileItRestsLetsTheCrateThrough
     EXPECT_LT(crate.transform().position().y, -1.f);
 }
 
+// Set while the floor is switched off, a filter applies once it is on again, whether
+// it comes back in the same frame (a piece hidden and shown at once) or later.
+TEST_F(PhysicsFilterTest, AFilterSetWhileSwitchedOffAppliesWhenOnAgain) {
+    for (bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "same frame" : "a step later");
+        Engine e;
+        GameObject& floor = Box(e, "floor", {0, -0.5f, 0}, {20, 1, 20});
+        auto& box = *floor.getComponent<BoxCollider>();
+        Step(e);
+        box.setEnabled(false);
+        if (!sameFrame) Step(e);
+        box.setFilter(Marker);
+        box.setEnabled(true);
+        GameObject& crate = Box(e, "crate", {0, 2, 0}, Vec3(1));
+        crate.addComponent<Rigidbody>();
+        Step(e, 90);
+        EXPECT_LT(crate.transform().position().y, -1.f) << "falls through the marker";
+    }
+}
+
 // A ray along +z at a target, with a plain wall behind it: the names of what it
 // hits, nearest first.
 struct RayCase {

@@ -14,7 +14,7 @@ void MoneyText::Start() {
 }
 
 void MoneyText::Update() {
-    if (moneyText && dc) moneyText->text = Wallet::Label(Wallet(dc).cash());
+    if (moneyText && dc) moneyText->text = Wallet::Amount(Wallet(dc).cash());
 }
 
 const hw::ExposedType& MoneyText::Exposed() {

@@ -32,11 +32,25 @@ hw::GameObject& Screen(hw::GameObject& parent, const std::string& name, const st
     return screens::Screen(parent, name, title, GarageLook);
 }
 
+// An amount: a whole number, read from its left edge, after a currency sign of its own.
+hw::Text& Amount(hw::GameObject& parent, const std::string& name, const Vec2& anchor,
+                 const Vec2& leftEdge, const Vec2& size, float fontSize) {
+    const float sign = fontSize * 0.75f;
+    UiBuilder::CreateLabel(parent, name + "Sign", anchor,
+                           leftEdge - Vec2(sign * (1.f - anchor.x), 0.f), {sign, size.y}, "$",
+                           fontSize)
+        .alignment = hw::TextAlignment::MiddleCenter;
+    hw::Text& amount = UiBuilder::CreateLabel(
+        parent, name, anchor, leftEdge + Vec2(size.x * anchor.x, 0.f), size, "0", fontSize);
+    amount.alignment = hw::TextAlignment::MiddleLeft;
+    return amount;
+}
+
 // The cash, top right of a screen.
 void Cash(hw::GameObject& screen) {
-    hw::Text& cash = UiBuilder::CreateLabel(screen, "Cash", {1.f, 1.f}, {-60.f, -60.f},
-                                            {420.f, 80.f}, "$ 0", 56.f);
-    cash.gameObject().addComponent<MoneyText>();
+    Amount(screen, "Cash", {1.f, 1.f}, {-480.f, -60.f}, {420.f, 80.f}, 56.f)
+        .gameObject()
+        .addComponent<MoneyText>();
 }
 
 // A specification: its text and, below it, a bar filled by its share of the best truck's.
@@ -84,8 +98,7 @@ hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
         r.type = static_cast<UpgradesMaster::Upgrade::UpgTypes>(i);
         r.levelText = &UiBuilder::CreateLabel(row, "Level", {0.5f, 0.5f}, {-80.f, 0.f},
                                               {320.f, 80.f}, "LEVEL 1", 44.f);
-        r.priceText = &UiBuilder::CreateLabel(row, "Price", {0.5f, 0.5f}, {250.f, 0.f},
-                                              {280.f, 80.f}, "0", 44.f);
+        r.priceText = &Amount(row, "Price", {0.5f, 0.5f}, {130.f, 0.f}, {260.f, 80.f}, 44.f);
         r.buyButton = &Button(
             row, "Buy", {1.f, 0.5f}, {-30.f, 0.f}, {300.f, 120.f}, "UPGRADE",
             [master, i] {

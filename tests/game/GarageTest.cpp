@@ -62,7 +62,7 @@ TEST_F(GarageTest, ATruckNotOwnedShowsItsPriceAndEqualCashBuysIt) {
     EXPECT_TRUE(g.buyButton->gameObject().activeSelf());
     EXPECT_FALSE(g.goButton->gameObject().activeSelf());
     EXPECT_FALSE(g.buyButton->interactable);
-    EXPECT_EQ(label(*g.buyButton), "$ " + std::to_string(price));
+    EXPECT_EQ(label(*g.buyButton), std::to_string(price));
     g.BuyTruck();
     EXPECT_FALSE(dc().trucksData[1].isUnlocked);
 
@@ -106,7 +106,7 @@ TEST_F(GarageTest, UpgradeRowsShowLevelPriceAndMax) {
     const auto& fuel = um.upgrades[0];
     const auto& engineRow = um.upgrades[1];
     EXPECT_EQ(fuel.levelText->text, "LEVEL 1");
-    EXPECT_EQ(fuel.priceText->text, "$ " + std::to_string(um.upgPrices[1]));
+    EXPECT_EQ(fuel.priceText->text, std::to_string(um.upgPrices[1]));
     EXPECT_TRUE(fuel.buyButton->interactable) << "equal cash is enough";
     EXPECT_EQ(engineRow.levelText->text, "MAX");
     EXPECT_FALSE(engineRow.buyButton->gameObject().activeSelf());
@@ -225,7 +225,7 @@ TEST_F(GarageTest, TheCashLabelFollowsTheCashWithinAFrame) {
     for (int amount : {900, 0, -250}) {
         dc().userCash = amount;
         engine->stepFrames(1);
-        EXPECT_EQ(cash.text, "$ " + std::to_string(amount));
+        EXPECT_EQ(cash.text, std::to_string(amount));
     }
 }
 

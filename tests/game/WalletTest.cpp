@@ -50,10 +50,16 @@ TEST(Wallet, PaysOnlyWhatTheCashCoversAndChargesFinesWithoutBound) {
     EXPECT_EQ(none.cash(), 0);
 }
 
-TEST(Wallet, OneLabelForEveryAmount) {
-    EXPECT_EQ(Wallet::Label(900), "$ 900");
-    EXPECT_EQ(Wallet::Label(0), "$ 0");
-    EXPECT_EQ(Wallet::Label(-250), "$ -250");
+TEST(Wallet, AmountsAreWholeNumbersAndLabelsCarryTheSign) {
+    const struct {
+        int amount;
+        const char* number;
+        const char* label;
+    } cases[] = {{900, "900", "$ 900"}, {0, "0", "$ 0"}, {-250, "-250", "$ -250"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Wallet::Amount(c.amount), c.number);
+        EXPECT_EQ(Wallet::Label(c.amount), c.label);
+    }
 }
 
 // Every purchase the player cannot afford charges nothing and says "NOT ENOUGH

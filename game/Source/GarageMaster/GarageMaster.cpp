@@ -52,7 +52,7 @@ void GarageMaster::ShowTruck() {
         if (!t.isUnlocked) {
             buyButton->interactable = Wallet(d).canAfford(t.price);
             if (auto* label = buyButton->gameObject().getComponentInChildren<hw::Text>())
-                label->text = Wallet::Label(t.price);
+                label->text = Wallet::Amount(t.price);
         }
         if (auto* tag = buyButton->gameObject().getComponent<PriceTag>())
             tag->price = t.isUnlocked ? -1 : t.price;

@@ -59,7 +59,7 @@ void UpgradesMaster::UpdateInfo() {
         if (r.levelText) r.levelText->text = "LEVEL " + std::to_string(l);
         if (l < top) {
             const int price = upgPrices[static_cast<size_t>(l)];
-            if (r.priceText) r.priceText->text = Wallet::Label(price);
+            if (r.priceText) r.priceText->text = Wallet::Amount(price);
             if (r.buyButton) {
                 r.buyButton->gameObject().setActive(true);
                 r.buyButton->interactable = owned && Wallet(dc).canAfford(price);

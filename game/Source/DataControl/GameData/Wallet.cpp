@@ -44,8 +44,12 @@ void Wallet::Refuse(int price) {
         engine->events().publish(PurchaseRefused{price});
 }
 
+std::string Wallet::Amount(int amount) {
+    return std::to_string(amount);
+}
+
 std::string Wallet::Label(int amount) {
-    return "$ " + std::to_string(amount);
+    return "$ " + Amount(amount);
 }
 
 }  // namespace haulway

@@ -36,7 +36,10 @@ class Wallet {
     // scene's notice shows as NotEnoughCash with the price's label).
     static void Refuse(int price);
 
-    // Every cash and price label of the game: "$ 900", "$ -250".
+    // An amount as a whole number, "900" or "-250": the cash label and the garage's
+    // prices, whose screens put the currency sign beside them.
+    static std::string Amount(int amount);
+    // An amount in running text, notices and the driving screen: "$ 900", "$ -250".
     static std::string Label(int amount);
 
   private:

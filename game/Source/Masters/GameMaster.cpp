@@ -160,6 +160,9 @@ void GameMaster::SpawnPlayerCar() {
     ApplyUpgrades();
     followTruck();
     ApplyMission();
+    // From behind the truck at once (with the trailer of a continued job), so that the
+    // first frame, and any screen that stops the clock over it, shows the drive's view.
+    if (hw::VehicleController* vc = vehicle(); vc && vc->followCamera) vc->followCamera->snap();
     engine().time().timeScale = 1.f;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/VehicleController.h"
 
@@ -56,6 +57,11 @@ void PlaceTruck(hw::GameObject& truck, const hw::Vec3& place, float heading) {
             b->setVelocity(hw::Vec3(0.f));
             b->setAngularVelocity(hw::Vec3(0.f));
         }
+    // The camera that follows the truck jumps with it instead of flying in from the old place.
+    if (auto* vc = truck.getComponent<hw::VehicleController>())
+        if (hw::FollowCamera* follow = vc->followCamera.get();
+            follow && follow->target.get() == &truck)
+            follow->snap();
 }
 
 }  // namespace haulway

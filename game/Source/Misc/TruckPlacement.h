@@ -15,7 +15,7 @@ namespace haulway {
 // `heading` degrees, standing still at the height it rides at, so that it neither
 // bounces off pressed-in springs, drops from the air nor sinks into the ground.
 // `place` may lie on the ground or a little above it: the ground is looked for from
-// a few metres higher up.
+// a few metres higher up. The camera that follows the truck is put at its place behind it.
 void PlaceTruck(hw::GameObject& truck, const hw::Vec3& place, float heading);
 
 // How far the solid ground of the world's pieces (colliders tagged "Road") lies

@@ -227,8 +227,11 @@ TopRow BuildTopRow(hw::GameObject& hud, hw::Handle<GameMaster> master, hw::Playe
     top.pause = &pause;
     top.togglePause = [master, pauseScreen] {
         if (!master) return;
+        // Decided before the toggle: the advertisement it may show stops the clock of a
+        // drive that resumes, and the pause screen must not stay up over it.
+        const bool pausing = master->engine().time().timeScale >= 0.5f;
         master->PauseManager();
-        if (pauseScreen) pauseScreen->setActive(master->engine().time().timeScale == 0.f);
+        if (pauseScreen) pauseScreen->setActive(pausing);
     };
     top.pauseButton = &TopButton(hud, "PauseButton", 0, "II", top.togglePause);
     hw::GameObject& map = Screen(hud, "MapScreen", "MAP");

@@ -108,4 +108,57 @@ TEST(AdsConsole, APauseShowsTheTestAdvertisementAndTheGameRunsOnWhenItEnds) {
                 dumps[2]["screens"].end());
 }
 
+// An advertisement over a drive that runs (the new drive of a restart, a resumed one)
+// keeps its clock stopped until it closes; RESUME closes the pause screen all the same.
+TEST(AdsConsole, ADriveWaitsForTheAdvertisementOfARestartOrAResume) {
+    TempFolder work;
+    ConfigServerProcess server(work, {.data = ReadText(std::string(HAULWAY_SOURCE_DIR) +
+                                                       "/tools/config-server/gamedetails.json")});
+    auto run = RunGame(
+        "wait 3\n"
+        "click Menu/Cities/LYON\nframes 30\n"
+        "click HUD/SettingsScreen/Ok\nclick HUD/TutorialScreen/Start\nwait 3.2\n"
+        "click HUD/PauseButton\nwait 3.2\n"
+        "click HUD/PauseScreen/Restart\nclick HUD/ConfirmDialog/Box/Yes\nframes 40\n"
+        "dump\n"
+        "wait 1\n"
+        "dump\n"
+        "wait 2.5\n"
+        "dump\n"
+        "click HUD/PauseButton\nwait 3.2\n"
+        "click HUD/PauseScreen/Resume\nframes 2\n"
+        "dump\n"
+        "wait 3.5\n"
+        "dump\n",
+        AgainstServer(work, server.port()), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    auto dumps = run.with("ads");
+    ASSERT_EQ(dumps.size(), 5u);
+    auto shows = [](const json& d) { return d["ads"]["networks"]["showing"] != nullptr; };
+    auto shown = [](const json& d, const char* screen) {
+        return std::find(d["screens"].begin(), d["screens"].end(), screen) != d["screens"].end();
+    };
+    // The restart's advertisement is up over the new drive, whose truck is out and waits.
+    ASSERT_TRUE(shows(dumps[0]));
+    ASSERT_TRUE(shows(dumps[1]));
+    EXPECT_EQ(dumps[0]["state"]["init"], true);
+    for (int i : {0, 1})
+        EXPECT_EQ(dumps[i]["timeScale"], 0.0) << i;
+    EXPECT_EQ(dumps[1]["time"], dumps[0]["time"]) << "the clock stands still under it";
+    EXPECT_EQ(dumps[1]["truck"]["position"], dumps[0]["truck"]["position"]);
+    EXPECT_EQ(dumps[1]["truck"]["fuelCurrent"], dumps[0]["truck"]["fuelCurrent"]);
+    // Once it has closed, the drive runs.
+    EXPECT_FALSE(shows(dumps[2]));
+    EXPECT_EQ(dumps[2]["timeScale"], 1.0);
+    EXPECT_GT(dumps[2]["time"].get<double>(), dumps[1]["time"].get<double>());
+    EXPECT_TRUE(dumps[2]["screens"].empty()) << dumps[2]["screens"];
+    // RESUME hides the pause screen; its advertisement holds the drive until it closes.
+    ASSERT_TRUE(shows(dumps[3]));
+    EXPECT_EQ(dumps[3]["timeScale"], 0.0);
+    EXPECT_FALSE(shown(dumps[3], "PauseScreen"));
+    EXPECT_FALSE(shows(dumps[4]));
+    EXPECT_EQ(dumps[4]["timeScale"], 1.0);
+    EXPECT_FALSE(shown(dumps[4], "PauseScreen"));
+}
+
 }  // namespace

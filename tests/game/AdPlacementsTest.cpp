@@ -221,6 +221,37 @@ TEST_F(AdPlacementsTest, PauseOnTwiceThenPauseOffLeavesThePauseAndAnAdvertisemen
     EXPECT_EQ(audio.volume(), 1.f);
 }
 
+// An advertisement up as a scene changes holds the new scene's clock as well; what the
+// game sets the clock to meanwhile (a drive that starts, one that stops for a screen) is
+// what it has when the advertisement closes.
+TEST_F(AdPlacementsTest, AnAdvertisementHoldsTheNextScenesClockAndTheGamesSettingWaitsForIt) {
+    adsOn();
+    engine->stepFrames(2);
+    float& scale = engine->time().timeScale;
+    auto& audio = hw::AudioSystem::Of(*engine);
+    for (float set : {1.f, 0.f}) {
+        SCOPED_TRACE(set);
+        scale = 0.f;
+        interstitials().ShowAd();
+        ASSERT_TRUE(service().showing());
+        engine->loadSceneNow("Ads");
+        EXPECT_TRUE(AdTimerShow::Instance->holding());
+        EXPECT_EQ(audio.volume(), 0.f);
+        AdTimerShow::SetTimeScale(*engine, set);
+        EXPECT_EQ(scale, 0.f) << "not while the advertisement is up";
+        seconds(1);
+        EXPECT_EQ(scale, 0.f);
+        seconds(2.1);
+        ASSERT_FALSE(service().showing());
+        EXPECT_EQ(scale, set);
+        EXPECT_EQ(audio.volume(), 1.f);
+        EXPECT_FALSE(AdTimerShow::Instance->holding());
+        AdTimerShow::SetTimeScale(*engine, 1.f - set);
+        EXPECT_EQ(scale, 1.f - set) << "with none up it is set at once";
+        seconds(1);
+    }
+}
+
 TEST_F(AdPlacementsTest, TheCountdownStartsAgainAtItsEndAndOnlyWhenSwitchedOn) {
     AdTimerShow& timer = *AdTimerShow::Instance;
     EXPECT_EQ(timer.timer_val, 240.f);

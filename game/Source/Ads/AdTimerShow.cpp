@@ -1,5 +1,6 @@
 #include "game/Source/Ads/AdTimerShow.h"
 
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 
@@ -11,6 +12,8 @@ bool AdTimerShow::first_time_shown = false;
 void AdTimerShow::Awake() {
     Instance.take(*this);
     timer_val = timer;
+    // Shown before the scene changed: this scene waits for it as the last one did.
+    if (hw::ads::AdService::Of(engine()).showing()) PauseOn();
 }
 
 void AdTimerShow::OnEnable() {
@@ -31,6 +34,7 @@ void AdTimerShow::PauseOn() {
     float& scale = engine().time().timeScale;
     if (scale == 0.f) isPause = true;
     scale = 0.f;
+    holding_ = true;
     hw::AudioSystem::Of(engine()).setVolume(0.f);
 }
 
@@ -41,7 +45,18 @@ void AdTimerShow::PauseOff() {
         scale = 0.f;
         isPause = false;
     }
+    holding_ = false;
     hw::AudioSystem::Of(engine()).setVolume(1.f);
+}
+
+void AdTimerShow::SetTimeScale(hw::Engine& engine, float scale) {
+    AdTimerShow* hold = Instance.get();
+    if (hold && hold->holding_) {
+        hold->isPause = scale == 0.f;
+        engine.time().timeScale = 0.f;
+        return;
+    }
+    engine.time().timeScale = scale;
 }
 
 void AdTimerShow::OnDestroy() {
@@ -56,6 +71,7 @@ const hw::ExposedType& AdTimerShow::Exposed() {
                                   .field("timer_val", &A::timer_val)
                                   .field("show_on_timer", &A::show_on_timer)
                                   .field("show_on_first_run", &A::show_on_first_run)
+                                  .property("holding", [](const A& a) { return a.holding(); })
                                   .operation("PauseOn", &A::PauseOn)
                                   .operation("PauseOff", &A::PauseOff)
                                   .operation("ShowNow", &A::ShowNow);

@@ -10,6 +10,7 @@
 #include "game/Scripts/DayNight.h"
 #include "game/Scripts/Lights.h"
 #include "game/Scripts/Popup.h"
+#include "game/Source/Ads/AdTimerShow.h"
 #include "game/Source/Ads/InterstitialAdManager.h"
 #include "game/Source/Ads/RewardedAdManager.h"
 #include "game/Source/DataControl/GameData/ContentContainer.h"
@@ -69,7 +70,7 @@ void GameMaster::Initialize() {
     SpawnPlayerCar();
     auto& settings = hw::Platform::Of(engine()).settings();
     if (!settings.has(SettingKeys::FirstRun)) {
-        engine().time().timeScale = 0.f;
+        AdTimerShow::SetTimeScale(engine(), 0.f);
         // One screen at a time: the settings first; closing them opens the tutorial.
         if (settingScreen)
             settingScreen->setActive(true);
@@ -163,7 +164,8 @@ void GameMaster::SpawnPlayerCar() {
     // From behind the truck at once (with the trailer of a continued job), so that the
     // first frame, and any screen that stops the clock over it, shows the drive's view.
     if (hw::VehicleController* vc = vehicle(); vc && vc->followCamera) vc->followCamera->snap();
-    engine().time().timeScale = 1.f;
+    // An advertisement still up (the one a restart shows) keeps the new drive waiting.
+    AdTimerShow::SetTimeScale(engine(), 1.f);
 }
 
 void GameMaster::ApplyControlsType() {
@@ -270,7 +272,7 @@ void GameMaster::ChangeTruck() {
     ApplyUpgrades();
     followTruck();
     if (MissionMaster::instance) MissionMaster::instance->AddTrailer();
-    engine().time().timeScale = 1.f;
+    AdTimerShow::SetTimeScale(engine(), 1.f);
 }
 
 void GameMaster::SaveGame() {
@@ -333,7 +335,7 @@ void GameMaster::LoseGame() {
     state = GameState::LOSE;
     if (loseReason) loseReason->text = LoseReason();
     if (loseScreen) loseScreen->setActive(true);
-    engine().time().timeScale = 0.f;
+    AdTimerShow::SetTimeScale(engine(), 0.f);
 }
 
 void GameMaster::Restart() {

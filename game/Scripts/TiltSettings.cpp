@@ -55,25 +55,34 @@ std::string TiltSettings::DeadZoneText(float deadZone) {
     return Fixed(deadZone, 2);
 }
 
+const hw::TiltSteering& TiltSettings::current() const {
+    return driver ? driver->tilt : tilt_;
+}
+
 void TiltSettings::Start() {
-    if (driver) driver->tilt = Load(hw::Platform::Of(engine()).settings());
+    tilt_ = Load(hw::Platform::Of(engine()).settings());
+    if (driver) driver->tilt = tilt_;
+    Update();
 }
 
 void TiltSettings::Update() {
-    if (!driver) return;
-    if (sensitivityText) sensitivityText->text = SensitivityText(driver->tilt.sensitivity);
-    if (deadZoneText) deadZoneText->text = DeadZoneText(driver->tilt.deadZone);
+    const hw::TiltSteering& tilt = current();
+    for (const auto& text : sensitivityTexts)
+        if (text) text->text = SensitivityText(tilt.sensitivity);
+    for (const auto& text : deadZoneTexts)
+        if (text) text->text = DeadZoneText(tilt.deadZone);
 }
 
 void TiltSettings::step(float sensitivity, float deadZone) {
-    if (!driver) return;
-    hw::TiltSteering& tilt = driver->tilt;
+    hw::TiltSteering tilt = current();
     // Whole steps, so that repeated presses do not drift off the shown values.
     tilt.sensitivity =
         std::clamp(std::round((tilt.sensitivity + sensitivity) / SensitivityStep) * SensitivityStep,
                    MinSensitivity, MaxSensitivity);
     tilt.deadZone = std::clamp(std::round((tilt.deadZone + deadZone) / DeadZoneStep) * DeadZoneStep,
                                MinDeadZone, MaxDeadZone);
+    tilt_ = tilt;
+    if (driver) driver->tilt = tilt;
     Store(hw::Platform::Of(engine()).settings(), tilt);
     Update();
 }
@@ -82,8 +91,8 @@ const hw::ExposedType& TiltSettings::Exposed() {
     using T = TiltSettings;
     static const auto table = hw::Exposure<T>("TiltSettings")
                                   .field("driver", &T::driver)
-                                  .field("sensitivityText", &T::sensitivityText)
-                                  .field("deadZoneText", &T::deadZoneText)
+                                  .field("sensitivityTexts", &T::sensitivityTexts)
+                                  .field("deadZoneTexts", &T::deadZoneTexts)
                                   .operation("SensitivityDown", &T::SensitivityDown)
                                   .operation("SensitivityUp", &T::SensitivityUp)
                                   .operation("DeadZoneDown", &T::DeadZoneDown)

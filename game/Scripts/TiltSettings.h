@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
@@ -15,16 +16,20 @@ namespace haulway {
 
 // Tilt steering's sensitivity and dead zone, kept in the stored settings so that
 // they hold for every truck and every drive: read into the player's driver when
-// the drive starts, stepped by the settings screen's - and + buttons, and shown
-// on its labels.
+// the scene starts, stepped by the - and + buttons of every settings screen of
+// the scene, changed in the driver at once, and shown on each screen's labels.
+// Without a driver (the menu) only the stored settings change.
 class TiltSettings : public hw::Behaviour {
   public:
     static constexpr float SensitivityStep = 0.5f, MinSensitivity = 0.5f, MaxSensitivity = 5.f;
     static constexpr float DeadZoneStep = 0.05f, MinDeadZone = 0.f, MaxDeadZone = 0.3f;
 
     hw::Handle<hw::PlayerDriver> driver;
-    hw::Handle<hw::Text> sensitivityText;
-    hw::Handle<hw::Text> deadZoneText;
+    std::vector<hw::Handle<hw::Text>> sensitivityTexts;
+    std::vector<hw::Handle<hw::Text>> deadZoneTexts;
+
+    // The values in force: the driver's, or the stored ones read at the start.
+    const hw::TiltSteering& current() const;
 
     // The stored values, within their ranges; a value out of range is logged and
     // read as the nearest one, a missing one as the default.
@@ -47,6 +52,8 @@ class TiltSettings : public hw::Behaviour {
 
   private:
     void step(float sensitivity, float deadZone);
+
+    hw::TiltSteering tilt_;
 };
 
 }  // namespace haulway

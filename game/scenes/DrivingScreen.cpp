@@ -15,6 +15,7 @@
 #include "game/Scripts/Popup.h"
 #include "game/Scripts/ScreenNotice.h"
 #include "game/Scripts/StopSound.h"
+#include "game/Scripts/TiltSettings.h"
 #include "game/Scripts/Views/DrivingHud.h"
 #include "game/Scripts/Views/HornButton.h"
 #include "game/Source/DataControl/GameData/DataContainer.h"
@@ -29,6 +30,7 @@
 #include "game/scenes/MapScreen.h"
 #include "game/scenes/ModeButtons.h"
 #include "game/scenes/ScreenKit.h"
+#include "game/scenes/SettingsScreen.h"
 
 namespace haulway {
 namespace {
@@ -174,11 +176,11 @@ void Shortcut(hw::Engine& engine, const std::string& action,
         s.buttons.emplace_back(b);
 }
 
-// The pause screen: resume, save, restart, menu, the video, the garage, an advert and the
-// input modes.
+// The pause screen: resume, save, restart, menu, the video, the garage, an advert, the
+// input modes and the settings panel over it.
 void BuildPauseScreen(hw::GameObject& hud, hw::GameObject& pause, hw::Handle<GameMaster> master,
                       const std::function<void()>& togglePause, const std::function<void()>& save,
-                      const std::function<void()>& askRestart) {
+                      const std::function<void()>& askRestart, TiltSettings& tilt) {
     Button(pause, "Resume", {0.5f, 0.5f}, {0.f, 270.f}, {520.f, 110.f}, "RESUME", togglePause,
            Accent);
     Button(pause, "Save", {0.5f, 0.5f}, {-280.f, 145.f}, {500.f, 100.f}, "SAVE GAME", save);
@@ -194,6 +196,14 @@ void BuildPauseScreen(hw::GameObject& hud, hw::GameObject& pause, hw::Handle<Gam
     Button(pause, "Advert", {0.5f, 0.5f}, {280.f, -85.f}, {500.f, 100.f}, "SHOW AD",
            Call(master, &GameMaster::Showintads));
     BuildModeButtons(pause, {0.5f, 0.5f}, {0.f, -215.f}, {280.f, 110.f}, 320.f);
+    // In place of the pause screen, whose buttons would show through it; BACK returns.
+    hw::Handle<hw::GameObject> settings(&BuildSettingsPanel(hud, tilt, DrivingLook, &pause)),
+        self(&pause);
+    Button(pause, "Settings", {0.5f, 0.5f}, {0.f, -405.f}, {500.f, 90.f}, "SETTINGS",
+           [settings, self] {
+               if (self) self->setActive(false);
+               if (settings) settings->setActive(true);
+           });
 }
 
 // The speeding bar under the speed-limit sign, which the read-outs show while speeding
@@ -362,15 +372,19 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
             if (master) master->Restart();
         });
     };
-    BuildPauseScreen(hud, *top.pause, master, top.togglePause, SaveDrive(master), askRestart);
+    // One keeper of the tilt settings for the first drive's screen and the pause's panel.
+    TiltSettings& tilt = BuildTiltSettings(engine, &driver);
+    BuildPauseScreen(hud, *top.pause, master, top.togglePause, SaveDrive(master), askRestart, tilt);
     BuildLoseScreen(hud, gm, master, askRestart);
     gm.loadingScreen = &Screen(hud, "LoadingScreen", "LOADING...");
-    BuildFirstDriveScreens(hud, gm, driver, DrivingLook);
+    BuildFirstDriveScreens(hud, gm, tilt, DrivingLook);
 
     // Keys and gamepad buttons do what their buttons do: Esc or Start pauses and
-    // resumes, M opens and closes the map, L steps the lights.
+    // resumes (and leaves the settings panel), M opens and closes the map, L steps the
+    // lights.
     hw::Button* resume = top.pause->findChild("Resume")->getComponent<hw::Button>();
-    Shortcut(engine, "pause", {top.pauseButton, resume});
+    hw::Button* settingsBack = hud.findChild("SettingsPanel/Back")->getComponent<hw::Button>();
+    Shortcut(engine, "pause", {top.pauseButton, resume, settingsBack});
     Shortcut(engine, "map", {top.mapButton, top.closeMap});
     Shortcut(engine, "lights", {top.light});
 

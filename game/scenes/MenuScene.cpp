@@ -19,6 +19,8 @@
 #include "game/scenes/GarageScreen.h"
 #include "game/scenes/ModeButtons.h"
 #include "game/scenes/Monetization.h"
+#include "game/scenes/ScreenKit.h"
+#include "game/scenes/SettingsScreen.h"
 
 namespace haulway {
 namespace {
@@ -29,6 +31,7 @@ using hw::Vec4;
 
 const Vec4 Accent{0.95f, 0.6f, 0.1f, 1.f};
 const Vec4 Plain{0.85f, 0.87f, 0.9f, 1.f};
+const screens::ScreenLook SettingsLook{Vec4(0.05f, 0.07f, 0.1f, 1.f), -50.f, {1200.f, 110.f}, 80.f};
 
 // Binds a button to an operation of a behaviour on the same object.
 template <class T>
@@ -131,8 +134,17 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         .onClick.addListener([garage] {
             if (garage) garage->setActive(true);
         });
-    // The garage covers the whole menu, its own button included; the question and
-    // the short messages cover the garage.
+    // The input mode and the tilt settings, stored for the next drive.
+    hw::Handle<hw::GameObject> settings(&BuildSettingsPanel(
+        root, BuildTiltSettings(root.engine(), nullptr), SettingsLook, nullptr));
+    UiBuilder::CreateButton(root, "Settings", {1.f, 1.f}, {-40.f, -230.f}, {420.f, 130.f},
+                            "SETTINGS", Accent)
+        .onClick.addListener([settings] {
+            if (settings) settings->setActive(true);
+        });
+    // The garage and the settings cover the whole menu, their own buttons included; the
+    // question and the short messages cover the garage.
+    settings->transform().setAsLastSibling();
     garage->transform().setAsLastSibling();
     newCareer->transform().setAsLastSibling();
     BuildScreenNotice(root);

@@ -324,11 +324,15 @@ TEST_F(DrivingScreenTest, TheLayoutFitsEveryScreenShape) {
         const std::pair<const char*, std::vector<const char*>> panels[] = {
             {"PauseScreen",
              {"Title", "Resume", "Save", "Restart", "Menu", "Video", "Garage", "Advert",
-              "Mode WHEEL", "Mode ARROWS", "Mode TILT", "Mode TILT/Note"}},
+              "Mode WHEEL", "Mode ARROWS", "Mode TILT", "Mode TILT/Note", "Settings"}},
             {"SettingsScreen",
              {"Title", "Steering", "Mode WHEEL", "Mode ARROWS", "Mode TILT", "Mode TILT/Note",
               "SensitivityLabel", "SensitivityDown", "SensitivityValue", "SensitivityUp",
               "DeadZoneLabel", "DeadZoneDown", "DeadZoneValue", "DeadZoneUp", "Ok"}},
+            {"SettingsPanel",
+             {"Title", "Steering", "Mode WHEEL", "Mode ARROWS", "Mode TILT", "Mode TILT/Note",
+              "SensitivityLabel", "SensitivityDown", "SensitivityValue", "SensitivityUp",
+              "DeadZoneLabel", "DeadZoneDown", "DeadZoneValue", "DeadZoneUp", "Back"}},
             {"TutorialScreen", {"Title", "Jobs", "Keys", "MoreKeys", "Steer", "Pedals", "Start"}},
         };
         for (const auto& [panel, parts] : panels) {

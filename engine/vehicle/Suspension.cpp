@@ -12,6 +12,10 @@ namespace hw {
 namespace {
 
 constexpr float MinimumGroundFacing = 0.5f;  // cosine of the steepest ground a wheel stands on
+// A wheel pushed past its bump stop comes back out at this share of the overshoot per
+// second, at most BumpStopReturn m/s: firmly, without a bounce that throws the body up.
+constexpr float BumpStopRate = 10.f;
+constexpr float BumpStopReturn = 1.f;
 
 float AngularFrequency(float hz) {
     return 2.f * std::numbers::pi_v<float> * std::max(hz, 0.1f);
@@ -20,9 +24,9 @@ float AngularFrequency(float hz) {
 }  // namespace
 
 Suspension::Suspension(float sprungMass, float travel, float frequencyHz, float dampingRatio)
-    : travel_(std::max(travel, 0.f)) {
+    : travel_(std::max(travel, 0.f)), sprungMass_(std::max(sprungMass, 0.f)) {
     const float omega = AngularFrequency(frequencyHz);
-    const float m = std::max(sprungMass, 0.f);
+    const float m = sprungMass_;
     stiffness_ = m * omega * omega;
     damper_ = 2.f * std::max(dampingRatio, 0.f) * std::sqrt(stiffness_ * m);
 }
@@ -57,7 +61,17 @@ bool Suspension::support(VehicleWheel& w, Rigidbody& body, const Transform& owne
     const float compressionSpeed =
         wasGrounded ? (w.compression - before) / dt : -glm::dot(body.pointVelocity(hit->point), up);
     w.load = std::max(0.f, stiffness_ * w.compression + damper_ * compressionSpeed);
-    body.addForceAtPosition(up * w.load, hit->point);
+    const float overshoot = w.compression - travel_;
+    if (overshoot > 0.f) {
+        // On the bump stop: the corner's speed towards the ground is taken out within
+        // the step, and the overshoot is pushed back out.
+        const float closing = -glm::dot(body.pointVelocity(hit->point), up);
+        const float back = std::min(overshoot * BumpStopRate, BumpStopReturn);
+        w.load += std::max(0.f, sprungMass_ * (closing + back) / dt);
+    }
+    // The ground pushes back along its normal: along the body's own up, a body that
+    // pitches (nose up under the pull of a trailer) would be pushed back along the road.
+    body.addForceAtPosition(hit->normal * w.load, hit->point);
     return true;
 }
 

@@ -13,6 +13,9 @@ class Transform;
 // The springs and dampers a body rests on: one ray per wheel from the top of its
 // travel, and a push up at the contact that grows with the compression. Tuned by
 // frequency and damping ratio, so that a loaded and an empty body ride alike.
+// Pushed in beyond its travel a wheel sits on its bump stop, which gives no further:
+// a hard landing cannot sink the top of the travel into the ground, where the ray
+// would no longer find it and the body would rest on its belly.
 class Suspension {
   public:
     // `sprungMass` is the mass each wheel carries at rest.
@@ -29,6 +32,7 @@ class Suspension {
 
   private:
     float travel_;
+    float sprungMass_;
     float stiffness_;
     float damper_;
 };

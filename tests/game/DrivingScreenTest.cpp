@@ -4,6 +4,7 @@
 // a truck change, and a layout that fits small, large and phone-shaped screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -295,14 +297,18 @@ TEST_F(DrivingScreenTest, TheLayoutFitsEveryScreenShape) {
             }
         }
 
-        // The truck's box (wheels included) as the camera sees it.
+        // The truck's box as the camera sees it: its collider's outline, down to the
+        // underside of its drawn chassis.
         const hw::GameObject* camera = engine->findWithTag("MainCamera");
         const hw::Transform& eye = camera->transform();
         const float fov = camera->getComponent<hw::Camera>()->fieldOfView;
         const float t = std::tan(glm::radians(fov) * 0.5f);
         const hw::GameObject& body = *gm().playerCar->findChild("Body");
         const auto& box = *body.getComponent<hw::BoxCollider>();
-        const hw::Vec3 lo3 = box.center() - 0.5f * box.size() - hw::Vec3(0.f, 0.6f, 0.f);
+        const hw::GameObject& chassis = *body.findChild("Chassis");
+        hw::Vec3 lo3 = box.center() - 0.5f * box.size();
+        lo3.y = std::min(lo3.y, chassis.transform().localPosition().y -
+                                    0.5f * chassis.getComponent<hw::MeshRenderer>()->size.y);
         const hw::Vec3 hi3 = box.center() + 0.5f * box.size();
         hw::Vec2 lo(1e9f), hi(-1e9f);
         for (int c = 0; c < 8; ++c) {

@@ -49,12 +49,19 @@ struct Drive {
     // A running job puts its trailer behind the truck.
     void coupleTrailer() {
         if (!towing) return;
-        DataContainer::instance->missions.at(0).cargoType = "FOOD";
+        // A job from GENEVA to BERN, whose delivery point the drive never reaches.
+        auto& job = DataContainer::instance->missions.at(0);
+        job._startCity = static_cast<int>(DataContainer::Location::GENEVA);
+        job._finishCity = static_cast<int>(DataContainer::Location::BERN);
+        job.cargoType = "FOOD";
         MissionMaster::instance->StartMission(0);
     }
     hw::GameObject& truck() { return *GameMaster::instance->playerCar; }
     bool offTheStraight() {
-        return engine.time().time - startedAt_ > 16.0 || truck().transform().position().y < 0.f;
+        // A screen that stops the clock (a mission point's offers, the lose screen) ends
+        // the drive too: frames with a stopped clock are not the drive's cost.
+        return engine.time().time - startedAt_ > 16.0 || truck().transform().position().y < 0.f ||
+               engine.time().timeScale == 0.f;
     }
     void restart() {
         // Back to GENEVA's spawn point with the world around it, as a new drive starts.

@@ -17,8 +17,10 @@
 #include "game/Scripts/Views/StationSign.h"
 #include "game/Scripts/Waypoint.h"
 #include "game/Source/Misc/GasRepairStation.h"
+#include "game/Source/Traffic/TrafficFilter.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/Content/TilePath.h"
+#include "game/scenes/Content/TrafficCars.h"
 #include "game/scenes/Content/TruckModels.h"
 #include "tests/game/WorldTestKit.h"
 #include "tests/support/TempFolder.h"
@@ -345,6 +347,143 @@ TEST_F(WorldContentTest, EveryStationHasASignWithWhatItSells) {
         EXPECT_TRUE(sign->front && sign->back);
         EXPECT_TRUE(sign->gameObject().getComponentInChildren<hw::BoxCollider>(true));
     }
+}
+
+// How far `world` lies from the footprint of an upright `box` across the ground, 0 inside.
+float FlatGap(const hw::BoxCollider& box, const hw::Vec3& world) {
+    const hw::Vec3 local = box.transform().inverseTransformPoint(world) - box.center();
+    const hw::Vec3 half = 0.5f * box.size();
+    return std::hypot(std::max(std::abs(local.x) - half.x, 0.f),
+                      std::max(std::abs(local.z) - half.z, 0.f));
+}
+
+// The solid colliders a city stands up on its floor: all but its floor and its volumes.
+std::vector<hw::BoxCollider*> Solids(const City& city) {
+    std::vector<hw::BoxCollider*> all, solids;
+    city.gameObject().getComponentsInChildren<hw::BoxCollider>(all, true);
+    for (hw::BoxCollider* box : all)
+        if (!box->isTrigger() && !box->gameObject().compareTag("Road")) solids.push_back(box);
+    return solids;
+}
+
+// Each building of a shown city stands as drawn: a solid box over its walls and roof,
+// met by the truck and the traffic cars, unseen by the traffic sphere.
+TEST_F(WorldContentTest, EveryBuildingIsASolidBoxOverWhatIsDrawn) {
+    for (auto& city : tm().citiesPool) {
+        tm().JumpTo(*city);
+        ASSERT_TRUE(city->cityBlock) << city->gameObject().name();
+        int buildings = 0;
+        for (hw::Transform* t : city->cityBlock->transform().children()) {
+            const std::string where = city->gameObject().name() + "/" + t->gameObject().name() +
+                                      " " + std::to_string(buildings++);
+            const auto* drawn = t->gameObject().getComponent<hw::MeshRenderer>();
+            const auto* box = t->gameObject().getComponent<hw::BoxCollider>();
+            ASSERT_TRUE(drawn && drawn->mesh()) << where;
+            ASSERT_TRUE(box) << where << " has no collider";
+            EXPECT_TRUE(box->enabled() && !box->isTrigger()) << where;
+            EXPECT_EQ(box->attachedRigidbody(), nullptr) << where << " is not static";
+            EXPECT_TRUE(box->filter().touches(hw::CollisionFilter{})) << where << ": the truck";
+            EXPECT_TRUE(box->filter().touches(TrafficFilter::Car())) << where << ": the cars";
+            EXPECT_FALSE(TrafficFilter::Sphere().sees(box->filter().group)) << where;
+            // The rim of the roof reaches 0.15 m past the walls, the rooftop box higher.
+            const hw::Vec3 lo = box->center() - 0.5f * box->size();
+            const hw::Vec3 hi = box->center() + 0.5f * box->size();
+            const hw::Vec3 drawnLo = drawn->mesh()->boundsMin(),
+                           drawnHi = drawn->mesh()->boundsMax();
+            for (int axis : {0, 2}) {
+                EXPECT_NEAR(lo[axis], drawnLo[axis], 0.2f) << where << " axis " << axis;
+                EXPECT_NEAR(hi[axis], drawnHi[axis], 0.2f) << where << " axis " << axis;
+            }
+            EXPECT_NEAR(lo.y, drawnLo.y, 0.05f) << where << ": stands on the ground";
+            EXPECT_LE(hi.y, drawnHi.y) << where;
+            EXPECT_GT(hi.y, drawnHi.y - 2.f) << where << ": as high as drawn";
+        }
+        EXPECT_GT(buildings, 20) << city->gameObject().name();
+    }
+}
+
+// No solid thing of a city stands on a lane: every waypoint and the way from it to
+// the next keeps half the widest car's width from each one, so traffic drives its
+// lanes; nor where a new game puts the truck, the longest truck with the longest
+// trailer behind it, nor where the rescue puts it (a lane).
+TEST_F(WorldContentTest, EveryCitysSolidThingsStandClearOfItsLanesAndSpawnPoint) {
+    float widestCar = 0.f;
+    for (const auto& m : TrafficCars::Load().models)
+        widestCar = std::max(widestCar, m.bodySize.x);
+    float widestTruck = 0.f, longest = 0.f, longestTrailer = 0.f;
+    const TruckModels models = TruckModels::Load();
+    for (const auto& m : models.models) {
+        widestTruck = std::max(widestTruck, m.bodySize.x);
+        longest = std::max(longest, m.bodySize.z);
+    }
+    for (const auto& t : models.trailers)
+        longestTrailer = std::max(longestTrailer, t.length);
+    for (auto& city : tm().citiesPool) {
+        tm().JumpTo(*city);
+        const std::string name = city->gameObject().name();
+        const auto solids = Solids(*city);
+        EXPECT_GT(solids.size(), 30u) << name << ": buildings, poles, signs and barriers";
+        std::vector<Waypoint*> nodes;
+        city->gameObject().getComponentsInChildren<Waypoint>(nodes, true);
+        ASSERT_FALSE(nodes.empty()) << name;
+        const hw::Transform& spawn = city->spawnPoint->transform();
+        for (hw::BoxCollider* box : solids) {
+            const std::string where = name + ": " + box->gameObject().path();
+            for (Waypoint* w : nodes) {
+                const hw::Vec3 a = w->transform().position();
+                const hw::GameObject* next = w->possibleNodes[0].get();
+                const hw::Vec3 b = next ? next->transform().position() : a;
+                float gap = 1e9f;
+                for (float s = 0.f; s <= 1.f; s += 0.05f)
+                    gap = std::min(gap, FlatGap(*box, a + s * (b - a)));
+                EXPECT_GT(gap, 0.5f * widestCar)
+                    << where << " on the lane at " << w->gameObject().name();
+            }
+            float gap = 1e9f;
+            for (float s = -longest - longestTrailer - 2.f; s <= 5.f; s += 0.25f)
+                gap = std::min(gap, FlatGap(*box, spawn.position() + s * spawn.forward()));
+            EXPECT_GT(gap, 0.5f * widestTruck + 0.5f) << where << " at the spawn point";
+        }
+    }
+}
+
+// A building's collider comes and goes with its city: a ray down onto the roof finds it
+// while the city is shown, wherever the city was put, and finds nothing once it is hidden.
+TEST_F(WorldContentTest, ABuildingIsSolidOnlyWhileItsCityIsShown) {
+    hw::PhysicsWorld& physics = hw::PhysicsWorld::Of(world->engine);
+    auto roofHit = [&](const hw::GameObject& building) {
+        const hw::Vec3 top = building.transform().position() + hw::Vec3(0.f, 60.f, 0.f);
+        auto hit = physics.raycast(top, {0.f, -1.f, 0.f}, 70.f);
+        return hit && hit->gameObject.get() == &building;
+    };
+    tm().JumpTo(*tm().citiesPool.front());
+    world->engine.step(1.0 / 60.0);
+    const size_t colliders = physics.colliderCount();
+    for (Road& road : tm().roads) {
+        // The finish city is put at the end of the road laid out from its start.
+        tm().ShowCityNeighbors(*road.startCity());
+        world->engine.step(1.0 / 60.0);
+        tm().ShowRoad(*road.tiles.back());
+        world->engine.step(1.0 / 60.0);
+        City& city = *road.finishCity();
+        ASSERT_TRUE(city.active && city.cityBlock) << road.name;
+        std::vector<hw::Vec3> places;
+        for (hw::Transform* t : city.cityBlock->transform().children()) {
+            EXPECT_TRUE(roofHit(t->gameObject())) << road.name << ": " << t->gameObject().path();
+            places.push_back(t->position());
+        }
+        tm().JumpTo(road.startCity() == &city ? *tm().citiesPool.back() : *road.startCity());
+        world->engine.step(1.0 / 60.0);
+        if (city.active) continue;  // a loop road's city
+        for (const hw::Vec3& p : places) {
+            auto hit = physics.raycast(p + hw::Vec3(0.f, 60.f, 0.f), {0.f, -1.f, 0.f}, 70.f);
+            EXPECT_TRUE(!hit || hit->gameObject->compareTag("Road"))
+                << road.name << ": something stays at a hidden building's place";
+        }
+    }
+    tm().JumpTo(*tm().citiesPool.front());
+    world->engine.step(1.0 / 60.0);
+    EXPECT_EQ(physics.colliderCount(), colliders) << "shown and hidden, no collider is left over";
 }
 
 // Beyond the fields and margins the far ground goes on: seen from every road and

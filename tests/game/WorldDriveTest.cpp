@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/driver/ConsoleDriver.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Lettering.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -246,6 +247,62 @@ TEST_F(WorldMapTest, TheMarkerMovesAlongTheRoadAndTheDestinationIsRinged) {
     engine->stepFrames(1);
     EXPECT_FALSE(ring.activeSelf());
 }
+
+class WorldBuildingDriveTest : public WorldDriveTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+// Driven at full throttle across a street into the building on its far side, the
+// truck stops against the wall: one hit, reported as a crash that costs health.
+TEST_P(WorldBuildingDriveTest, ATruckDrivenIntoABuildingStopsAgainstIt) {
+    driven();
+    startDrive();
+    ASSERT_FALSE(Teleport(*engine, std::string(GetParam()) + "/Lanes/N_Out3").contains("error"));
+    engine->stepFrames(30);
+    City& city = *tm().activeCity;
+    ASSERT_EQ(city.gameObject().name(), GetParam());
+    ASSERT_TRUE(city.cityBlock);
+    // The building nearest the crossing on the north street's east side.
+    const hw::Transform& root = city.transform();
+    hw::GameObject* building = nullptr;
+    for (hw::Transform* t : city.cityBlock->transform().children()) {
+        const hw::Vec3 p = root.inverseTransformPoint(t->position());
+        if (p.x > 0.f && p.z > 0.f &&
+            (!building || glm::length(p) < glm::length(root.inverseTransformPoint(
+                                               building->transform().position()))))
+            building = &t->gameObject();
+    }
+    ASSERT_TRUE(building);
+    const auto* drawn = building->getComponent<hw::MeshRenderer>();
+    ASSERT_TRUE(drawn && drawn->mesh());
+    const hw::Vec3 centre = root.inverseTransformPoint(building->transform().position());
+    const float face = centre.x + drawn->mesh()->boundsMin().x;  // its west wall as drawn
+    // 45 m back from the wall, across the north street, facing east.
+    PlaceTruck(truck(), root.transformPoint({face - 45.f, 0.f, centre.z}),
+               root.eulerAngles().y + 90.f);
+    engine->stepFrames(30);
+    ASSERT_TRUE(onWheels());
+    const float health = tc().healthCurrent;
+    const int crashes = vc().crashCount();
+    const float halfLength =
+        0.5f * truck().findChild("Body")->getComponent<hw::BoxCollider>()->size().z;
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+    float fastest = 0.f, nearest = -1e9f;
+    for (int i = 0; i < 10 * 60; ++i) {
+        engine->stepFrames(1);
+        fastest = std::max(fastest, vc().speed());
+        nearest = std::max(nearest, root.inverseTransformPoint(truck().transform().position()).x);
+    }
+    EXPECT_GT(fastest, 30.f) << "at speed";
+    EXPECT_EQ(vc().crashCount(), crashes + 1) << "one hit";
+    EXPECT_LT(tc().healthCurrent, health) << "that costs health";
+    EXPECT_LT(nearest + halfLength, face + 0.5f) << "the truck stopped at the wall";
+    EXPECT_GT(nearest + halfLength, face - 3.f) << "against it";
+    EXPECT_LT(vc().speed(), 5.f) << "and stays there";
+    EXPECT_EQ(rescues(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cities, WorldBuildingDriveTest,
+                         ::testing::Values("LYON", "BERN", "MILAN", "NEWCITY"));
 
 }  // namespace
 }  // namespace haulway

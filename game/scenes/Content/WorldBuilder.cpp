@@ -90,7 +90,22 @@ struct Placed {
     hw::Vec3 local;
     float heading = 0.f;
     hw::Vec3 colour{1.f};
+    hw::Vec3 solid{0.f};  // a box standing on the part's base; none where it is zero
 };
+
+// A static box of `size` standing on the base of `o`, in the default group: the truck,
+// its trailer and the traffic cars meet it, the traffic sphere does not see it.
+void AddSolid(hw::GameObject& o, const hw::Vec3& size, float base = 0.f) {
+    auto& box = o.addComponent<hw::BoxCollider>();
+    box.setSize(size);
+    box.setCenter({0.f, base + 0.5f * size.y, 0.f});
+}
+
+// The solid part of a building as MeshFactory::Building draws it: its walls and the
+// roof's rim over them (the rooftop box is out of reach).
+hw::Vec3 BuildingSolid(const hw::Vec3& walls) {
+    return {walls.x, walls.y + 0.4f, walls.z};
+}
 
 hw::Template BlockOf(std::string name, std::vector<Placed> parts) {
     return hw::Template{
@@ -101,6 +116,7 @@ hw::Template BlockOf(std::string name, std::vector<Placed> parts) {
                 o.transform().setLocalPosition(p.local);
                 o.transform().setLocalRotation(hw::math::Euler(0.f, p.heading, 0.f));
                 o.addComponent<hw::MeshRenderer>(p.mesh, p.colour);
+                if (p.solid.x > 0.f) AddSolid(o, p.solid);
             }
         }};
 }
@@ -279,7 +295,7 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     // The post ends under the board, so that it hides none of the lettering.
     constexpr float PostHeight = PylonBoardHeight - 0.5f * PylonBoardSize.y;
     hw::GameObject& post = part(pylon, "Post", {0.f, 0.5f * PostHeight, 0.f});
-    post.addComponent<hw::BoxCollider>().setSize({0.4f, PostHeight, 0.4f});
+    AddSolid(post, {0.4f, PostHeight, 0.4f}, -0.5f * PostHeight);
     AddMesh(post,
             shared("pylonPost",
                    [] {
@@ -289,6 +305,7 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     hw::GameObject& board = part(pylon, "Board", {0.f, PylonBoardHeight, 0.f});
     AddMesh(board, shared("pylonBoard", [] { return hw::MeshFactory::Box(PylonBoardSize); }),
             colour);
+    AddSolid(board, PylonBoardSize, -0.5f * PylonBoardSize.y);
     board.getComponent<hw::MeshRenderer>()->emission = 0.3f;
     auto& sign = pylon.addComponent<StationSign>();
     sign.repairStation = repair;
@@ -316,6 +333,7 @@ void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, con
                            return hw::MeshFactory::Box({0.2f, NameSignHeight, 0.2f});
                        }),
                 hw::Vec3(0.55f));
+        AddSolid(post, {0.2f, NameSignHeight, 0.2f}, -0.5f * NameSignHeight);
     }
     hw::GameObject& board = part(o, "Board", {0.f, NameSignHeight, 0.f});
     AddMesh(board,
@@ -324,6 +342,7 @@ void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, con
                        return hw::MeshFactory::Box({width, 2.f * NameLetterHeight, 0.2f});
                    }),
             hw::Vec3(0.08f, 0.36f, 0.2f));
+    AddSolid(board, {width, 2.f * NameLetterHeight, 0.2f}, -NameLetterHeight);
     board.getComponent<hw::MeshRenderer>()->emission = 0.2f;
     hw::GameObject& letters = part(o, "Text", {0.f, NameSignHeight, -0.12f});
     AddMesh(letters,
@@ -444,11 +463,13 @@ WorldBuilder::CityLanes WorldBuilder::crossOfStreets(const CityParts& parts,
         arms.in[side] = lane(*parts.lanes, arm + "_In", inPts, -d);
         Waypoint& stop = *arms.in[side].nodes.back();
         stop.manual = true;
-        // A traffic light for the lane coming in, on its right at the crossing.
+        // A traffic light for the lane coming in, on its right beside the stop line and
+        // beyond the verge, out of the corner that a truck turning at the crossing sweeps.
         hw::GameObject& light = part(*parts.props, "Light_" + arm,
-                                     (CrossingRadius + 2.f) * d - (lanes.laneOffset + 4.f) * r);
+                                     (CrossingRadius + 6.f) * d - (0.5f * RoadWidth + 2.f) * r);
         light.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
                                              hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f));
+        AddSolid(light, {0.3f, 5.f, 0.3f}, -2.5f);  // the pole, centred as it is drawn
         light.addComponent<hw::LightSource>(hw::LightSource::Type::Point, hw::Vec3(1.f, 0.f, 0.f),
                                             2.f, 12.f);
         // The north and south arms start red, east and west green, so that the
@@ -572,7 +593,7 @@ hw::Template WorldBuilder::cityBlock(const WorldContent::City& def) {
                     auto mesh = shared("building" + std::to_string(v), [&] {
                         return hw::MeshFactory::Building(size, hw::Vec3(1.f));
                     });
-                    parts.push_back({mesh, {qx * a, 0.f, qz * b}, 0.f, wall});
+                    parts.push_back({mesh, {qx * a, 0.f, qz * b}, 0.f, wall, BuildingSolid(size)});
                 }
     return BlockOf(def.name + "Block", std::move(parts));
 }

@@ -65,6 +65,9 @@ struct Drive {
     }
     void restart() {
         // Back to GENEVA's spawn point with the world around it, as a new drive starts.
+        // A run of drives meets traffic now and then, and with a job each hit costs
+        // cargo damage: the cash is topped up so that the drive is never lost.
+        DataContainer::instance->userCash = std::max(DataContainer::instance->userCash, 900);
         engine.loadScene("Game");
         engine.stepFrames(10);
         coupleTrailer();
@@ -100,6 +103,7 @@ void BM_GameFrameDriving(benchmark::State& state) {
     double total = 0.0;
     Worst worst, worstQuiet;
     int framesSinceEntry = 1000;
+    int framesNotPlaying = 0;
     std::string lastEntry;
     for (auto _ : state) {
         if (drive.offTheStraight()) {
@@ -116,6 +120,7 @@ void BM_GameFrameDriving(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count();
         micros.push_back(us);
+        framesNotPlaying += !GameMaster::instance->playing();
         total += us;
         tm = TilesMaster::instance.get();
         std::string entered = tm ? PieceEntered(*tm, city, tile) : std::string();
@@ -142,6 +147,8 @@ void BM_GameFrameDriving(benchmark::State& state) {
     state.counters["worst_us"] = micros.back();
     state.counters["x_realtime"] = (1e6 / 60.0) / (total / static_cast<double>(micros.size()));
     state.counters["speed"] = GameMaster::instance->vehicle()->speed();
+    // Frames of a drive that was lost or paused: the figures above measure a drive only at 0.
+    state.counters["not_playing"] = framesNotPlaying;
     state.counters["colliders"] =
         static_cast<double>(hw::PhysicsWorld::Of(drive.engine).colliderCount());
 }

@@ -31,10 +31,12 @@ constexpr float KingpinSetback = 1.2f;     // from a trailer's front to its king
 // a car meets its front, side or back; below that only the wheels reach, so the frame
 // clears the road's joints and the kerbs, also with the springs on their bump stops.
 constexpr float ColliderBottom = 0.8f;
-// A trailer's front rests over the truck's frame, its collider starting at the floor;
-// behind the truck the under-run guards fill it down to the truck's collider bottom.
-// They start this far behind the kingpin, clear of the truck's back and rear wheels
-// however far the trailer swings.
+// A trailer's collider starts this high, over the truck's frame (whose collider fills
+// the space below), clear of the truck's wheel rays when the two tilt against each
+// other; behind the truck the under-run guards fill it down to the truck's collider
+// bottom. They start this far behind the kingpin, clear of the truck's back and rear
+// wheels however far the trailer swings.
+constexpr float TrailerBottom = 1.4f;
 constexpr float GuardSetback = 2.6f;
 
 // Bounds of the models' numbers: a body within 50 m, a mass within 1,000 t.
@@ -118,27 +120,28 @@ void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckM
 
     const float floorY = Clearance + 0.5f - ComHeight;
     const hw::Vec3 size{body.x + 0.1f, body.y * 0.95f, t.length};
-    const float top = floorY + size.y;
+    const float top = floorY + size.y, bottom = TrailerBottom - ComHeight;
     auto& box = o.addComponent<hw::BoxCollider>();
-    box.setSize({size.x, top - floorY, size.z});
-    box.setCenter({0.f, 0.5f * (top + floorY), 0.f});
+    box.setSize({size.x, top - bottom, size.z});
+    box.setCenter({0.f, 0.5f * (top + bottom), 0.f});
     const float guardFront = 0.5f * t.length - KingpinSetback - GuardSetback;
     const float guardBottom = ColliderBottom - ComHeight;
     if (guardFront > -0.5f * t.length) {
         hw::GameObject& guards = Part(o, "Guards", {0.f, 0.f, 0.f});
         guards.setTag("Trailer");
         const float length = guardFront + 0.5f * t.length;
-        const float y = 0.5f * (floorY + guardBottom), z = 0.5f * (guardFront - 0.5f * t.length);
+        const float y = 0.5f * (bottom + guardBottom), z = 0.5f * (guardFront - 0.5f * t.length);
         auto& guard = guards.addComponent<hw::BoxCollider>();
-        guard.setSize({size.x, floorY - guardBottom, length});
+        guard.setSize({size.x, bottom - guardBottom, length});
         guard.setCenter({0.f, y, z});
-        // Drawn as a rail along each side and a bar across the back.
+        // Drawn as a rail along each side and a bar across the back, at their bottom.
         const hw::Vec3 steel(0.2f);
+        const float rail = guardBottom + 0.1f;
         for (float side : {-1.f, 1.f})
             Box(Part(guards, side < 0.f ? "RailL" : "RailR",
-                     {side * (0.5f * size.x - 0.05f), y, z}),
+                     {side * (0.5f * size.x - 0.05f), rail, z}),
                 {0.1f, 0.16f, length}, steel);
-        Box(Part(guards, "RearBar", {0.f, y, -0.5f * t.length + 0.06f}), {size.x, 0.2f, 0.12f},
+        Box(Part(guards, "RearBar", {0.f, rail, -0.5f * t.length + 0.06f}), {size.x, 0.2f, 0.12f},
             steel);
     }
     BuildTrailerBody(o, t, floorY, size);

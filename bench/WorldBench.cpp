@@ -2,7 +2,7 @@
 // longest road (the whole road and a city are laid out) and entering the city
 // with the most roads (its road ends come out). Each is timed alone; the frame
 // after it (physics catching up with the moved pieces, block copies destroyed)
-// is timed separately as the step's follow-up cost.
+// is timed separately as the step's follow-up cost. A city shown alone is timed too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -109,8 +109,39 @@ void BM_FrameAfterShowRoad(benchmark::State& state) {
         static_cast<double>(hw::PhysicsWorld::Of(w.engine).colliderCount());
 }
 
+// A hidden city shown alone (its block copy made, buildings and their colliders with it),
+// then the frame that takes the new colliders into the physics world.
+void BM_ActivateCity(benchmark::State& state) {
+    RealWorld& w = World();
+    City& city = *w.tm->citiesPool.back();
+    const bool frame = state.range(0) != 0;
+    for (auto _ : state) {
+        city.Deactivate();
+        w.engine.step(1.0 / 60.0);
+        auto t0 = std::chrono::steady_clock::now();
+        if (frame) {
+            city.Activate();
+            t0 = std::chrono::steady_clock::now();
+            w.engine.step(1.0 / 60.0);
+        } else {
+            city.Activate();
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (!frame) w.engine.step(1.0 / 60.0);
+    }
+    state.counters["colliders"] =
+        static_cast<double>(hw::PhysicsWorld::Of(w.engine).colliderCount());
+}
+
 }  // namespace
 
+BENCHMARK(BM_ActivateCity)
+    ->ArgName("frame")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowRoadLongestRoadEndTile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowCityNeighborsBusiestCity)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAfterShowRoad)

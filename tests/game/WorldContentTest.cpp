@@ -429,6 +429,9 @@ TEST_F(WorldContentTest, EveryCitysSolidThingsStandClearOfItsLanesAndSpawnPoint)
         const hw::Transform& spawn = city->spawnPoint->transform();
         for (hw::BoxCollider* box : solids) {
             const std::string where = name + ": " + box->gameObject().path();
+            EXPECT_TRUE(box->filter().touches(hw::CollisionFilter{}) &&
+                        box->filter().touches(TrafficFilter::Car()))
+                << where << " is not met by the truck and the cars";
             for (Waypoint* w : nodes) {
                 const hw::Vec3 a = w->transform().position();
                 const hw::GameObject* next = w->possibleNodes[0].get();

@@ -17,6 +17,7 @@
 #include "game/Scripts/Views/StationSign.h"
 #include "game/Scripts/Waypoint.h"
 #include "game/Source/Misc/GasRepairStation.h"
+#include "game/Source/Missions/MissionPoint.h"
 #include "game/Source/Traffic/TrafficFilter.h"
 #include "game/Source/Utilities/ContentFile.h"
 #include "game/scenes/Content/TilePath.h"
@@ -405,7 +406,8 @@ TEST_F(WorldContentTest, EveryBuildingIsASolidBoxOverWhatIsDrawn) {
 // No solid thing of a city stands on a lane: every waypoint and the way from it to
 // the next keeps half the widest car's width from each one, so traffic drives its
 // lanes; nor where a new game puts the truck, the longest truck with the longest
-// trailer behind it, nor where the rescue puts it (a lane).
+// trailer behind it, nor where the rescue puts it (a lane), nor on a mission point or a
+// station's pad.
 TEST_F(WorldContentTest, EveryCitysSolidThingsStandClearOfItsLanesAndSpawnPoint) {
     float widestCar = 0.f;
     for (const auto& m : TrafficCars::Load().models)
@@ -427,6 +429,14 @@ TEST_F(WorldContentTest, EveryCitysSolidThingsStandClearOfItsLanesAndSpawnPoint)
         city->gameObject().getComponentsInChildren<Waypoint>(nodes, true);
         ASSERT_FALSE(nodes.empty()) << name;
         const hw::Transform& spawn = city->spawnPoint->transform();
+        std::vector<hw::BoxCollider*> places;
+        for (auto& point : city->missionPoints)
+            places.push_back(point->gameObject().getComponent<hw::BoxCollider>());
+        std::vector<GasRepairStation*> stations;
+        city->gameObject().getComponentsInChildren<GasRepairStation>(stations, true);
+        for (GasRepairStation* station : stations)
+            places.push_back(station->gameObject().getComponent<hw::BoxCollider>());
+        ASSERT_EQ(places.size(), city->missionPoints.size() + 2) << name;
         for (hw::BoxCollider* box : solids) {
             const std::string where = name + ": " + box->gameObject().path();
             EXPECT_TRUE(box->filter().touches(hw::CollisionFilter{}) &&
@@ -446,6 +456,10 @@ TEST_F(WorldContentTest, EveryCitysSolidThingsStandClearOfItsLanesAndSpawnPoint)
             for (float s = -longest - longestTrailer - 2.f; s <= 5.f; s += 0.25f)
                 gap = std::min(gap, FlatGap(*box, spawn.position() + s * spawn.forward()));
             EXPECT_GT(gap, 0.5f * widestTruck + 0.5f) << where << " at the spawn point";
+            // The truck can drive onto every mission point and station pad.
+            for (hw::BoxCollider* place : places)
+                EXPECT_FALSE(BoxesOverlap(*box, *place))
+                    << where << " stands in " << place->gameObject().path();
         }
     }
 }

@@ -35,9 +35,10 @@ const hw::Vec3 GrassColour(0.36f, 0.42f, 0.3f);
 const hw::Vec3 FarGrassColour(0.31f, 0.37f, 0.26f);
 const hw::Vec3 FuelColour(0.9f, 0.2f, 0.15f);
 const hw::Vec3 RepairColour(0.2f, 0.4f, 0.9f);
-constexpr float SurfaceOverlap = 0.2f;   // each surface box reaches past its ends
-constexpr int CurveSurfaces = 4;         // boxes under a flat curve
-constexpr float PylonOffset = 6.f;       // from a station's pad centre to its pylon
+constexpr float SurfaceOverlap = 0.2f;  // each surface box reaches past its ends
+constexpr int CurveSurfaces = 4;        // boxes under a flat curve
+// From a station's pad centre to its pylon; the board, end-on to the pad, stays clear of it.
+constexpr float PylonOffset = 6.5f;
 constexpr float PylonBoardHeight = 5.f;  // the centre of a station's board
 constexpr hw::Vec3 PylonBoardSize{4.6f, 2.6f, 0.3f};
 constexpr float NameLetterHeight = 1.6f;

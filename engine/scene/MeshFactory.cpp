@@ -242,10 +242,15 @@ MeshData MeshFactory::Building(const Vec3& size, const Vec3& wallColour, float f
     return m;
 }
 
+Vec2 MeshFactory::TreeTrunk(float height) {
+    return {height * 0.04f + 0.08f, height * 0.35f};
+}
+
 MeshData MeshFactory::Tree(float height, const Vec3& crownColour) {
     MeshData m;
-    const float trunkH = height * 0.35f;
-    m.append(Cylinder(height * 0.04f + 0.08f, trunkH, 6, Vec3(0.36f, 0.25f, 0.16f)),
+    const Vec2 trunk = TreeTrunk(height);
+    const float trunkH = trunk.y;
+    m.append(Cylinder(trunk.x, trunkH, 6, Vec3(0.36f, 0.25f, 0.16f)),
              glm::translate(Mat4(1.f), Vec3(0, trunkH * 0.5f, 0)));
     const float crownR = height * 0.28f + 0.4f;
     for (int layer = 0; layer < 3; ++layer) {

@@ -53,6 +53,8 @@ class MeshFactory {
     static MeshData Building(const Vec3& size, const Vec3& wallColour, float floorHeight = 3.2f);
     // A trunk and a layered crown, standing on y = 0.
     static MeshData Tree(float height, const Vec3& crownColour = Vec3(0.2f, 0.5f, 0.2f));
+    // The trunk of a Tree of `height`: its radius (x) and how high it stands (y).
+    static Vec2 TreeTrunk(float height);
     // A pole with an arm and a lamp head over +z, standing on y = 0.
     static MeshData LampPost(float height = 7.f);
 };

@@ -503,6 +503,229 @@ TEST_F(WorldContentTest, ABuildingIsSolidOnlyWhileItsCityIsShown) {
     EXPECT_EQ(physics.colliderCount(), colliders) << "shown and hidden, no collider is left over";
 }
 
+// The widest traffic car and truck, across.
+float WidestCar() {
+    float widest = 0.f;
+    for (const auto& m : TrafficCars::Load().models)
+        widest = std::max(widest, m.bodySize.x);
+    return widest;
+}
+
+float WidestTruck() {
+    float widest = 0.f;
+    for (const auto& m : TruckModels::Load().models)
+        widest = std::max(widest, m.bodySize.x);
+    return widest;
+}
+
+// The solid things a shown tile stands up beside its road: all but its surface and volume.
+std::vector<hw::BoxCollider*> Solids(const Tile& tile) {
+    std::vector<hw::BoxCollider*> all, solids;
+    tile.gameObject().getComponentsInChildren<hw::BoxCollider>(all, true);
+    for (hw::BoxCollider* box : all)
+        if (!box->isTrigger() && !box->gameObject().compareTag("Road")) solids.push_back(box);
+    return solids;
+}
+
+// How far from its axis and how high the part of `mesh` on the ground reaches: the
+// walls of a house, the trunk of a tree.
+struct Footing {
+    hw::Vec2 half{0.f};  // the footprint's half extents across x and z
+    float top = 0.f;     // the highest point drawn over the footprint's rim
+};
+
+Footing FootingOf(const hw::MeshData& mesh) {
+    Footing f;
+    for (const hw::MeshVertex& v : mesh.vertices())
+        if (v.position.y < 0.01f)
+            f.half = glm::max(f.half, hw::Vec2(std::abs(v.position.x), std::abs(v.position.z)));
+    // A house's walls and a trunk rise straight from the footprint's rim.
+    const float rim = 0.9f * std::min(f.half.x, f.half.y);
+    for (const hw::MeshVertex& v : mesh.vertices())
+        if (std::abs(v.position.x) <= f.half.x + 0.01f &&
+            std::abs(v.position.z) <= f.half.y + 0.01f &&
+            std::hypot(v.position.x, v.position.z) >= rim)
+            f.top = std::max(f.top, v.position.y);
+    return f;
+}
+
+// Each house and tree beside every road stands as drawn: a static solid box that the
+// truck and the traffic cars meet, over a house's walls and around a tree's trunk only,
+// so that a truck beside a tree is not stopped by its crown.
+TEST_F(WorldContentTest, EveryHouseAndTreeBesideARoadIsSolidAsDrawn) {
+    int trees = 0, houses = 0;
+    for (size_t r = 0; r < tm().roads.size(); ++r) {
+        Road& road = tm().roads[r];
+        tm().ShowRoad(*road.tiles.front());
+        for (size_t t = 0; t < road.tiles.size(); ++t) {
+            const Tile& tile = *road.tiles[t];
+            const std::string kind = content->kinds[content->roads[r].tiles[t]].name;
+            ASSERT_TRUE(tile.cityBlock) << road.name << " tile " << t;
+            int tileHouses = 0;
+            for (hw::Transform* part : tile.cityBlock->transform().children()) {
+                const std::string where = road.name + " tile " + std::to_string(t) + " (" + kind +
+                                          ") " + part->gameObject().path();
+                const auto* drawn = part->gameObject().getComponent<hw::MeshRenderer>();
+                const auto* box = part->gameObject().getComponent<hw::BoxCollider>();
+                ASSERT_TRUE(drawn && drawn->mesh()) << where;
+                ASSERT_TRUE(box) << where << " has no collider";
+                EXPECT_TRUE(box->enabled() && !box->isTrigger()) << where;
+                EXPECT_EQ(box->attachedRigidbody(), nullptr) << where << " is not static";
+                EXPECT_TRUE(box->filter().touches(hw::CollisionFilter{})) << where << ": truck";
+                EXPECT_TRUE(box->filter().touches(TrafficFilter::Car())) << where << ": cars";
+                EXPECT_FALSE(TrafficFilter::Sphere().sees(box->filter().group)) << where;
+                const Footing foot = FootingOf(*drawn->mesh());
+                const hw::Vec3 lo = box->center() - 0.5f * box->size();
+                const hw::Vec3 hi = box->center() + 0.5f * box->size();
+                for (int axis : {0, 1}) {
+                    const float half = 0.5f * box->size()[2 * axis];
+                    EXPECT_NEAR(box->center()[2 * axis], 0.f, 0.01f) << where;
+                    EXPECT_GT(half, foot.half[axis] - 0.2f) << where << " axis " << 2 * axis;
+                    EXPECT_LT(half, foot.half[axis] + 0.05f) << where << " axis " << 2 * axis;
+                }
+                EXPECT_NEAR(lo.y, 0.f, 0.05f) << where << ": stands on the ground";
+                // A crown reaches far past its trunk; a house's roof rim only just.
+                const bool tree = drawn->mesh()->boundsMax().x > foot.half.x + 1.f;
+                if (tree) {
+                    ++trees;
+                    EXPECT_LE(hi.y, foot.top + 0.01f) << where << ": no higher than the trunk";
+                    EXPECT_GT(hi.y, 2.f) << where << ": up to the truck's cab";
+                } else {
+                    ++houses, ++tileHouses;
+                    EXPECT_LE(hi.y, drawn->mesh()->boundsMax().y) << where;
+                    EXPECT_GT(hi.y, drawn->mesh()->boundsMax().y - 2.f) << where << ": as drawn";
+                }
+            }
+            if (kind == "village") {
+                EXPECT_GT(tileHouses, 0) << road.name << " tile " << t;
+            }
+        }
+    }
+    EXPECT_GT(trees, 100);
+    EXPECT_GT(houses, 20);
+}
+
+// No solid thing beside a road stands on a lane of any piece shown with it (half the
+// widest car's width from each waypoint and the way to the next), nor within half the
+// widest truck's width of the road's verges, nor on a station's pad: the truck leaves
+// the road only where its driver steers it off.
+TEST_F(WorldContentTest, EverySolidThingBesideARoadStandsClearOfItsLanesAndVerges) {
+    constexpr float HalfRoad = 5.5f;  // the asphalt and its verges, from the centre line
+    const float laneGap = 0.5f * WidestCar(), vergeGap = 0.5f * WidestTruck();
+    for (size_t r = 0; r < tm().roads.size(); ++r) {
+        Road& road = tm().roads[r];
+        tm().ShowCityNeighbors(*road.startCity());
+        tm().ShowRoad(*road.tiles.front());
+        std::vector<std::pair<hw::Vec3, hw::Vec3>> ways;
+        auto addLanes = [&](const hw::GameObject& piece) {
+            std::vector<Waypoint*> nodes;
+            piece.getComponentsInChildren<Waypoint>(nodes, true);
+            for (Waypoint* w : nodes) {
+                const hw::GameObject* next =
+                    w->possibleNodes.empty() ? nullptr : w->possibleNodes[0].get();
+                const hw::Vec3 a = w->transform().position();
+                const hw::Vec3 b = next ? next->transform().position() : a;
+                // A lane's end may lead on to a piece that is not laid out here.
+                ways.push_back({a, glm::length(b - a) < 20.f ? b : a});
+            }
+        };
+        for (auto& city : tm().citiesPool)
+            if (city->active) addLanes(city->gameObject());
+        std::vector<hw::Vec3> centre;
+        std::vector<hw::BoxCollider*> solids, pads;
+        for (size_t t = 0; t < road.tiles.size(); ++t) {
+            const Tile& tile = *road.tiles[t];
+            ASSERT_TRUE(tile.active) << road.name << " tile " << t;
+            addLanes(tile.gameObject());
+            const TilePath path(content->kinds[content->roads[r].tiles[t]]);
+            for (float s = 0.f; s <= path.length(); s += 0.5f)
+                centre.push_back(tile.transform().transformPoint(path.centre(s)));
+            const auto own = Solids(tile);
+            solids.insert(solids.end(), own.begin(), own.end());
+            std::vector<GasRepairStation*> stations;
+            tile.gameObject().getComponentsInChildren<GasRepairStation>(stations, true);
+            for (GasRepairStation* station : stations)
+                pads.push_back(station->gameObject().getComponent<hw::BoxCollider>());
+        }
+        EXPECT_GT(solids.size(), 4 * road.tiles.size()) << road.name;
+        for (hw::BoxCollider* box : solids) {
+            const std::string where = road.name + ": " + box->gameObject().path();
+            const hw::Vec3 at = box->transform().position();
+            const float reach = glm::length(box->size()) + 10.f;
+            for (const auto& [a, b] : ways) {
+                if (glm::length(at - a) > reach + glm::length(b - a)) continue;
+                float gap = 1e9f;
+                for (float s = 0.f; s <= 1.f; s += 0.05f)
+                    gap = std::min(gap, FlatGap(*box, a + s * (b - a)));
+                EXPECT_GT(gap, laneGap) << where << " on the lane at " << a.x << ", " << a.z;
+            }
+            float verge = 1e9f;
+            for (const hw::Vec3& c : centre)
+                if (glm::length(at - c) < reach + HalfRoad)
+                    verge = std::min(verge, FlatGap(*box, c));
+            EXPECT_GT(verge, HalfRoad + vergeGap) << where << ": on or by the road";
+            for (hw::BoxCollider* pad : pads)
+                EXPECT_FALSE(BoxesOverlap(*box, *pad))
+                    << where << " stands in " << pad->gameObject().path();
+        }
+    }
+}
+
+// Whether `o` belongs to a city or tile that is shown (pieces are laid out anew
+// wherever the world needs them, so another one may stand where a hidden one stood).
+bool OnAShownPiece(const hw::GameObject& o) {
+    for (const hw::Transform* t = &o.transform(); t; t = t->parent()) {
+        if (const auto* city = t->gameObject().getComponent<City>()) return city->active;
+        if (const auto* tile = t->gameObject().getComponent<Tile>()) return tile->active;
+    }
+    return false;
+}
+
+// The houses and trees of a road come and go with it: a ray down onto each finds it
+// while its road is laid out, and nothing of a hidden piece at its place once the road
+// is hidden.
+TEST_F(WorldContentTest, AHouseOrTreeIsSolidOnlyWhileItsRoadIsShown) {
+    hw::PhysicsWorld& physics = hw::PhysicsWorld::Of(world->engine);
+    auto hitAt = [&](const hw::Vec3& p) {
+        return physics.raycast(p + hw::Vec3(0.f, 60.f, 0.f), {0.f, -1.f, 0.f}, 70.f);
+    };
+    tm().JumpTo(*tm().citiesPool.front());
+    world->engine.step(1.0 / 60.0);
+    const size_t colliders = physics.colliderCount();
+    Road* longest = &tm().roads.front();
+    for (Road& road : tm().roads)
+        if (road.tiles.size() > longest->tiles.size()) longest = &road;
+    tm().ShowCityNeighbors(*longest->startCity());
+    world->engine.step(1.0 / 60.0);
+    tm().ShowRoad(*longest->tiles.front());
+    world->engine.step(1.0 / 60.0);
+    std::vector<hw::Vec3> places;
+    for (auto& tile : longest->tiles) {
+        ASSERT_TRUE(tile->active && tile->cityBlock) << tile->gameObject().name();
+        for (hw::Transform* part : tile->cityBlock->transform().children()) {
+            auto hit = hitAt(part->position());
+            EXPECT_TRUE(hit && hit->gameObject.get() == &part->gameObject())
+                << part->gameObject().path();
+            places.push_back(part->position());
+        }
+    }
+    ASSERT_FALSE(places.empty());
+    for (auto& city : tm().citiesPool)
+        if (city.get() != longest->startCity() && city.get() != longest->finishCity()) {
+            tm().JumpTo(*city);
+            break;
+        }
+    world->engine.step(1.0 / 60.0);
+    for (const hw::Vec3& p : places) {
+        auto hit = hitAt(p);
+        EXPECT_TRUE(!hit || hit->gameObject->compareTag("Road") || OnAShownPiece(*hit->gameObject))
+            << "something stays at a hidden tree's or house's place: " << hit->gameObject->path();
+    }
+    tm().JumpTo(*tm().citiesPool.front());
+    world->engine.step(1.0 / 60.0);
+    EXPECT_EQ(physics.colliderCount(), colliders) << "shown and hidden, no collider is left over";
+}
+
 // Beyond the fields and margins the far ground goes on: seen from every road and
 // every city street at a driver's height, each line of sight a little below the
 // horizon meets drawn ground within the camera's reach.
@@ -664,5 +887,28 @@ TEST_F(WorldContentTest, CrossingArmsStartWithOppositeLights) {
                 << city << " " << w->gameObject().name();
         }
         EXPECT_EQ(stops, 4) << city;
+    }
+}
+// Driven straight ahead out of each city from where a new game puts it, the truck
+// leaves the road where it bends and goes on over the fields: no tree or house of
+// the roads shown around the city stands in its way for its first 400 m.
+TEST_F(WorldContentTest, AStraightDriveOutOfEachCityMeetsNoTreeOrHouse) {
+    const float clearance = 0.5f * WidestTruck() + 0.3f;
+    for (auto& city : tm().citiesPool) {
+        tm().JumpTo(*city);
+        const hw::Transform& spawn = city->spawnPoint->transform();
+        for (Road& road : tm().roads) {
+            if (road.startCity() != city.get() && road.finishCity() != city.get()) continue;
+            tm().ShowRoad(road.startCity() == city.get() ? *road.tiles.front()
+                                                         : *road.tiles.back());
+            for (auto& tile : road.tiles)
+                for (hw::BoxCollider* box : Solids(*tile))
+                    for (float s = 0.f; s < 400.f; s += 0.5f)
+                        if (FlatGap(*box, spawn.position() + s * spawn.forward()) < clearance) {
+                            ADD_FAILURE() << city->gameObject().name() << ": "
+                                          << box->gameObject().path() << " " << s << " m ahead";
+                            break;
+                        }
+        }
     }
 }

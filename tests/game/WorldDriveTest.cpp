@@ -306,3 +306,75 @@ INSTANTIATE_TEST_SUITE_P(Cities, WorldBuildingDriveTest,
 
 }  // namespace
 }  // namespace haulway
+
+namespace haulway {
+namespace {
+
+struct Roadside {
+    const char* tile;
+    bool house;  // a village house, else a tree
+    const char* what;
+};
+
+class WorldRoadsideDriveTest : public WorldDriveTest,
+                               public ::testing::WithParamInterface<Roadside> {};
+
+// Driven at full throttle over the field at the first house or tree on the left of a
+// road, the truck stops against its wall or trunk: one hit, a crash that costs health.
+TEST_P(WorldRoadsideDriveTest, ATruckDrivenAtItStopsAgainstIt) {
+    driven();
+    startDrive();
+    const std::string name = GetParam().tile;
+    ASSERT_FALSE(Teleport(*engine, name + "/Lanes/Fwd1").contains("error"));
+    engine->stepFrames(30);
+    hw::GameObject* piece = engine->find(name);
+    ASSERT_TRUE(piece);
+    const Tile& tile = *piece->getComponent<Tile>();
+    ASSERT_TRUE(tile.active && tile.cityBlock);
+    const hw::Transform& root = tile.transform();
+    hw::GameObject* target = nullptr;
+    float first = 1e9f;
+    for (hw::Transform* t : tile.cityBlock->transform().children()) {
+        const auto* box = t->gameObject().getComponent<hw::BoxCollider>();
+        const hw::Vec3 p = root.inverseTransformPoint(t->position());
+        if (box && (box->size().x > 2.f) == GetParam().house && p.x < 0.f && p.z < first) {
+            target = &t->gameObject();
+            first = p.z;
+        }
+    }
+    ASSERT_TRUE(target);
+    const auto* box = target->getComponent<hw::BoxCollider>();
+    const hw::Vec3 centre = root.inverseTransformPoint(target->transform().position());
+    const float face = centre.x - 0.5f * box->size().x;  // its side away from the road
+    // Near the field's outer edge, facing the road.
+    PlaceTruck(truck(), root.transformPoint({-45.f, 0.f, centre.z}), root.eulerAngles().y + 90.f);
+    engine->stepFrames(30);
+    ASSERT_TRUE(onWheels());
+    const float health = tc().healthCurrent;
+    const int crashes = vc().crashCount();
+    const float halfLength =
+        0.5f * truck().findChild("Body")->getComponent<hw::BoxCollider>()->size().z;
+    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+    float fastest = 0.f, nearest = -1e9f;
+    for (int i = 0; i < 8 * 60; ++i) {
+        engine->stepFrames(1);
+        fastest = std::max(fastest, vc().speed());
+        nearest = std::max(nearest, root.inverseTransformPoint(truck().transform().position()).x);
+    }
+    EXPECT_GT(fastest, 30.f) << "at speed";
+    EXPECT_EQ(vc().crashCount(), crashes + 1) << "one hit";
+    EXPECT_LT(tc().healthCurrent, health) << "that costs health";
+    EXPECT_LT(nearest + halfLength, face + 0.5f) << "the truck stopped at it";
+    EXPECT_GT(nearest + halfLength, face - 3.f) << "against it";
+    EXPECT_LT(vc().speed(), 5.f) << "and stays there";
+    EXPECT_EQ(rescues(), 0);
+}
+
+// LYON-GENEVA: a straight first tile with trees, and a village.
+INSTANTIATE_TEST_SUITE_P(Roads, WorldRoadsideDriveTest,
+                         ::testing::Values(Roadside{"R00_T00", false, "Tree"},
+                                           Roadside{"R00_T08", true, "VillageHouse"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace haulway

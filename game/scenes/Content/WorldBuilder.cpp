@@ -108,6 +108,15 @@ hw::Vec3 BuildingSolid(const hw::Vec3& walls) {
     return {walls.x, walls.y + 0.4f, walls.z};
 }
 
+constexpr float TreeHeight = 7.f;  // the trees beside the roads
+
+// The solid part of a tree beside a road: a box around its trunk alone, so that a truck
+// passing under the crown's rim is not stopped by it.
+hw::Vec3 TreeSolid() {
+    const hw::Vec2 trunk = hw::MeshFactory::TreeTrunk(TreeHeight);
+    return {2.f * trunk.x, trunk.y, 2.f * trunk.x};
+}
+
 hw::Template BlockOf(std::string name, std::vector<Placed> parts) {
     return hw::Template{
         std::move(name), [parts = std::move(parts)](hw::GameObject& root) {
@@ -697,23 +706,29 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
 hw::Template WorldBuilder::tileBlock(const WorldContent::TileKind& kind) {
     const TilePath path(kind);
     std::vector<Placed> parts;
-    auto tree = shared("tree", [] { return hw::MeshFactory::Tree(7.f); });
+    auto tree = shared("tree", [] { return hw::MeshFactory::Tree(TreeHeight); });
+    const hw::Vec3 house(9.f, 6.f, 8.f);  // across the road, high, along it
     const int count = 4;
     for (int i = 0; i < count; ++i) {
         const float s = kind.length * (static_cast<float>(i) + 0.5f) / count;
         for (float side : {-1.f, 1.f}) {
             if (kind.decor == "station" && side > 0.f) continue;
-            const float offset =
-                kind.decor == "village" && i % 2 == 0 ? 17.f : 12.f + 2.f * (i % 2);
+            // A truck going straight on at either end of a bend leaves the road across
+            // its outer side: the trees there at the bend's ends stand further out, clear
+            // of its way.
+            const bool outerEnd = side * kind.turn < 0.f && (i == 0 || i == count - 1);
+            const float offset = kind.decor == "village" && i % 2 == 0
+                                     ? 17.f
+                                     : 12.f + 2.f * (i % 2) + (outerEnd ? 8.f : 0.f);
             if (kind.decor == "village" && i % 2 == 0) {
-                auto house = shared("house", [] {
-                    return hw::MeshFactory::Building({9.f, 6.f, 8.f},
-                                                     hw::Vec3(0.85f, 0.78f, 0.66f));
+                auto mesh = shared("house", [&] {
+                    return hw::MeshFactory::Building(house, hw::Vec3(0.85f, 0.78f, 0.66f));
                 });
-                parts.push_back(
-                    {house, path.point(s, side * offset), path.heading(s), hw::Vec3(1.f)});
+                parts.push_back({mesh, path.point(s, side * offset), path.heading(s), hw::Vec3(1.f),
+                                 BuildingSolid(house)});
             } else {
-                parts.push_back({tree, path.point(s, side * offset), 0.f, hw::Vec3(1.f)});
+                parts.push_back(
+                    {tree, path.point(s, side * offset), 0.f, hw::Vec3(1.f), TreeSolid()});
             }
         }
     }

@@ -358,10 +358,13 @@ float FlatGap(const hw::BoxCollider& box, const hw::Vec3& world) {
                       std::max(std::abs(local.z) - half.z, 0.f));
 }
 
-// The solid colliders a city stands up on its floor: all but its floor and its volumes.
-std::vector<hw::BoxCollider*> Solids(const City& city) {
+// The solid colliders a city or tile stands up on its ground: all but its ground and
+// its volumes.
+template <typename Piece>
+std::vector<hw::BoxCollider*> Solids(const Piece& piece) {
     std::vector<hw::BoxCollider*> all, solids;
-    city.gameObject().getComponentsInChildren<hw::BoxCollider>(all, true);
+    const hw::GameObject& root = piece.gameObject();
+    root.getComponentsInChildren<hw::BoxCollider>(all, true);
     for (hw::BoxCollider* box : all)
         if (!box->isTrigger() && !box->gameObject().compareTag("Road")) solids.push_back(box);
     return solids;
@@ -516,15 +519,6 @@ float WidestTruck() {
     for (const auto& m : TruckModels::Load().models)
         widest = std::max(widest, m.bodySize.x);
     return widest;
-}
-
-// The solid things a shown tile stands up beside its road: all but its surface and volume.
-std::vector<hw::BoxCollider*> Solids(const Tile& tile) {
-    std::vector<hw::BoxCollider*> all, solids;
-    tile.gameObject().getComponentsInChildren<hw::BoxCollider>(all, true);
-    for (hw::BoxCollider* box : all)
-        if (!box->isTrigger() && !box->gameObject().compareTag("Road")) solids.push_back(box);
-    return solids;
 }
 
 // How far from its axis and how high the part of `mesh` on the ground reaches: the

@@ -40,6 +40,32 @@ struct WorldDriveTest : testing::DriveFixture {
         ASSERT_TRUE(o) << path;
         o->getComponent<hw::Button>()->Click();
     }
+    // The truck, just put down facing +x of `root`, is driven at full throttle for ten
+    // seconds at a solid face across x = `face`: it meets it at speed, once, in a crash
+    // that costs health, and stops against it.
+    void expectStopsAgainst(const hw::Transform& root, float face) {
+        engine->stepFrames(30);
+        ASSERT_TRUE(onWheels());
+        const float health = tc().healthCurrent;
+        const int crashes = vc().crashCount();
+        const float halfLength =
+            0.5f * truck().findChild("Body")->getComponent<hw::BoxCollider>()->size().z;
+        hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
+        float fastest = 0.f, nearest = -1e9f;
+        for (int i = 0; i < 10 * 60; ++i) {
+            engine->stepFrames(1);
+            fastest = std::max(fastest, vc().speed());
+            nearest =
+                std::max(nearest, root.inverseTransformPoint(truck().transform().position()).x);
+        }
+        EXPECT_GT(fastest, 30.f) << "at speed";
+        EXPECT_EQ(vc().crashCount(), crashes + 1) << "one hit";
+        EXPECT_LT(tc().healthCurrent, health) << "that costs health";
+        EXPECT_LT(nearest + halfLength, face + 0.5f) << "the truck stopped at it";
+        EXPECT_GT(nearest + halfLength, face - 3.f) << "against it";
+        EXPECT_LT(vc().speed(), 5.f) << "and stays there";
+        EXPECT_EQ(rescues(), 0);
+    }
     // The piece that holds `o`: its city or tile behaviour's active flag.
     static bool pieceShown(hw::GameObject& o) {
         for (hw::Transform* t = &o.transform(); t; t = t->parent()) {
@@ -279,26 +305,7 @@ TEST_P(WorldBuildingDriveTest, ATruckDrivenIntoABuildingStopsAgainstIt) {
     // 45 m back from the wall, across the north street, facing east.
     PlaceTruck(truck(), root.transformPoint({face - 45.f, 0.f, centre.z}),
                root.eulerAngles().y + 90.f);
-    engine->stepFrames(30);
-    ASSERT_TRUE(onWheels());
-    const float health = tc().healthCurrent;
-    const int crashes = vc().crashCount();
-    const float halfLength =
-        0.5f * truck().findChild("Body")->getComponent<hw::BoxCollider>()->size().z;
-    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
-    float fastest = 0.f, nearest = -1e9f;
-    for (int i = 0; i < 10 * 60; ++i) {
-        engine->stepFrames(1);
-        fastest = std::max(fastest, vc().speed());
-        nearest = std::max(nearest, root.inverseTransformPoint(truck().transform().position()).x);
-    }
-    EXPECT_GT(fastest, 30.f) << "at speed";
-    EXPECT_EQ(vc().crashCount(), crashes + 1) << "one hit";
-    EXPECT_LT(tc().healthCurrent, health) << "that costs health";
-    EXPECT_LT(nearest + halfLength, face + 0.5f) << "the truck stopped at the wall";
-    EXPECT_GT(nearest + halfLength, face - 3.f) << "against it";
-    EXPECT_LT(vc().speed(), 5.f) << "and stays there";
-    EXPECT_EQ(rescues(), 0);
+    expectStopsAgainst(root, face);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, WorldBuildingDriveTest,
@@ -348,26 +355,7 @@ TEST_P(WorldRoadsideDriveTest, ATruckDrivenAtItStopsAgainstIt) {
     const float face = centre.x - 0.5f * box->size().x;  // its side away from the road
     // Near the field's outer edge, facing the road.
     PlaceTruck(truck(), root.transformPoint({-45.f, 0.f, centre.z}), root.eulerAngles().y + 90.f);
-    engine->stepFrames(30);
-    ASSERT_TRUE(onWheels());
-    const float health = tc().healthCurrent;
-    const int crashes = vc().crashCount();
-    const float halfLength =
-        0.5f * truck().findChild("Body")->getComponent<hw::BoxCollider>()->size().z;
-    hw::ConsoleDriver::Of(*engine, "Player").hold({0.f, 1.f, 0.f});
-    float fastest = 0.f, nearest = -1e9f;
-    for (int i = 0; i < 8 * 60; ++i) {
-        engine->stepFrames(1);
-        fastest = std::max(fastest, vc().speed());
-        nearest = std::max(nearest, root.inverseTransformPoint(truck().transform().position()).x);
-    }
-    EXPECT_GT(fastest, 30.f) << "at speed";
-    EXPECT_EQ(vc().crashCount(), crashes + 1) << "one hit";
-    EXPECT_LT(tc().healthCurrent, health) << "that costs health";
-    EXPECT_LT(nearest + halfLength, face + 0.5f) << "the truck stopped at it";
-    EXPECT_GT(nearest + halfLength, face - 3.f) << "against it";
-    EXPECT_LT(vc().speed(), 5.f) << "and stays there";
-    EXPECT_EQ(rescues(), 0);
+    expectStopsAgainst(root, face);
 }
 
 // LYON-GENEVA: a straight first tile with trees, and a village.

@@ -41,9 +41,7 @@ struct Drive {
         RegisterGame(engine);
         engine.loadSceneNow("Game");
         DataContainer::instance->location = DataContainer::Location::GENEVA;
-        engine.loadScene("Game");
-        engine.stepFrames(10);
-        coupleTrailer();
+        restart();
         hw::ConsoleDriver::Of(engine, "Player").hold({0.f, 1.f, 0.f});
     }
     // A running job puts its trailer behind the truck.

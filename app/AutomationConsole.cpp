@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scenes/Teleport.h"
+#include "game/truck/Teleport.h"
 
 namespace haulway {
 

@@ -17,11 +17,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Masters/GameMaster.h"
-#include "game/Source/Missions/MissionMaster.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
-#include "game/scenes/SceneCatalog.h"
+#include "game/SceneCatalog.h"
+#include "game/drive/GameMaster.h"
+#include "game/jobs/MissionMaster.h"
+#include "game/save/DataContainer.h"
+#include "game/world/TilesMaster.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Missions/MissionMaster.h"
-#include "game/Source/Missions/RoadRoute.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
-#include "game/scenes/Content/WorldBuilder.h"
-#include "game/scenes/Content/WorldContent.h"
+#include "game/base/ContentFile.h"
+#include "game/content/WorldBuilder.h"
+#include "game/content/WorldContent.h"
+#include "game/jobs/MissionMaster.h"
+#include "game/jobs/RoadRoute.h"
+#include "game/save/DataContainer.h"
+#include "game/world/TilesMaster.h"
 
 using namespace haulway;
 

@@ -10,7 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/Scripts/Waypoint.h"
+#include "game/traffic/Waypoint.h"
 
 using namespace hw;
 

@@ -10,10 +10,10 @@
 
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
-#include "game/Source/DataControl/GameData/GameDataObject.h"
-#include "game/Source/DataControl/GameData/StoredRecords.h"
-#include "game/Source/Utilities/DataSerializer.h"
-#include "game/Source/Utilities/GraphBinding.h"
+#include "game/save/DataSerializer.h"
+#include "game/save/GameDataObject.h"
+#include "game/save/GraphBinding.h"
+#include "game/save/StoredRecords.h"
 #include "tests/interop/KnownSave.h"
 
 namespace {

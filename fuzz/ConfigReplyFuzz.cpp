@@ -11,9 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/Source/Ads/APIManager.h"
-#include "game/Source/Ads/Datamanager.h"
-#include "game/Source/Ads/ServerDataManager.h"
+#include "game/ads/APIManager.h"
+#include "game/ads/Datamanager.h"
+#include "game/ads/ServerDataManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/ConsoleLine.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
+#include "game/save/DataContainer.h"
 
 namespace {
 

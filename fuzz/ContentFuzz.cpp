@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/Source/DataControl/GameData/ContentContainer.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/DataControl/GameData/UpgradePrices.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/Source/Utilities/ContentReader.h"
-#include "game/scenes/Content/TruckModels.h"
-#include "game/scenes/Content/WorldContent.h"
+#include "game/base/ContentFile.h"
+#include "game/base/ContentReader.h"
+#include "game/content/WorldContent.h"
+#include "game/save/ContentContainer.h"
+#include "game/save/DataContainer.h"
+#include "game/save/UpgradePrices.h"
+#include "game/truck/TruckModels.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "game/Source/DataControl/GameData/GameDataObject.h"
-#include "game/Source/DataControl/GameData/StoredRecords.h"
-#include "game/Source/Utilities/DataSerializer.h"
+#include "game/save/DataSerializer.h"
+#include "game/save/GameDataObject.h"
+#include "game/save/StoredRecords.h"
 #include "tests/interop/KnownSave.h"
 
 int main(int argc, char** argv) {

@@ -10,9 +10,9 @@
 #include "engine/serialization/NrbfError.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
-#include "game/Source/DataControl/GameData/GameDataObject.h"
-#include "game/Source/DataControl/GameData/StoredRecords.h"
-#include "game/Source/Utilities/DataSerializer.h"
+#include "game/save/DataSerializer.h"
+#include "game/save/GameDataObject.h"
+#include "game/save/StoredRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);

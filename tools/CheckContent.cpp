@@ -9,10 +9,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/scenes/Content/WorldContent.h"
-#include "game/scenes/SceneCatalog.h"
+#include "game/SceneCatalog.h"
+#include "game/base/ContentFile.h"
+#include "game/content/WorldContent.h"
+#include "game/save/DataContainer.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {

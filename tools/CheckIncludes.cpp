@@ -3,7 +3,13 @@
 // from the top (those that include others) to the bottom, each with the folders it
 // includes; on a loop it prints the includes that close it and fails.
 //
-// usage: check_includes SOURCE_ROOT TREE... (for example: check_includes . game engine)
+// With --floors FILE it also holds the folders to a declared order: FILE lists the floors
+// from the top, one line each, a floor's folders separated by spaces ('#' starts a
+// comment). Every folder of a tree it names must stand on a floor, and a folder may include only
+// folders on the floors below its own; each include against the order is printed.
+//
+// usage: check_includes SOURCE_ROOT [--floors FILE] TREE...
+//        (for example: check_includes . --floors game/floors.txt game engine)
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,17 +123,87 @@ int Height(const std::string& folder, const Graph& graph, std::map<std::string, 
     return memo[folder] = height;
 }
 
+// The declared floors: folder -> floor, the bottom floor 0. False when the file cannot be
+// read or names a folder twice.
+bool ReadFloors(const fs::path& file, std::map<std::string, int>& floors) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "check_includes: cannot read " << file.generic_string() << "\n";
+        return false;
+    }
+    std::vector<std::vector<std::string>> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> floor;
+        for (std::string w; words >> w;)
+            floor.push_back(w);
+        if (!floor.empty()) lines.push_back(floor);
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (const std::string& folder : lines[i]) {
+            if (!floors.emplace(folder, static_cast<int>(lines.size() - 1 - i)).second) {
+                std::cerr << "check_includes: " << folder << " stands on two floors\n";
+                return false;
+            }
+        }
+    return true;
+}
+
+std::string Tree(const std::string& folder) {
+    return folder.substr(0, folder.find('/'));
+}
+
+// Every folder of a tree the order names on a declared floor, and every include toward a
+// lower floor; prints what breaks the order.
+bool KeepsFloors(const Graph& graph, const std::set<std::string>& folders,
+                 const std::map<std::string, int>& floors) {
+    std::set<std::string> ordered;
+    for (const auto& [folder, floor] : floors)
+        ordered.insert(Tree(folder));
+    bool kept = true;
+    for (const std::string& f : folders)
+        if (ordered.count(Tree(f)) && !floors.count(f)) {
+            std::cout << f << " stands on no floor of the declared order\n";
+            kept = false;
+        }
+    for (const auto& [from, edges] : graph)
+        for (const auto& [to, includes] : edges) {
+            const auto a = floors.find(from), b = floors.find(to);
+            if (a == floors.end() || b == floors.end() || a->second > b->second) continue;
+            kept = false;
+            for (const Include& i : includes)
+                std::cout << "  " << i.file << " includes " << i.header << " (floor " << a->second
+                          << " includes floor " << b->second << ")\n";
+        }
+    if (!kept)
+        std::cout << "A folder may include only folders on the floors below its own. Where a "
+                     "lower piece must tell a higher one something, raise an event "
+                     "(game/base/GameEvents.h) or ask a service the higher one provides "
+                     "(DriveServices, WorldIndex); a new folder takes its floor in the order.\n";
+    return kept;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: check_includes SOURCE_ROOT TREE...\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path floorsFile;
+    if (args.size() >= 3 && args[1] == "--floors") {
+        floorsFile = args[2];
+        args.erase(args.begin() + 1, args.begin() + 3);
+    }
+    if (args.size() < 2) {
+        std::cerr << "usage: check_includes SOURCE_ROOT [--floors FILE] TREE...\n";
         return 2;
     }
-    const fs::path root = argv[1];
-    const std::set<std::string> trees(argv + 2, argv + argc);
+    const fs::path root = args[0];
+    const std::set<std::string> trees(args.begin() + 1, args.end());
     std::set<std::string> folders;
     const Graph graph = ReadGraph(root, trees, folders);
+    std::map<std::string, int> floors;
+    if (!floorsFile.empty() && !ReadFloors(root / floorsFile, floors)) return 2;
 
     bool loops = false;
     for (const auto& part : Parts(graph, folders)) {
@@ -142,19 +219,26 @@ int main(int argc, char** argv) {
     }
     if (loops) {
         std::cout << "A folder may include only folders below it. Where a lower piece must tell "
-                     "a higher one something, raise an event (game/Source/Utilities/GameEvents.h)"
+                     "a higher one something, raise an event (game/base/GameEvents.h)"
                      " or ask a service the higher one provides (DriveServices, WorldIndex).\n";
         return 1;
     }
 
+    if (!floors.empty() && !KeepsFloors(graph, folders, floors)) return 1;
+
     std::map<std::string, int> memo;
     std::vector<std::string> order(folders.begin(), folders.end());
     std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+        const auto fa = floors.find(a), fb = floors.find(b);
+        if (fa != floors.end() && fb != floors.end() && fa->second != fb->second)
+            return fa->second > fb->second;
         return Height(a, graph, memo) > Height(b, graph, memo);
     });
     std::cout << "folders from the top, each with the folders it includes:\n";
     for (const std::string& f : order) {
         std::cout << "  " << f;
+        if (auto it = floors.find(f); it != floors.end())
+            std::cout << " [floor " << it->second << "]";
         if (auto it = graph.find(f); it != graph.end()) {
             std::cout << " ->";
             for (const auto& [to, includes] : it->second)

@@ -5,9 +5,9 @@
 
 #include "engine/platform/NetworkReachability.h"
 #include "engine/ui/Button.h"
-#include "game/Source/Ads/Datamanager.h"
-#include "game/Source/Ads/InterstitialAdManager.h"
-#include "game/Source/Ads/RewardedAdManager.h"
+#include "game/ads/Datamanager.h"
+#include "game/ads/InterstitialAdManager.h"
+#include "game/ads/RewardedAdManager.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

@@ -6,9 +6,9 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/vehicle/FollowCamera.h"
-#include "game/Source/Misc/TruckRescue.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
-#include "game/scenes/Teleport.h"
+#include "game/truck/Teleport.h"
+#include "game/truck/TruckRescue.h"
+#include "game/world/TilesMaster.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

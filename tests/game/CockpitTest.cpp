@@ -13,10 +13,10 @@
 #include "engine/ui/DebugOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PedalButton.h"
-#include "game/Scripts/CameraGUI.h"
-#include "game/Scripts/GuyFPS.h"
-#include "game/Scripts/StopSound.h"
-#include "game/Scripts/Views/HornButton.h"
+#include "game/hud/HornButton.h"
+#include "game/testscenes/CameraGUI.h"
+#include "game/testscenes/GuyFPS.h"
+#include "game/widgets/StopSound.h"
 
 using namespace hw;
 using haulway::CameraGUI;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "game/Source/WorldMaster/Connector.h"
+#include "game/world/Connector.h"
 #include "tests/game/WorldTestKit.h"
 
 using namespace haulway;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/RenderSettings.h"
-#include "game/Scripts/DayNight.h"
+#include "game/sky/DayNight.h"
 
 using namespace haulway;
 

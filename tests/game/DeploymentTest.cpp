@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/Source/Ads/Deployment.h"
+#include "game/ads/Deployment.h"
 
 namespace haulway {
 namespace {

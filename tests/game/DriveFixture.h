@@ -8,12 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Source/DataControl/GameData/ContentContainer.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Masters/GameMaster.h"
-#include "game/Source/Misc/TruckConditionMaster.h"
-#include "game/Source/Missions/MissionMaster.h"
-#include "game/scenes/SceneCatalog.h"
+#include "game/SceneCatalog.h"
+#include "game/drive/GameMaster.h"
+#include "game/jobs/MissionMaster.h"
+#include "game/save/ContentContainer.h"
+#include "game/save/DataContainer.h"
+#include "game/truck/TruckConditionMaster.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway::testing {

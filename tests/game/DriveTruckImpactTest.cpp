@@ -13,11 +13,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/TrailerWheels.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Scripts/TrailerMaster.h"
-#include "game/Source/DataControl/GameData/ContentContainer.h"
-#include "game/Source/Traffic/AI.h"
-#include "game/scenes/Content/TrafficCars.h"
-#include "game/scenes/Content/TruckModels.h"
+#include "game/jobs/TrailerMaster.h"
+#include "game/save/ContentContainer.h"
+#include "game/traffic/AI.h"
+#include "game/traffic/TrafficCars.h"
+#include "game/truck/TruckModels.h"
 
 namespace haulway {
 namespace {

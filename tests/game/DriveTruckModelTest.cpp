@@ -12,12 +12,12 @@
 #include "engine/ui/PictureBook.h"
 #include "engine/vehicle/TrailerWheels.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Scripts/Lights.h"
-#include "game/Scripts/TrailerMaster.h"
-#include "game/Source/DataControl/GameData/ContentContainer.h"
-#include "game/Source/DataControl/GameData/Mission.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/scenes/Content/TruckModels.h"
+#include "game/base/ContentFile.h"
+#include "game/jobs/TrailerMaster.h"
+#include "game/save/ContentContainer.h"
+#include "game/save/Mission.h"
+#include "game/sky/Lights.h"
+#include "game/truck/TruckModels.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway {

@@ -20,11 +20,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/Scripts/Lights.h"
-#include "game/Scripts/TiltSensorNote.h"
-#include "game/Scripts/TiltSettings.h"
-#include "game/Scripts/Views/SpeedLimitManager.h"
-#include "game/Source/Misc/LightMaster.h"
+#include "game/sky/LightMaster.h"
+#include "game/sky/Lights.h"
+#include "game/speed/SpeedLimitManager.h"
+#include "game/widgets/TiltSensorNote.h"
+#include "game/widgets/TiltSettings.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

@@ -6,9 +6,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/Scripts/MoneyText.h"
-#include "game/Source/GarageMaster/GarageMaster.h"
-#include "game/Source/GarageMaster/UpgradesMaster.h"
+#include "game/garage/GarageMaster.h"
+#include "game/garage/UpgradesMaster.h"
+#include "game/widgets/MoneyText.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

@@ -12,12 +12,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/Source/DataControl/GameData/ContentContainer.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/DataControl/GameData/GameDataObject.h"
-#include "game/Source/DataControl/GameData/StoredRecords.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/Source/Utilities/DataSerializer.h"
+#include "game/base/ContentFile.h"
+#include "game/save/ContentContainer.h"
+#include "game/save/DataContainer.h"
+#include "game/save/DataSerializer.h"
+#include "game/save/GameDataObject.h"
+#include "game/save/StoredRecords.h"
 #include "tests/support/TempFolder.h"
 
 using namespace haulway;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/Source/Misc/LightMaster.h"
+#include "game/sky/LightMaster.h"
 
 using namespace haulway;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/Scripts/Views/MapMaster.h"
+#include "game/map/MapMaster.h"
 #include "tests/game/WorldTestKit.h"
 
 using namespace haulway;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/Source/DataControl/GameData/Mission.h"
-#include "game/Source/Missions/MissionMaster.h"
-#include "game/Source/Missions/MissionPoint.h"
-#include "game/Source/Missions/RoadRoute.h"
+#include "game/jobs/MissionMaster.h"
+#include "game/jobs/MissionPoint.h"
+#include "game/jobs/RoadRoute.h"
+#include "game/save/Mission.h"
 #include "tests/game/WorldTestKit.h"
 
 namespace haulway {

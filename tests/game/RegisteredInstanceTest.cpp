@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "game/Source/Utilities/RegisteredInstance.h"
+#include "game/base/RegisteredInstance.h"
 
 namespace haulway {
 namespace {

@@ -9,11 +9,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Scripts/Popup.h"
-#include "game/Scripts/Views/SpeedLimitManager.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Masters/GameMaster.h"
-#include "game/scenes/Teleport.h"
+#include "game/drive/GameMaster.h"
+#include "game/save/DataContainer.h"
+#include "game/speed/SpeedLimitManager.h"
+#include "game/truck/Teleport.h"
+#include "game/widgets/Popup.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/scene/Animation.h"
-#include "game/Source/Traffic/AI.h"
-#include "game/scenes/TestScenes/TrafficTestScene.h"
+#include "game/testscenes/TrafficTestScene.h"
+#include "game/traffic/AI.h"
 #include "tests/game/TrafficTestKit.h"
 
 using namespace hw;

@@ -12,9 +12,9 @@
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/Source/Traffic/AI.h"
-#include "game/Source/Traffic/TrafficManager.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
+#include "game/traffic/AI.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/world/TilesMaster.h"
 #include "tests/game/DriveFixture.h"
 #include "tests/support/LaneFollower.h"
 

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/LightSource.h"
-#include "game/Scripts/TrafficLight.h"
-#include "game/Scripts/Waypoint.h"
+#include "game/traffic/TrafficLight.h"
+#include "game/traffic/Waypoint.h"
 
 using namespace hw;
 using haulway::TrafficLight;

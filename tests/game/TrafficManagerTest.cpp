@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/physics/SphereCollider.h"
-#include "game/Source/Traffic/TrafficCollider.h"
-#include "game/Source/Traffic/TrafficFilter.h"
-#include "game/Source/Traffic/TrafficManager.h"
-#include "game/Source/Traffic/TrafficWheelRotator.h"
+#include "game/traffic/TrafficCollider.h"
+#include "game/traffic/TrafficFilter.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/traffic/TrafficWheelRotator.h"
 #include "tests/game/TrafficTestKit.h"
 
 using namespace hw;

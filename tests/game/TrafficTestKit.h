@@ -7,10 +7,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/Scripts/Waypoint.h"
-#include "game/Source/Masters/GameMaster.h"
-#include "game/Source/Traffic/AI.h"
-#include "game/Source/Traffic/TrafficFilter.h"
+#include "game/drive/GameMaster.h"
+#include "game/traffic/AI.h"
+#include "game/traffic/TrafficFilter.h"
+#include "game/traffic/Waypoint.h"
 
 namespace haulway::testing {
 

@@ -6,9 +6,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/Scripts/FlashBar.h"
-#include "game/Scripts/Popup.h"
-#include "game/Source/Misc/GasRepairStation.h"
+#include "game/truck/GasRepairStation.h"
+#include "game/widgets/FlashBar.h"
+#include "game/widgets/Popup.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

@@ -4,9 +4,9 @@
 
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/Source/Misc/TruckRescue.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
-#include "game/scenes/Teleport.h"
+#include "game/truck/Teleport.h"
+#include "game/truck/TruckRescue.h"
+#include "game/world/TilesMaster.h"
 #include "tests/game/DriveFixture.h"
 #include "tests/game/WorldTestKit.h"
 

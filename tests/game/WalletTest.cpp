@@ -8,10 +8,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/Scripts/ScreenNotice.h"
-#include "game/Source/DataControl/GameData/Wallet.h"
-#include "game/Source/GarageMaster/GarageMaster.h"
-#include "game/Source/GarageMaster/UpgradesMaster.h"
+#include "game/garage/GarageMaster.h"
+#include "game/garage/UpgradesMaster.h"
+#include "game/save/Wallet.h"
+#include "game/widgets/ScreenNotice.h"
 #include "tests/game/DriveFixture.h"
 
 namespace haulway {

@@ -8,7 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/Scripts/Waypoint.h"
+#include "game/traffic/Waypoint.h"
 
 using namespace hw;
 using haulway::Waypoint;

@@ -13,8 +13,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/scenes/Content/TilePath.h"
+#include "game/base/ContentFile.h"
+#include "game/content/TilePath.h"
 #include "tests/game/DriveFixture.h"
 #include "tests/game/WorldTestKit.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/scenes/Teleport.h"
+#include "game/truck/Teleport.h"
 #include "tests/game/WorldTestKit.h"
 
 using namespace haulway;

@@ -10,11 +10,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/Source/DataControl/GameData/DataContainer.h"
-#include "game/Source/Utilities/ContentFile.h"
-#include "game/Source/WorldMaster/TilesMaster.h"
-#include "game/scenes/Content/WorldBuilder.h"
-#include "game/scenes/Content/WorldContent.h"
+#include "game/base/ContentFile.h"
+#include "game/content/WorldBuilder.h"
+#include "game/content/WorldContent.h"
+#include "game/save/DataContainer.h"
+#include "game/world/TilesMaster.h"
 
 namespace haulway::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Source/DataControl/GameData/GameDataObject.h"
+#include "game/save/GameDataObject.h"
 
 namespace haulway::testing {
 

@@ -8,10 +8,10 @@
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/Scripts/Waypoint.h"
-#include "game/Source/Masters/GameMaster.h"
-#include "game/Source/Traffic/TrafficManager.h"
-#include "game/scenes/Teleport.h"
+#include "game/drive/GameMaster.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/traffic/Waypoint.h"
+#include "game/truck/Teleport.h"
 
 namespace haulway::testing {
 

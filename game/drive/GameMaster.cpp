@@ -1,0 +1,409 @@
+#include "game/drive/GameMaster.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdTimerShow.h"
+#include "game/ads/InterstitialAdManager.h"
+#include "game/ads/RewardedAdManager.h"
+#include "game/base/GameEvents.h"
+#include "game/jobs/MissionMaster.h"
+#include "game/save/ContentContainer.h"
+#include "game/save/DataContainer.h"
+#include "game/save/Wallet.h"
+#include "game/sky/DayNight.h"
+#include "game/sky/LightMaster.h"
+#include "game/sky/Lights.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/truck/TruckConditionMaster.h"
+#include "game/widgets/Popup.h"
+#include "game/world/TilesMaster.h"
+
+namespace haulway {
+
+RegisteredInstance<GameMaster> GameMaster::instance;
+
+namespace {
+
+// The chosen truck's entry, or null (with a log line) when the record names none.
+const TruckData* ChosenTruck(const DataContainer& dc) {
+    if (dc.lastTruck < 0 || dc.lastTruck >= static_cast<int>(dc.trucksData.size())) {
+        hw::Log::Error("GameMaster: no truck " + std::to_string(dc.lastTruck) + " in the table");
+        return nullptr;
+    }
+    return &dc.trucksData[static_cast<size_t>(dc.lastTruck)];
+}
+
+const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc) {
+    const ContentContainer* cc = ContentContainer::instance;
+    if (!cc || dc.lastTruck < 0 || dc.lastTruck >= static_cast<int>(cc->trucksContent.size())) {
+        hw::Log::Error("GameMaster: no model for truck " + std::to_string(dc.lastTruck));
+        return nullptr;
+    }
+    return &cc->trucksContent[static_cast<size_t>(dc.lastTruck)];
+}
+
+void ShowInterstitial() {
+    if (InterstitialAdManager* ads = InterstitialAdManager::Instance()) ads->ShowAd();
+}
+
+}  // namespace
+
+void GameMaster::Update() {
+    if (!init) {
+        Initialize();
+        return;
+    }
+    if (Wallet().inDebt()) LoseGame();
+}
+
+bool GameMaster::driving() const {
+    return init && state != GameState::LOSE && playerCar;
+}
+
+void GameMaster::Initialize() {
+    if (!TilesMaster::instance || !TilesMaster::instance->init) return;
+    SpawnPlayerCar();
+    auto& settings = hw::Platform::Of(engine()).settings();
+    if (!settings.has(SettingKeys::FirstRun)) {
+        AdTimerShow::SetTimeScale(engine(), 0.f);
+        // One screen at a time: the settings first; closing them opens the tutorial.
+        if (settingScreen)
+            settingScreen->setActive(true);
+        else if (tutorial)
+            tutorial->setActive(true);
+        settings.set(SettingKeys::FirstRun, 0);
+    }
+    state = GameState::PLAY;
+    init = true;
+}
+
+void GameMaster::Awake() {
+    instance.take(*this);
+    engine().services().provide<DriveServices>(*this, *this);
+    engine().events().subscribe<SpeedLimitSwitch>(*this, [this](const SpeedLimitSwitch& s) {
+        if (instance.get() == this) ApplySpeedLimit(s.inForce);
+    });
+}
+
+hw::VehicleController* GameMaster::vehicle() const {
+    return playerCar ? playerCar->getComponent<hw::VehicleController>() : nullptr;
+}
+
+void GameMaster::placeTruck(const hw::Vec3& position, const hw::Quat& rotation) {
+    const DataContainer* dc = DataContainer::instance;
+    const ContentContainer::TruckContent* content = dc ? ChosenContent(*dc) : nullptr;
+    if (!content) return;
+    hw::GameObject& truck = engine().instantiate(content->prefab, position, rotation);
+    playerCar = &truck;
+    if (cabinImage) cabinImage->picture = content->cabin;
+    if (LightMaster::instance)
+        if (auto* lights = truck.getComponent<Lights>())
+            LightMaster::instance->lights = lights->lights;
+    if (hw::VehicleController* vc = vehicle()) {
+        if (playerDriver) {
+            playerDriver->takeSeat(*vc);
+            playerDriver->steeringWheelPicture = steeringWheel;
+        }
+        vc->onCrash = [](float force) {
+            if (TruckConditionMaster::instance) TruckConditionMaster::instance->Crash(force);
+        };
+    }
+}
+
+void GameMaster::followTruck() {
+    hw::GameObject* camera = engine().findWithTag("MainCamera");
+    auto* follow = camera ? camera->getComponent<hw::FollowCamera>() : nullptr;
+    if (playerCar) playerCar->setActive(true);
+    if (!follow) return;
+    follow->target = playerCar;
+    follow->setEnabled(true);
+    if (hw::VehicleController* vc = vehicle()) vc->followCamera = follow;
+}
+
+void GameMaster::SpawnPlayerCar() {
+    DataContainer* dc = DataContainer::instance;
+    if (!dc) {
+        hw::Log::Error("GameMaster: no game data; the truck is not spawned");
+        return;
+    }
+    hw::Vec3 position{0.f};
+    hw::Quat rotation = hw::math::Identity();
+    TilesMaster* tm = TilesMaster::instance.get();
+    // A continued drive whose saved piece could not be shown again starts at the
+    // spawn point of the city shown instead, not at a saved place over nothing.
+    if (dc->loadGame && tm && tm->savedPieceShown()) {
+        position = dc->lastPos;
+        rotation = dc->lastRot;
+    } else if (tm && tm->activeCity && tm->activeCity->spawnPoint) {
+        const hw::Transform& spawn = tm->activeCity->spawnPoint->transform();
+        position = spawn.position();
+        rotation = spawn.rotation();
+    }
+    if (dc->loadGame && dayNightCont) {
+        dayNightCont->toDay = dc->day;
+        dayNightCont->colorTimer = dc->dayTimer;
+    }
+    placeTruck(position, rotation);
+    if (!playerCar) return;
+    if (dc->loadGame) restoreLightMode();
+    if (hw::GameObject* camera = engine().findWithTag("MainCamera")) {
+        const hw::Transform& t = playerCar->transform();
+        camera->transform().setPosition(t.position() + CameraOffset);
+        camera->transform().setEulerAngles(t.eulerAngles() + hw::Vec3(CameraPitch, 0.f, 0.f));
+    }
+    ApplyControlsType();
+    ApplySpecs();
+    ApplyUpgrades();
+    followTruck();
+    ApplyMission();
+    // From behind the truck at once (with the trailer of a continued job), so that the
+    // first frame, and any screen that stops the clock over it, shows the drive's view.
+    if (hw::VehicleController* vc = vehicle(); vc && vc->followCamera) vc->followCamera->snap();
+    // An advertisement still up (the one a restart shows) keeps the new drive waiting.
+    AdTimerShow::SetTimeScale(engine(), 1.f);
+}
+
+void GameMaster::ApplyControlsType() {
+    hw::PlayerDriver* driver = playerDriver.get();
+    if (!driver || !DataContainer::instance) return;
+    switch (DataContainer::instance->controlType) {
+        case DataContainer::ControlTypes::WHEEL:
+            driver->useTilt = false;
+            driver->useSteeringWheel = true;
+            break;
+        case DataContainer::ControlTypes::ARROW:
+            driver->useTilt = false;
+            driver->useSteeringWheel = false;
+            break;
+        case DataContainer::ControlTypes::GYRO:
+            driver->useTilt = true;
+            break;
+    }
+}
+
+void GameMaster::ApplySpecs() {
+    hw::VehicleController* vc = vehicle();
+    const DataContainer* dc = DataContainer::instance;
+    const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
+    if (!vc || !d) return;
+    vc->topSpeed = d->speed;
+    vc->engineTorque = d->accel * 100.f;
+    if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        if (init) {
+            // During a drive the truck keeps the health it has, within its new maximum.
+            tc->healthMax = d->health;
+            tc->healthCurrent = std::min(tc->healthCurrent, tc->healthMax);
+            return;
+        }
+        tc->healthMax = tc->healthCurrent = d->health;
+        if (dc->loadGame) tc->healthCurrent = dc->health;
+    }
+}
+
+void GameMaster::ApplyUpgrades() {
+    hw::VehicleController* vc = vehicle();
+    const DataContainer* dc = DataContainer::instance;
+    const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
+    if (!vc || !d) return;
+    const float base = d->accel * 100.f;
+    vc->engineTorque = base + base * static_cast<float>(d->upgData.engine) * 0.05f;
+    if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        const float tank = static_cast<float>(d->upgData.fuel) * 100.f * 0.05f + 100.f;
+        if (init) {
+            // During a drive the fuel stays in the tank: a bigger tank adds empty room.
+            tc->fuelMax = tank;
+            tc->fuelCurrent = std::min(tc->fuelCurrent, tc->fuelMax);
+            return;
+        }
+        tc->fuelMax = tc->fuelCurrent = tank;
+        if (dc->loadGame) tc->fuelCurrent = dc->fuel;
+    }
+}
+
+void GameMaster::ApplyMission() {
+    MissionMaster* mm = MissionMaster::instance.get();
+    const DataContainer* dc = DataContainer::instance;
+    if (!mm || !dc) return;
+    const int slot = dc->currentMission;
+    if (dc->loadGame && slot >= 0 && slot < static_cast<int>(dc->missions.size()) &&
+        dc->missions[static_cast<size_t>(slot)].active && mm->StartMission(slot))
+        return;
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const City* first = tm && !tm->citiesPool.empty() ? tm->citiesPool.front().get() : nullptr;
+    if (first && !first->missionPoints.empty() && first->missionPoints.front())
+        mm->RandomizeMissions(*first->missionPoints.front());
+}
+
+void GameMaster::ApplySpeedLimit(bool limit) {
+    if (speedLimitGO) speedLimitGO->setActive(limit);
+    if (TrafficManager::instance) TrafficManager::instance->UpdateSpeeds(limit);
+}
+
+void GameMaster::PauseManager() {
+    float& scale = engine().time().timeScale;
+    scale = scale < 0.5f ? 1.f : 0.f;
+    if (playerDriver && vehicle()) {
+        if (scale == 1.f)
+            playerDriver->steeringWheelPicture = steeringWheel;
+        else
+            playerDriver->steeringWheelPicture.clear();
+    }
+    ShowInterstitial();
+}
+
+void GameMaster::ChangeTruck() {
+    hw::GameObject* camera = engine().findWithTag("MainCamera");
+    if (camera) camera->transform().setParent(gameObject().transform().root());
+    hw::Vec3 position{0.f};
+    hw::Quat rotation = hw::math::Identity();
+    if (playerCar) {
+        position = playerCar->transform().position();
+        rotation = playerCar->transform().rotation();
+        engine().destroyImmediate(*playerCar);
+    }
+    placeTruck(position, rotation);
+    ApplyControlsType();
+    ApplySpecs();
+    ApplyUpgrades();
+    followTruck();
+    if (MissionMaster::instance) MissionMaster::instance->AddTrailer();
+    AdTimerShow::SetTimeScale(engine(), 1.f);
+}
+
+void GameMaster::SaveGame() {
+    DataContainer* dc = DataContainer::instance;
+    if (!dc || !playerCar) return;
+    dc->lastPos = playerCar->transform().position();
+    dc->lastRot = playerCar->transform().rotation();
+    dc->loadGame = true;
+    if (TilesMaster::instance) dc->tsd = TilesMaster::instance->SaveTilesData();
+    if (dayNightCont) dayNightCont->SaveDayTime();
+    if (TruckConditionMaster::instance) TruckConditionMaster::instance->SaveData();
+    // The save file has no room for the light mode; a stored setting keeps it.
+    if (LightMaster::instance)
+        hw::Platform::Of(engine()).settings().set(LightModeSetting, LightMaster::instance->active);
+}
+
+void GameMaster::restoreLightMode() {
+    LightMaster* lm = LightMaster::instance.get();
+    auto& settings = hw::Platform::Of(engine()).settings();
+    if (!lm || !settings.has(LightModeSetting)) return;
+    const int modes = static_cast<int>(lm->images.size());
+    const int mode = settings.get(LightModeSetting);
+    if (mode < 0 || mode >= modes) {
+        hw::Log::Warning("GameMaster: no light mode " + std::to_string(mode) + "; lights off");
+        return;
+    }
+    lm->Reset();
+    for (int i = 0; i < mode; ++i)
+        lm->ChangeLight();
+}
+
+void GameMaster::MenuClick() {
+    // Leaving a drive for the menu keeps it, as closing the game does.
+    if (driving()) SaveGame();
+    engine().loadScene("Menu");
+}
+
+void GameMaster::OnApplicationPause(bool paused) {
+    if (!paused || !driving()) return;
+    // The system may end a background game without a word: save the drive to the file now.
+    SaveGame();
+    if (DataContainer::instance) DataContainer::instance->saveContainer();
+}
+
+void GameMaster::OnApplicationQuit() {
+    // The scene's end, which follows, writes the file.
+    if (driving()) SaveGame();
+}
+
+std::string GameMaster::LoseReason() const {
+    if (Wallet().inDebt()) return "OUT OF CASH";
+    if (const TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
+        if (tc->fuelCurrent < 0.f) return "OUT OF FUEL";
+        if (tc->healthCurrent < 0.f) return "TRUCK WRECKED";
+    }
+    return "";
+}
+
+void GameMaster::LoseGame() {
+    state = GameState::LOSE;
+    if (loseReason) loseReason->text = LoseReason();
+    if (loseScreen) loseScreen->setActive(true);
+    AdTimerShow::SetTimeScale(engine(), 0.f);
+}
+
+void GameMaster::Restart() {
+    DataContainer* dc = DataContainer::instance;
+    if (dc) dc->loadGame = false;
+    if (loadingScreen) loadingScreen->setActive(true);
+    if (dc) dc->resetAllToInitialValues();
+    engine().loadScene("Game");
+    ShowInterstitial();
+}
+
+void GameMaster::ShowPopup(std::string mes, int mon) {
+    if (!popUp) return;
+    popUp->gameObject().setActive(true);
+    popUp->ShowPopup(std::move(mes), mon);
+}
+
+void GameMaster::Showintads() {
+    ShowInterstitial();
+}
+
+void GameMaster::ShowVdoads() {
+    if (RewardedAdManager::Instance) RewardedAdManager::Instance->ShowRewardAdd();
+}
+
+void GameMaster::singleton() {
+    if (instance.keepFirst(*this)) engine().services().provide<DriveServices>(*this, *this);
+}
+
+void GameMaster::OnDestroy() {
+    instance.release(*this);
+}
+
+const hw::ExposedType& GameMaster::Exposed() {
+    static const auto table = hw::Exposure<GameMaster>("GameMaster")
+                                  .field("playerCar", &GameMaster::playerCar)
+                                  .field("state", &GameMaster::state)
+                                  .field("steeringWheel", &GameMaster::steeringWheel)
+                                  .field("dayNightCont", &GameMaster::dayNightCont)
+                                  .field("cabinImage", &GameMaster::cabinImage)
+                                  .field("repairLabel", &GameMaster::repairLabel)
+                                  .field("refillLabel", &GameMaster::refillLabel)
+                                  .field("loadingScreen", &GameMaster::loadingScreen)
+                                  .field("loseScreen", &GameMaster::loseScreen)
+                                  .field("loseReason", &GameMaster::loseReason)
+                                  .field("tutorial", &GameMaster::tutorial)
+                                  .field("settingScreen", &GameMaster::settingScreen)
+                                  .field("speedLimitGO", &GameMaster::speedLimitGO)
+                                  .field("popUp", &GameMaster::popUp)
+                                  .field("playerDriver", &GameMaster::playerDriver)
+                                  .field("init", &GameMaster::init)
+                                  .operation("Initialize", &GameMaster::Initialize)
+                                  .operation("SpawnPlayerCar", &GameMaster::SpawnPlayerCar)
+                                  .operation("ApplyControlsType", &GameMaster::ApplyControlsType)
+                                  .operation("ApplySpecs", &GameMaster::ApplySpecs)
+                                  .operation("ApplyUpgrades", &GameMaster::ApplyUpgrades)
+                                  .operation("ApplyMission", &GameMaster::ApplyMission)
+                                  .operation("ApplySpeedLimit", &GameMaster::ApplySpeedLimit)
+                                  .operation("PauseManager", &GameMaster::PauseManager)
+                                  .operation("ChangeTruck", &GameMaster::ChangeTruck)
+                                  .operation("SaveGame", &GameMaster::SaveGame)
+                                  .operation("MenuClick", &GameMaster::MenuClick)
+                                  .operation("LoseGame", &GameMaster::LoseGame)
+                                  .operation("Restart", &GameMaster::Restart)
+                                  .operation("ShowPopup", &GameMaster::ShowPopup)
+                                  .operation("Showintads", &GameMaster::Showintads)
+                                  .operation("ShowVdoads", &GameMaster::ShowVdoads);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,24 @@
+#include "game/jobs/CancelMissionPenalty.h"
+
+#include <string>
+
+#include "game/jobs/MissionMaster.h"
+#include "game/save/Mission.h"
+
+namespace haulway {
+
+void CancelMissionPenalty::OnEnable() {
+    const MissionMaster* mm = MissionMaster::instance.get();
+    const Mission* job = mm ? mm->runningJob() : nullptr;
+    if (!penaltyText || !job) return;
+    penaltyText->text = "IF YOU CANCEL YOUR JOB, PENALTY OF " +
+                        std::to_string(MissionMaster::Penalty(job->reward)) + " WILL BE APPLIED.";
+}
+
+const hw::ExposedType& CancelMissionPenalty::Exposed() {
+    static const auto table = hw::Exposure<CancelMissionPenalty>("CancelMissionPenalty")
+                                  .field("penaltyText", &CancelMissionPenalty::penaltyText);
+    return table;
+}
+
+}  // namespace haulway

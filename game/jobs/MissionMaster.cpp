@@ -1,0 +1,443 @@
+#include "game/jobs/MissionMaster.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/base/DriveServices.h"
+#include "game/base/GameEvents.h"
+#include "game/jobs/JobTexts.h"
+#include "game/jobs/MissionPoint.h"
+#include "game/jobs/RoadRoute.h"
+#include "game/jobs/TargetArrow.h"
+#include "game/jobs/TrailerMaster.h"
+#include "game/save/DataContainer.h"
+#include "game/save/Mission.h"
+#include "game/save/Wallet.h"
+#include "game/world/TilesMaster.h"
+
+namespace haulway {
+
+RegisteredInstance<MissionMaster> MissionMaster::instance;
+
+namespace {
+
+constexpr float DeliveredPointsDelay = 5.f;  // seconds of game time
+
+// Money from a float: to the nearest integer, halves to the even neighbour.
+int RoundMoney(float amount) {
+    return static_cast<int>(std::nearbyint(amount));
+}
+
+void SetText(const hw::Handle<hw::Text>& label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+const hw::Handle<hw::Text>& Slot(const std::vector<hw::Handle<hw::Text>>& labels, size_t i) {
+    static const hw::Handle<hw::Text> none;
+    return i < labels.size() ? labels[i] : none;
+}
+
+hw::GameObject* Truck(hw::Engine& engine) {
+    const DriveServices* drive = DriveServices::Of(engine);
+    return drive ? drive->truck() : nullptr;
+}
+
+std::vector<TrailerMaster*> Trailers(const hw::GameObject& truck) {
+    std::vector<TrailerMaster*> trailers;
+    truck.getComponentsInChildren<TrailerMaster>(trailers, true);
+    return trailers;
+}
+
+float Metres(const hw::Handle<Connector>& a, const hw::Vec3& b) {
+    return a ? glm::distance(a->transform().position(), b) : 0.f;
+}
+
+float RoadLength(const Road& road) {
+    float sum = 0.f;
+    for (const auto& t : road.tiles)
+        if (t) sum += RoadRoute::TileLength(*t);
+    return sum;
+}
+
+}  // namespace
+
+void MissionMaster::singleton() {
+    if (instance.keepFirst(*this)) listen();
+}
+
+void MissionMaster::listen() {
+    if (listening_) return;
+    listening_ = true;
+    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown& shown) {
+        if (instance.get() != this) return;
+        if (shown.city) shown.city->CheckMissionPoints();
+        UpdateArrowRotation();
+    });
+    engine().events().subscribe<MissionPointsCheck>(*this, [this](const MissionPointsCheck& check) {
+        if (instance.get() == this) ShowMissionPointsOf(check.city);
+    });
+}
+
+void MissionMaster::ShowMissionPointsOf(City& city) {
+    const Mission* job = runningJob();
+    for (auto& point : city.missionPoints) {
+        if (!point) continue;
+        if (!job) {
+            point->gameObject().setActive(true);
+            if (point->getjobText) point->getjobText->setActive(true);
+        } else if (job->finishPoint() == point.get()) {
+            // The delivery point stays as the job's target, without its invitation.
+            if (point->getjobText) point->getjobText->setActive(false);
+        } else {
+            point->gameObject().setActive(false);
+        }
+    }
+}
+
+void MissionMaster::OnDestroy() {
+    instance.release(*this);
+}
+
+Mission* MissionMaster::runningJob() const {
+    DataContainer* dc = DataContainer::instance;
+    if (!inMission || !dc || dc->currentMission < 0 ||
+        dc->currentMission >= static_cast<int>(dc->missions.size()))
+        return nullptr;
+    return &dc->missions[static_cast<size_t>(dc->currentMission)];
+}
+
+int MissionMaster::RandomReward(float km, int capacity, hw::Random& random) {
+    const float r = random.range(km * 600.f * 0.8f, km * 600.f * 1.1f);
+    return RoundMoney(r + static_cast<float>(capacity * 10000) * 0.05f);
+}
+
+int MissionMaster::Penalty(int reward) {
+    return RoundMoney(static_cast<float>(reward) * 0.1f);
+}
+
+void MissionMaster::ShowMissionScreen(bool rand) {
+    if (DriveServices* drive = DriveServices::Of(engine())) drive->PauseManager();
+    if (inMission) {
+        UpdateMissionsInfo();
+        if (currentMissionScreen) currentMissionScreen->setActive(true);
+        return;
+    }
+    if (rand && currentMission) RandomizeMissions(*currentMission);
+    UpdateMissionsInfo();
+    if (selectMissionScreen) selectMissionScreen->setActive(true);
+}
+
+void MissionMaster::UpdateMissionsInfo() {
+    const DataContainer* dc = DataContainer::instance;
+    if (!dc) return;
+    for (size_t i = 0; i < dc->missions.size(); ++i) {
+        const Mission& job = dc->missions[i];
+        SetText(Slot(cityNameText, i), JobTexts::CityName(job.finishCity()));
+        SetText(Slot(rewardText, i), std::to_string(job.reward));
+        SetText(Slot(cargoText, i), job.cargoType);
+        SetText(Slot(distText, i), JobTexts::Distance(job.distance));
+    }
+    if (const Mission* job = runningJob()) {
+        SetText(curCityNameText, JobTexts::CityName(job->finishCity()));
+        SetText(curRewardText, std::to_string(job->reward));
+        SetText(curCargoText, job->cargoType);
+        SetText(curDistText, JobTexts::Distance(job->distance));
+    }
+}
+
+void MissionMaster::RandomizeMissions(MissionPoint& mp) {
+    DataContainer* dc = DataContainer::instance;
+    TilesMaster* tm = TilesMaster::instance.get();
+    City* start = mp.city.get();
+    if (!dc || !tm || !start) {
+        hw::Log::Warning("MissionMaster: no offers at a mission point without its city");
+        return;
+    }
+    hw::Random& random = engine().random();
+    const size_t n = start->neighbors.size();
+    const size_t m = dc->missions.size();
+    int capacity = 0;
+    if (dc->lastTruck >= 0 && dc->lastTruck < static_cast<int>(dc->trucksData.size()))
+        capacity = dc->trucksData[static_cast<size_t>(dc->lastTruck)].upgData.capacity;
+    for (size_t i = 0; i < m; ++i) {
+        Mission& job = dc->missions[i];
+        job.RandomizeCargoType();
+        job._startCity = Mission::FindCity(start);
+        job.setStartPoint(&mp);
+        City* finish = nullptr;
+        if (n == m)
+            finish = start->neighbors[i].get();
+        else if (n > 0)
+            finish =
+                start->neighbors[static_cast<size_t>(random.range(0, static_cast<int>(n)))].get();
+        job._finishCity = Mission::FindCity(finish);
+        const int points = finish ? static_cast<int>(finish->missionPoints.size()) : 0;
+        MissionPoint* delivery =
+            points > 0 ? finish->missionPoints[static_cast<size_t>(random.range(0, points))].get()
+                       : nullptr;
+        job.setFinishPoint(delivery);
+
+        // Every length is taken inside one piece, so where the pieces stand does not matter.
+        float total = 0.f;
+        const hw::Vec3 pickUp = mp.transform().position();
+        const hw::Vec3 drop = delivery ? delivery->transform().position() : hw::Vec3(0.f);
+        for (const Road& road : tm->roads) {
+            const City* from = road.startCity();
+            const City* to = road.finishCity();
+            if (from == start && to == finish) {
+                total += RoadLength(road) + Metres(road.startCityCon, pickUp) +
+                         Metres(road.finishCityCon, drop);
+            } else if (from == finish && to == start) {
+                total += RoadLength(road) + Metres(road.finishCityCon, pickUp) +
+                         Metres(road.startCityCon, drop);
+            }
+        }
+        job.distance = total / 1000.f;
+
+        job.reward = RandomReward(job.distance, capacity, random);
+        job.active = false;
+    }
+    UpdateMissionsInfo();
+}
+
+bool MissionMaster::StartMission(int i) {
+    DataContainer* dc = DataContainer::instance;
+    if (!dc || i < 0 || i >= static_cast<int>(dc->missions.size())) {
+        hw::Log::Warning("MissionMaster: there is no job slot " + std::to_string(i));
+        return false;
+    }
+    Mission& job = dc->missions[static_cast<size_t>(i)];
+    if (!job.startCity() || !job.finishCity() || !job.finishPoint()) {
+        hw::Log::Warning("MissionMaster: the job in slot " + std::to_string(i) +
+                         " names a city or mission point this world does not have");
+        job.active = false;
+        return false;
+    }
+    UpdateMissionsInfo();
+    inMission = true;
+    dc->currentMission = i;
+    job.active = true;
+    AddTrailer();
+    TilesMaster* tm = TilesMaster::instance.get();
+    if (tm && tm->activeCity) tm->activeCity->CheckMissionPoints();
+    UpdateArrowRotation();
+    missionRoad = nullptr;
+    inverse = false;
+    if (!tm) return true;
+    const City* start = job.startCity();
+    const City* finish = job.finishCity();
+    for (Road& road : tm->roads) {
+        if (road.startCity() == start && road.finishCity() == finish) {
+            missionRoad = &road;
+            inverse = false;
+        } else if (road.startCity() == finish && road.finishCity() == start) {
+            missionRoad = &road;
+            inverse = true;
+        }
+    }
+    return true;
+}
+
+void MissionMaster::AddTrailer() {
+    const Mission* job = runningJob();
+    hw::GameObject* truck = Truck(engine());
+    if (!job || !truck) return;
+    for (TrailerMaster* t : Trailers(*truck))
+        if (t->Carries(job->cargoType)) {
+            t->gameObject().setActive(true);
+            return;
+        }
+}
+
+void MissionMaster::RemoveTrailer() {
+    hw::GameObject* truck = Truck(engine());
+    if (!truck) return;
+    for (TrailerMaster* t : Trailers(*truck))
+        if (t->gameObject().activeSelf()) t->gameObject().setActive(false);
+}
+
+void MissionMaster::WinMission() {
+    Mission* job = runningJob();
+    if (!job) return;
+    const int reward = job->reward;
+    if (DriveServices* drive = DriveServices::Of(engine()))
+        drive->ShowPopup("CARGO DELIVERED!", reward);
+    Wallet().earn(reward);
+    inMission = false;
+    job->active = false;
+    RemoveTrailer();
+    StartRoutine(ShowMissionPoints());
+}
+
+hw::Routine MissionMaster::ShowMissionPoints() {
+    co_await hw::WaitSeconds(DeliveredPointsDelay);
+    if (TilesMaster* tm = TilesMaster::instance.get(); tm && tm->activeCity)
+        tm->activeCity->CheckMissionPoints();
+}
+
+void MissionMaster::CancelMission() {
+    Mission* job = runningJob();
+    if (!job) return;
+    Wallet().charge(Penalty(job->reward));
+    job->active = false;
+    RemoveTrailer();
+    inMission = false;
+    if (TilesMaster* tm = TilesMaster::instance.get(); tm && tm->activeCity)
+        tm->activeCity->CheckMissionPoints();
+}
+
+void MissionMaster::UpdateArrowRotation() {
+    if (!targetArrow) return;
+    hw::GameObject& arrow = targetArrow->gameObject();
+    const Mission* job = runningJob();
+    if (!job) {
+        if (arrow.activeSelf()) arrow.setActive(false);
+        return;
+    }
+    if (!arrow.activeSelf()) arrow.setActive(true);
+    const City* destination = job->finishCity();
+    const TilesMaster* tm = TilesMaster::instance.get();
+    if (!tm) return;
+    hw::GameObject* target = nullptr;
+    if (tm->activeCity && tm->activeCity.get() == destination) {
+        if (MissionPoint* point = job->finishPoint()) target = &point->gameObject();
+    } else if (tm->activeCity) {
+        for (const auto& tile : tm->tilesPool) {
+            if (!tile || !tile->active || !tile->parentRoad) continue;
+            if (tile->parentRoad->startCity() == destination && tile->frontCon)
+                target = &tile->frontCon->gameObject();
+            else if (tile->parentRoad->finishCity() == destination && tile->rearCon)
+                target = &tile->rearCon->gameObject();
+        }
+    } else if (tm->activeTile && tm->activeTile->parentRoad) {
+        // The road's end at the destination; while a road entered at its other end is
+        // still coming out a few tiles a frame, the furthest tile out toward it.
+        const Road& road = *tm->activeTile->parentRoad;
+        const auto& tiles = road.tiles;
+        if (road.startCity() == destination) {
+            for (auto t = tiles.begin(); t != tiles.end() && !target; ++t)
+                if (*t && (*t)->active && (*t)->rearCon) target = &(*t)->rearCon->gameObject();
+        } else if (road.finishCity() == destination) {
+            for (auto t = tiles.rbegin(); t != tiles.rend() && !target; ++t)
+                if (*t && (*t)->active && (*t)->frontCon) target = &(*t)->frontCon->gameObject();
+        }
+    }
+    // Away from every road into the destination, the arrow shows the way back by road
+    // instead of keeping a target that may now be a hidden piece parked out of the way.
+    if (!target) target = routeExit(*job);
+    if (target) targetArrow->target = target;
+}
+
+hw::GameObject* MissionMaster::routeExit(const Mission& job) const {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const hw::GameObject* truck = Truck(engine());
+    const City* destination = job.finishCity();
+    const MissionPoint* point = job.finishPoint();
+    if (!tm || !truck || !destination || !point) return nullptr;
+    auto way = RoadRoute::Find(*tm, truck->transform().position(), *destination, *point);
+    return way ? way->exit : nullptr;
+}
+
+bool MissionMaster::distanceOnJobRoad(const Mission& job, const hw::Vec3& truck,
+                                      float& metres) const {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const MissionPoint* point = job.finishPoint();
+    if (!tm || !missionRoad || !point) return false;
+    const Road& road = *missionRoad;
+    const hw::Vec3 goal = point->transform().position();
+    if (const Tile* tile = tm->activeTile.get()) {
+        if (tile->parentRoad != missionRoad) return false;
+        const int n = static_cast<int>(road.tiles.size());
+        int at = -1;
+        for (int k = 0; k < n; ++k)
+            if (road.tiles[static_cast<size_t>(k)].get() == tile) at = k;
+        if (at < 0) return false;
+        float sum = 0.f;
+        if (!inverse) {
+            sum += Metres(tile->frontCon, truck);
+            for (int k = at + 1; k < n; ++k)
+                sum += RoadRoute::TileLength(*road.tiles[static_cast<size_t>(k)]);
+            sum += Metres(road.finishCityCon, goal);
+        } else {
+            sum += Metres(tile->rearCon, truck);
+            for (int k = at - 1; k >= 0; --k)
+                sum += RoadRoute::TileLength(*road.tiles[static_cast<size_t>(k)]);
+            sum += Metres(road.startCityCon, goal);
+        }
+        metres = sum;
+        return true;
+    }
+    // In the job's start city: the whole road, then across the destination to the point.
+    const hw::Handle<Connector>& near = inverse ? road.finishCityCon : road.startCityCon;
+    const hw::Handle<Connector>& far = inverse ? road.startCityCon : road.finishCityCon;
+    const City* nearCity = inverse ? road.finishCity() : road.startCity();
+    if (!tm->activeCity || tm->activeCity.get() != nearCity) return false;
+    metres = RoadLength(road) + Metres(far, goal) + Metres(near, truck);
+    return true;
+}
+
+float MissionMaster::DistanceCounter() {
+    const Mission* job = runningJob();
+    const hw::GameObject* truck = Truck(engine());
+    const TilesMaster* tm = TilesMaster::instance.get();
+    if (!job || !truck || !tm) return 0.f;
+    const City* destination = job->finishCity();
+    const MissionPoint* point = job->finishPoint();
+    if (!destination || !point) return 0.f;
+    const hw::Vec3 at = truck->transform().position();
+    if (tm->activeCity && tm->activeCity.get() == destination)
+        return glm::distance(point->transform().position(), at) / 1000.f;
+    float metres = 0.f;
+    if (distanceOnJobRoad(*job, at, metres)) return metres / 1000.f;
+    // Off the job's road: the shortest way by road, never a distance to a hidden piece.
+    auto way = RoadRoute::Find(*tm, at, *destination, *point);
+    return way ? way->metres / 1000.f : 0.f;
+}
+
+void MissionMaster::RandomizeMissionsAt(int city, int point) {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    if (!tm || city < 0 || city >= static_cast<int>(tm->citiesPool.size())) return;
+    const City* c = tm->citiesPool[static_cast<size_t>(city)].get();
+    if (!c || point < 0 || point >= static_cast<int>(c->missionPoints.size())) return;
+    if (MissionPoint* mp = c->missionPoints[static_cast<size_t>(point)].get())
+        RandomizeMissions(*mp);
+}
+
+const hw::ExposedType& MissionMaster::Exposed() {
+    static const auto table =
+        hw::Exposure<MissionMaster>("MissionMaster")
+            .field("inMission", &MissionMaster::inMission)
+            .field("currentMission", &MissionMaster::currentMission)
+            .field("selectMissionScreen", &MissionMaster::selectMissionScreen)
+            .field("currentMissionScreen", &MissionMaster::currentMissionScreen)
+            .field("cityNameText", &MissionMaster::cityNameText)
+            .field("rewardText", &MissionMaster::rewardText)
+            .field("cargoText", &MissionMaster::cargoText)
+            .field("distText", &MissionMaster::distText)
+            .field("curCityNameText", &MissionMaster::curCityNameText)
+            .field("curRewardText", &MissionMaster::curRewardText)
+            .field("curCargoText", &MissionMaster::curCargoText)
+            .field("curDistText", &MissionMaster::curDistText)
+            .field("targetArrow", &MissionMaster::targetArrow)
+            .property("missionRoad",
+                      [](const MissionMaster& m) {
+                          return m.missionRoad ? std::optional<std::string>(m.missionRoad->name)
+                                               : std::nullopt;
+                      })
+            .field("inverse", &MissionMaster::inverse)
+            .operation("ShowMissionScreen", &MissionMaster::ShowMissionScreen)
+            .operation("StartMission", &MissionMaster::StartMission)
+            .operation("WinMission", &MissionMaster::WinMission)
+            .operation("CancelMission", &MissionMaster::CancelMission)
+            .operation("AddTrailer", &MissionMaster::AddTrailer)
+            .operation("RemoveTrailer", &MissionMaster::RemoveTrailer)
+            .operation("UpdateArrowRotation", &MissionMaster::UpdateArrowRotation)
+            .operation("UpdateMissionsInfo", &MissionMaster::UpdateMissionsInfo)
+            .operation("RandomizeMissions", &MissionMaster::RandomizeMissionsAt)
+            .operation("DistanceCounter", &MissionMaster::DistanceCounter);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,46 @@
+#include "game/menu/ChooseLocation.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/save/Wallet.h"
+#include "game/widgets/ConfirmDialog.h"
+
+namespace haulway {
+
+void ChooseLocation::LocationClick() {
+    DataContainer* dc = DataContainer::instance;
+    if (!dc) {
+        hw::Log::Warning("ChooseLocation: no game data is loaded; the city was not chosen");
+        return;
+    }
+    if (Wallet(dc).inDebt()) {
+        hw::Handle<ChooseLocation> self(this);
+        auto start = [self] {
+            if (!self || !DataContainer::instance) return;
+            DataContainer::instance->resetAllToInitialValues();
+            self->startIn(*DataContainer::instance);
+        };
+        if (newCareer)
+            newCareer->Ask(NewCareerQuestion, NewCareerLoses, start);
+        else
+            start();
+        return;
+    }
+    startIn(*dc);
+}
+
+void ChooseLocation::startIn(DataContainer& dc) {
+    dc.location = location;
+    dc.loadGame = false;
+    dc.saveContainer();
+    engine().loadScene("Game");
+}
+
+const hw::ExposedType& ChooseLocation::Exposed() {
+    static const auto table = hw::Exposure<ChooseLocation>("ChooseLocation")
+                                  .field("location", &ChooseLocation::location)
+                                  .operation("LocationClick", &ChooseLocation::LocationClick);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Exposure.h"
+#include "engine/core/Template.h"
+#include "game/save/BaseDataContainer.h"
+
+namespace haulway {
+
+// Fixed presentation content per truck, parallel to DataContainer::trucksData.
+class ContentContainer : public BaseDataContainer {
+  public:
+    class TruckContent {
+      public:
+        std::string icon;     // the truck's picture in the garage
+        hw::Template prefab;  // the truck model copied to make the player's truck
+        std::string cabin;    // the cabin picture of the driving screen
+
+        static const hw::ExposedType& Exposed();
+    };
+
+    static ContentContainer* instance;
+
+    std::vector<TruckContent> trucksContent;
+
+    // The process-wide container, filled from the content files at first use.
+    static ContentContainer& Asset();
+    // The trucks of trucks.json's content, checked: one for each truck of the built table.
+    static std::vector<TruckContent> Read(const hw::Json& json);
+    static constexpr const char* FileName = "trucks.json";
+
+    void initializeContainer() override;
+    // The content is fixed: nothing to save, load, create or reset.
+    void saveContainer() override {}
+    void loadContainer() override {}
+    void createContainerData() override {}
+    void resetAllToInitialValues() {}
+
+    static const hw::ExposedType& Exposed();
+};
+
+}  // namespace haulway

@@ -1,0 +1,293 @@
+#include "game/save/DataContainer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/ValueRules.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
+#include "game/base/ContentFile.h"
+#include "game/save/ContentContainer.h"
+#include "game/save/DataSerializer.h"
+#include "game/save/GameDataObject.h"
+#include "game/save/StoredRecords.h"
+
+namespace haulway {
+
+DataContainer* DataContainer::instance = nullptr;
+
+namespace {
+
+constexpr const char* AssetFile = "gamedata.json";
+
+// Copies the built values of the data asset into `c`.
+void fillFromAsset(DataContainer& c) {
+    ContentFile::Fill(DataContainer::Exposed(), &c, ContentFile::Load(AssetFile), AssetFile);
+}
+
+}  // namespace
+
+const DataContainer& DataContainer::Built() {
+    static DataContainer built;
+    // A throwing initialiser is tried again at the next call.
+    static const bool filled = (fillFromAsset(built), true);
+    (void)filled;
+    return built;
+}
+
+DataContainer& DataContainer::Asset() {
+    static DataContainer asset;
+    static const bool filled = (asset.takeValuesOf(Built()), true);
+    (void)filled;
+    return asset;
+}
+
+void DataContainer::ReloadAsset() {
+    DataContainer& asset = Asset();
+    asset.takeValuesOf(Built());
+    if (instance == &asset) instance = nullptr;
+}
+
+void DataContainer::takeValuesOf(const DataContainer& other) {
+    Exposed().fromJson(this, Exposed().toJson(&other));
+}
+
+void DataContainer::GetCash(int cash) {
+    // Without bound, as far as the field reaches: a sum beyond it stays at its end.
+    long long sum = static_cast<long long>(userCash) + cash;
+    sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max());
+    userCash = static_cast<int>(sum);
+}
+
+void DataContainer::initializeContainer() {
+    instance = this;
+    if (!hw::Platform::Current().settings().has(SettingKeys::FirstRun)) resetAllToInitialValues();
+    hw::Log::Info("<b>Data Container initialized</b>");
+}
+
+void DataContainer::resetAllToInitialValues() {
+    userCash = 900;
+    lastTruck = 0;
+    for (auto& truck : trucksData) {
+        truck.isUnlocked = false;
+        truck.upgData.capacity = 1;
+        truck.upgData.fuel = 1;
+        truck.upgData.engine = 1;
+    }
+    if (!trucksData.empty()) trucksData[0].isUnlocked = true;
+    loadGame = false;
+}
+
+std::string DataContainer::SavePath() {
+    return hw::Platform::Current().persistentDataPath() + "/" + FileName;
+}
+
+DataContainer::GameDataObject DataContainer::snapshot() const {
+    return GameDataObject(userCash, controlType, lastTruck, lastPos, lastRot, location, loadGame,
+                          tsd, trucksData, missions, currentMission, day, dayTimer, fuel, health);
+}
+
+bool DataContainer::writeFile(std::string_view report, std::string* error) {
+    std::string path = SavePath();
+    try {
+        // A value the loader would refuse is never written: the file on disk stays usable.
+        if (auto problem = Exposed().check(this))
+            throw std::runtime_error("DataContainer." + problem->dotted() + " " + problem->what);
+        DataSerializer::WriteToBinaryFile(path, snapshot(), false);
+    } catch (const std::exception& e) {
+        // The previous file stays as it was; the progress is still in memory.
+        hw::Log::Error(std::string("<color=red>[Save report] not saved</color>\npath: ") + path +
+                       "\n" + e.what());
+        if (error) *error = e.what();
+        return false;
+    }
+    hw::Log::Info(std::string(report) + path);
+    return true;
+}
+
+void DataContainer::saveContainer() {
+    writeFile("<color=green>[Save report] saved <b>levels</b> resources</color>\npath: ");
+}
+
+void DataContainer::createContainerData() {
+    writeFile("<color=red>[Create report] created <b>levels</b> resources</color>\npath: ");
+}
+
+bool DataContainer::Save(std::string* error) {
+    return writeFile("<color=green>[Save report] saved <b>levels</b> resources</color>\npath: ",
+                     error);
+}
+
+namespace {
+
+// A save file the game cannot use.
+class UnusableSave : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+void DataContainer::takeSaved(GameDataObject&& data) {
+    if (data.lastPos.size() < 3)
+        throw UnusableSave("lastPos has " + std::to_string(data.lastPos.size()) +
+                           " elements, fewer than 3");
+    if (data.lastRot.size() < 4)
+        throw UnusableSave("lastRot has " + std::to_string(data.lastRot.size()) +
+                           " elements, fewer than 4");
+    if (data.trucksData.empty()) throw UnusableSave("trucksData holds no truck");
+    userCash = data.userCash;
+    controlType = data.controlType;
+    lastTruck = data.lastTruck;
+    lastPos = hw::Vec3(data.lastPos[0], data.lastPos[1], data.lastPos[2]);
+    lastRot = hw::Quat(data.lastRot[3], data.lastRot[0], data.lastRot[1], data.lastRot[2]);
+    location = data.location;
+    trucksData = std::move(data.trucksData);
+    missions = std::move(data.missions);
+    currentMission = data.currentMission;
+    loadGame = data.loadGame;
+    tsd = std::move(data.tsd);
+    day = data.day;
+    dayTimer = data.dayTimer;
+    fuel = data.fuel;
+    health = data.health;
+}
+
+void DataContainer::addContentTrucks() {
+    // A truck's model is the content's at the same index, and the content grows at the
+    // end: the trucks after the saved table's last are the new ones.
+    const std::vector<TruckData>& content = Built().trucksData;
+    for (std::size_t i = trucksData.size(); i < content.size(); ++i) {
+        const TruckData& built = content[i];
+        bool saved = false;
+        for (const TruckData& t : trucksData)
+            saved = saved || t.name == built.name;
+        if (saved) continue;
+        // A truck new to the player: for sale, at the first levels, as a reset leaves it.
+        TruckData added = built;
+        added.isUnlocked = false;
+        added.upgData = TruckData::UpgradesData{};
+        trucksData.push_back(std::move(added));
+    }
+}
+
+void DataContainer::loadContainer() {
+    const std::string path = SavePath();
+    hw::RemoveStaleTemporaries(path);
+    try {
+        // All or nothing: the file's values are checked in a candidate first, so a
+        // file that fails any check changes nothing in memory.
+        DataContainer candidate;
+        candidate.takeSaved(DataSerializer::ReadFromBinaryFile<GameDataObject>(path));
+        candidate.addContentTrucks();
+        if (auto problem = Exposed().check(&candidate))
+            throw UnusableSave(problem->dotted() + " " + problem->what);
+        takeValuesOf(candidate);
+    } catch (const std::exception& e) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            hw::Log::Warning("Save file " + path + " cannot be used: " + e.what());
+            keepDamagedFile();
+        }
+        createContainerData();
+        return;
+    }
+    hw::Log::Info("<color=orange>[Load report] loaded <b>levels</b> resources</color>\npath: " +
+                  path);
+}
+
+std::string DataContainer::DamagedSavePath(int copy) {
+    return SavePath() + ".bad" + (copy == 0 ? "" : "." + std::to_string(copy));
+}
+
+void DataContainer::keepDamagedFile() {
+    // The first free name; when all are taken the latest copy gives way, so the
+    // earliest ones stay.
+    int copy = 0;
+    std::error_code ec;
+    while (copy + 1 < DamagedCopies &&
+           std::filesystem::exists(std::filesystem::symlink_status(DamagedSavePath(copy), ec)))
+        ++copy;
+    const std::string kept = DamagedSavePath(copy);
+    std::filesystem::rename(SavePath(), kept, ec);
+    if (ec) {
+        hw::Log::Error("Cannot keep the unreadable save file as " + kept + ": " + ec.message());
+        refusedSave = FileName;
+    } else {
+        hw::Log::Warning("The unreadable save file is kept as " + kept);
+        refusedSave = std::filesystem::path(kept).filename().string();
+    }
+}
+
+std::string_view DataContainer::LocationName(Location location) {
+    static constexpr std::string_view names[] = {"LYON",   "GENEVA",   "DIJON", "BERN",  "ZURICH",
+                                                 "MUNICH", "GRENOBLE", "TURIN", "MILAN", "NEWCITY"};
+    auto i = static_cast<unsigned>(location);
+    return i < std::size(names) ? names[i] : std::string_view("UNKNOWN");
+}
+
+namespace {
+
+// The truck that is driven: one of the table, and one the content has a model for.
+std::string DrivenTruck(const DataContainer& d, int truck) {
+    std::string problem = hw::rules::IndexInto<DataContainer, TruckData>{&DataContainer::trucksData,
+                                                                         "trucksData"}(d, truck);
+    const ContentContainer* content = ContentContainer::instance;
+    if (problem.empty() && content && truck >= static_cast<int>(content->trucksContent.size()))
+        problem = "is " + std::to_string(truck) + ", beyond the " +
+                  std::to_string(content->trucksContent.size()) + " truck models of the content";
+    return problem;
+}
+
+// Every truck of the table needs a model of the content to be shown and driven.
+std::string TrucksWithModels(const std::vector<TruckData>& trucks) {
+    const ContentContainer* content = ContentContainer::instance;
+    if (content && trucks.size() > content->trucksContent.size())
+        return "holds " + std::to_string(trucks.size()) + " trucks, more than the " +
+               std::to_string(content->trucksContent.size()) + " truck models of the content";
+    return {};
+}
+
+}  // namespace
+
+// The rules of each field, run on load, on a console `set`, on the built values
+// and before every save. `controlType` and `location` take any value: a mode the
+// game does not know changes neither steering switch, and a location that matches
+// no city starts a new game in the first city.
+const hw::ExposedType& DataContainer::Exposed() {
+    using D = DataContainer;
+    using namespace hw::rules;
+    static const auto table =
+        hw::Exposure<D>("DataContainer")
+            .field("userCash", &D::userCash)
+            .field("controlType", &D::controlType)
+            .field("lastTruck", &D::lastTruck, DrivenTruck)
+            .field("lastPos", &D::lastPos, Finite{})
+            .field("lastRot", &D::lastRot, Rotation{})
+            .field("location", &D::location)
+            .field("loadGame", &D::loadGame)
+            .field("tsd", &D::tsd)
+            .field("trucksData", &D::trucksData, Length{1}, TrucksWithModels)
+            .field("missions", &D::missions, Length{1})
+            .field("currentMission", &D::currentMission,
+                   IndexInto<D, Mission>{&D::missions, "missions"})
+            .field("day", &D::day)
+            .field("dayTimer", &D::dayTimer, Finite{})
+            .field("fuel", &D::fuel, Finite{})
+            .field("health", &D::health, Finite{})
+            .operation("GetCash", &D::GetCash)
+            .operation("resetAllToInitialValues", &D::resetAllToInitialValues)
+            .operation("saveContainer",
+                       [](D& d) {
+                           std::string error;
+                           if (!d.Save(&error))
+                               throw hw::ExposureError("the save file was not written: " + error);
+                       })
+            .operation("loadContainer", &D::loadContainer);
+    return table;
+}
+
+}  // namespace haulway

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Exposure.h"
+#include "engine/core/Math.h"
+#include "game/save/BaseDataContainer.h"
+#include "game/save/Mission.h"
+#include "game/save/TilesSavedData.h"
+#include "game/save/TruckData.h"
+
+namespace haulway {
+
+// The player's progress: cash, input mode, the truck table, the saved drive and
+// the jobs on offer. It owns the save file "GameData.dat".
+class DataContainer : public BaseDataContainer {
+  public:
+    // The cities; the member name is the city name shown in job texts.
+    enum class Location {
+        LYON,
+        GENEVA,
+        DIJON,
+        BERN,
+        ZURICH,
+        MUNICH,
+        GRENOBLE,
+        TURIN,
+        MILAN,
+        NEWCITY
+    };
+    static constexpr int LocationCount = 10;
+    // The driving-input modes.
+    enum class ControlTypes { WHEEL, ARROW, GYRO };
+    static constexpr int ControlTypeCount = 3;
+
+    class GameDataObject;
+
+    static DataContainer* instance;
+
+    int userCash = 900;
+    ControlTypes controlType = ControlTypes::WHEEL;
+    int lastTruck = 0;
+    hw::Vec3 lastPos{0.f};
+    hw::Quat lastRot = hw::math::Identity();
+    Location location = Location::LYON;
+    bool loadGame = false;
+    TilesSavedData tsd;
+    bool day = true;
+    float dayTimer = 0.f;
+    float fuel = 0.f;
+    float health = 0.f;
+    std::vector<TruckData> trucksData;
+    std::vector<Mission> missions = std::vector<Mission>(3);
+    int currentMission = 0;
+
+    // The process-wide container, created with the built values at first use.
+    static DataContainer& Asset();
+    // The built values, as the content gives them (gamedata.json), checked by the rules.
+    static const DataContainer& Built();
+    // Puts the built values back into the process-wide container, as a fresh start of
+    // the program would find them (tests use it).
+    static void ReloadAsset();
+
+    // Adds cash; a negative amount charges, without bound in either direction.
+    void GetCash(int cash);
+
+    void initializeContainer() override;
+    void resetAllToInitialValues();
+    void saveContainer() override;
+    void loadContainer() override;
+    void createContainerData() override;
+    // saveContainer that says whether the file was written, and if not why.
+    bool Save(std::string* error = nullptr);
+
+    // The save file's path: the persistent data folder and "GameData.dat".
+    static std::string SavePath();
+    static constexpr const char* FileName = "GameData.dat";
+    // Where unreadable save files are kept before a new one is written: "GameData.dat.bad",
+    // then "GameData.dat.bad.1" and on, up to DamagedCopies files.
+    static std::string DamagedSavePath(int copy = 0);
+    static constexpr int DamagedCopies = 5;
+
+    // The name of the kept copy when the last load refused the save file, else empty;
+    // the menu tells the player once and clears it.
+    std::string refusedSave;
+
+    GameDataObject snapshot() const;
+    static std::string_view LocationName(Location location);
+
+    static const hw::ExposedType& Exposed();
+
+  private:
+    // Writes the snapshot; false (with an error line) when the file could not be written
+    // or a value breaks a rule.
+    bool writeFile(std::string_view report, std::string* error = nullptr);
+    void keepDamagedFile();
+    // Copies the record's values (not `refusedSave`).
+    void takeValuesOf(const DataContainer& other);
+    // Takes the values of a save file; throws when an array is too short to read.
+    void takeSaved(GameDataObject&& data);
+    // Appends the trucks of the content that the table lacks (those after its last,
+    // whose names it does not hold), for sale at the first levels.
+    void addContentTrucks();
+};
+
+// The stored-settings keys of the game.
+struct SettingKeys {
+    static constexpr const char* FirstRun = "FirstRun";
+    static constexpr const char* FirstTime = "FirstTime";
+    static constexpr const char* IsAds = "isads";
+    // Tilt steering, kept for every drive: tenths of steer per g, hundredths of a g.
+    static constexpr const char* TiltSensitivity = "TiltSensitivity";
+    static constexpr const char* TiltDeadZone = "TiltDeadZone";
+};
+
+}  // namespace haulway

@@ -1,0 +1,204 @@
+#include "game/traffic/AI.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Animation.h"
+#include "game/traffic/TrafficFilter.h"
+#include "game/traffic/Waypoint.h"
+
+namespace haulway {
+
+const std::vector<hw::Handle<hw::GameObject>>* AI::possibleNodes() const {
+    const Waypoint* w = listOf_.get();
+    return w ? &w->possibleNodes : nullptr;
+}
+
+void AI::Awake() {
+    if (!curNode) curNode = FindStartNode();
+    inCity = true;
+    defSpeed = speed = citySpeed;
+}
+
+void AI::OnDisable() {
+    waitForMove = false;
+    heldAt.reset();
+}
+
+void AI::UpdateSpeeds(bool inCityNow) {
+    inCity = inCityNow;
+    defSpeed = speed = inCity ? citySpeed : highWaySpeed;
+}
+
+void AI::Update() {
+    const bool blocked = lookAhead();
+    if (!blocked && speed != defSpeed && !waitForMove) {
+        waitForMove = true;
+        StartRoutine(MoveCar());
+    }
+    animate();
+
+    // A waypoint that is gone, or hidden with its piece, leads nowhere.
+    if (!curNode || !curNode->activeInHierarchy()) {
+        gameObject().setActive(false);
+        return;
+    }
+    hw::Transform& t = transform();
+    const float dt = engine().time().deltaTime;
+    const hw::Vec3 to = curNode->transform().position() - t.position();
+    if (glm::dot(to, to) > 0.f) {
+        const hw::Quat target = hw::math::LookRotation(to);
+        t.setRotation(hw::math::Slerp(t.rotation(), target, std::min(dt * damping, 1.f)));
+    }
+    if (glm::length(to) > ArriveRange) {
+        t.translate(t.forward() * (speed * dt));
+        return;
+    }
+    arrive(curNode->getComponent<Waypoint>());
+}
+
+bool AI::lookAhead() {
+    const hw::Transform& t = transform();
+    const hw::Vec3 from = t.position() + hw::Vec3(0.f, RayHeight, 0.f);
+    bool blocked = false;
+    float nearestCar = std::numeric_limits<float>::infinity();
+    for (const hw::RaycastHit& hit : hw::PhysicsWorld::Of(engine()).raycastAll(
+             from, t.forward(), LookAhead, TrafficFilter::LookAhead)) {
+        const hw::GameObject* o = hit.gameObject.get();
+        if (!o) continue;
+        if (o != &gameObject() && o->compareTag("TrafficCar")) {
+            const AI* other = o->getComponent<AI>();
+            speed = (other ? other->speed : 0.f) - 1.f;
+            if (speed < 0.f) speed = 1.f;
+            blocked = true;
+            nearestCar = std::min(nearestCar, hit.distance);
+        }
+        if (o->compareTag("Player") || o->compareTag("Trailer")) {
+            speed = 0.f;
+            blocked = true;
+        }
+    }
+    if (nearestCar < StopGap) speed = 0.f;
+    if (heldAt) {
+        const Waypoint* light = heldAt->getComponent<Waypoint>();
+        if (light && light->redLight && heldAt->activeInHierarchy()) {
+            speed = 0.f;
+            blocked = true;
+        } else {
+            heldAt.reset();
+        }
+    }
+    return blocked;
+}
+
+void AI::animate() {
+    if (!doesAnimations) return;
+    const std::string* clip = nullptr;
+    if (speed == 0.f)
+        clip = &Action;
+    else if (speed == 2.f)
+        clip = &Walk;
+    else if (speed >= 6.f)
+        clip = &Run;
+    if (!clip || clip->empty()) return;
+    if (auto* player = gameObject().getComponent<hw::Animation>()) player->Play(*clip);
+}
+
+void AI::arrive(Waypoint* node) {
+    if (node && doesActions && node->actionNode) StartRoutine(DoAction());
+    if (node && node->trafficNode && node->redLight) {
+        StartRoutine(DoAction());
+        heldAt = curNode;
+    }
+    curNode = FindNewNode();
+    newNode.reset();
+}
+
+hw::GameObject* AI::FindNewNode() {
+    Waypoint* w = curNode ? curNode->getComponent<Waypoint>() : nullptr;
+    listOf_ = w;
+    static const std::vector<hw::Handle<hw::GameObject>> none;
+    const auto& list = w ? w->possibleNodes : none;
+    if (dontBackTrack && list.empty()) {
+        gameObject().setActive(false);
+        return preNode.get();
+    }
+    auto usable = [&](const hw::Handle<hw::GameObject>& n) {
+        return n && !(dontBackTrack && n == preNode);
+    };
+    for (int draw = 0; draw < 10 && !newNode && !list.empty(); ++draw) {
+        newNode =
+            list[static_cast<size_t>(engine().random().range(0, static_cast<int>(list.size())))];
+        if (!usable(newNode)) newNode.reset();
+    }
+    // A lane waypoint's list is mostly empty side slots and the way back: ten
+    // unlucky draws must not end a car on an open road.
+    if (!newNode) {
+        auto way = std::find_if(list.begin(), list.end(), usable);
+        if (way != list.end()) newNode = *way;
+    }
+    preNode = curNode;
+    return newNode.get();
+}
+
+hw::GameObject* AI::FindStartNode() {
+    hw::GameObject* best = &gameObject();
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const hw::Vec3 p = transform().position();
+    for (hw::GameObject* node : engine().findAllWithTag("Node")) {
+        const hw::Vec3 d = node->transform().position() - p;
+        const float squared = glm::dot(d, d);
+        if (squared < bestDistance) {
+            bestDistance = squared;
+            best = node;
+        }
+    }
+    return best;
+}
+
+hw::Routine AI::MoveCar() {
+    co_await hw::WaitSeconds(ResumeDelay);
+    waitForMove = false;
+    speed = defSpeed;
+}
+
+hw::Routine AI::DoAction() {
+    speed = 0.f;
+    co_await hw::WaitSeconds(static_cast<float>(engine().random().range(3, 12)));
+    speed = 2.f;
+}
+
+const hw::ExposedType& AI::Exposed() {
+    static const auto table =
+        hw::Exposure<AI>("AI")
+            .field("Action", &AI::Action)
+            .field("Walk", &AI::Walk)
+            .field("Run", &AI::Run)
+            .field("speed", &AI::speed)
+            .field("citySpeed", &AI::citySpeed)
+            .field("highWaySpeed", &AI::highWaySpeed)
+            .field("damping", &AI::damping)
+            .field("ragdoll", &AI::ragdoll)
+            .field("inCity", &AI::inCity)
+            .property("possibleNodes",
+                      [](const AI& ai) {
+                          const auto* list = ai.possibleNodes();
+                          return list ? *list : std::vector<hw::Handle<hw::GameObject>>{};
+                      })
+            .field("curNode", &AI::curNode)
+            .field("preNode", &AI::preNode)
+            .field("newNode", &AI::newNode)
+            .field("doesActions", &AI::doesActions)
+            .field("dontBackTrack", &AI::dontBackTrack)
+            .field("doesAnimations", &AI::doesAnimations)
+            .field("defSpeed", &AI::defSpeed)
+            .field("waitForMove", &AI::waitForMove)
+            .field("heldAt", &AI::heldAt)
+            .operation("UpdateSpeeds", &AI::UpdateSpeeds);
+    return table;
+}
+
+}  // namespace haulway

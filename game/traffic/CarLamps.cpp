@@ -1,0 +1,35 @@
+#include "game/traffic/CarLamps.h"
+
+#include "engine/scene/LightSource.h"
+#include "engine/scene/MeshRenderer.h"
+#include "game/base/DriveServices.h"
+#include "game/sky/DayNight.h"
+
+namespace haulway {
+
+bool CarLamps::dark() {
+    hw::Engine* engine = hw::Engine::current();
+    const DriveServices* drive = engine ? DriveServices::Of(*engine) : nullptr;
+    const DayNight* dn = drive ? drive->dayNight() : nullptr;
+    return dn && dn->colorTimer < DuskShare * DayNight::FullDay;
+}
+
+void CarLamps::Update() {
+    const bool on = dark();
+    if (on != lit) show(on);
+}
+
+void CarLamps::show(bool on) {
+    lit = on;
+    for (const auto& lamp : lamps)
+        if (lamp) lamp->emission = on ? LitEmission : DayEmission;
+    for (const auto& beam : beams)
+        if (beam) beam->setEnabled(on);
+}
+
+const hw::ExposedType& CarLamps::Exposed() {
+    static const auto table = hw::Exposure<CarLamps>("CarLamps").readOnly("lit", &CarLamps::lit);
+    return table;
+}
+
+}  // namespace haulway

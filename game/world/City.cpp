@@ -1,0 +1,65 @@
+#include "game/world/City.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/base/GameEvents.h"
+#include "game/world/PieceParts.h"
+#include "game/world/TilesMaster.h"
+
+namespace haulway {
+
+void City::Start() {
+    for (auto& c : connectors)
+        if (c) c->SaveDefaults();
+    Deactivate();
+}
+
+void City::OnTriggerEnter(hw::Collider& other) {
+    if (!other.gameObject().compareTag("Player")) return;
+    if (TilesMaster::instance) TilesMaster::instance->ShowCityNeighbors(*this);
+}
+
+hw::BoxCollider* City::trigger() const {
+    return gameObject().getComponent<hw::BoxCollider>();
+}
+
+void City::Activate() {
+    PieceParts::Show(meshes, true);
+    if (auto* box = trigger()) box->setEnabled(true);
+    cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
+    active = true;
+    engine().events().publish(PieceShown{this, nullptr});
+}
+
+void City::Deactivate() {
+    PieceParts::Show(meshes, false);
+    PieceParts::DestroyBlock(cityBlock);
+    if (auto* box = trigger()) box->setEnabled(false);
+    active = false;
+}
+
+void City::CheckMissionPoints() {
+    engine().events().publish(MissionPointsCheck{*this});
+}
+
+const hw::ExposedType& City::Exposed() {
+    static const auto table =
+        hw::Exposure<City>("City")
+            .field("location", &City::location)
+            .field("connectors", &City::connectors)
+            .field("spawnPoint", &City::spawnPoint)
+            .field("missionPoints", &City::missionPoints)
+            .field("neighbors", &City::neighbors)
+            .field("mapPoint", &City::mapPoint)
+            .field("meshes", &City::meshes)
+            .property("cityBlockPrefab", [](const City& c) { return c.cityBlockPrefab.name; })
+            .field("cityBlockTransform", &City::cityBlockTransform)
+            .field("cityBlock", &City::cityBlock)
+            .field("active", &City::active)
+            .operation("Activate", &City::Activate)
+            .operation("Deactivate", &City::Deactivate)
+            .operation("CheckMissionPoints", &City::CheckMissionPoints);
+    return table;
+}
+
+}  // namespace haulway

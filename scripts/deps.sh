@@ -4,7 +4,7 @@
 set -euo pipefail
 
 HAULWAY_PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format ccache
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libimgui-dev libglm-dev nlohmann-json3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libpugixml-dev libcli11-dev libepoxy-dev libstb-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
@@ -53,10 +53,20 @@ haulway_install_arm64() {
   haulway_install "${HAULWAY_ARM64_PACKAGES[@]}"
 }
 
+# Every build goes through ccache, so that a tree built once (any clone, any of the build
+# folders) is not compiled again: the paths under the checkout are hashed relative to it.
+haulway_ccache() {
+  export CCACHE_BASEDIR="$HAULWAY_ROOT"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+  ccache --max-size="${HAULWAY_CCACHE_SIZE:-8G}" >/dev/null
+}
+
 haulway_configure_build() {
   # $1: build folder, further arguments go to cmake.
   local dir=$1
   shift
-  cmake -S "$HAULWAY_ROOT" -B "$HAULWAY_ROOT/$dir" -G Ninja "$@" >/dev/null
+  haulway_ccache
+  cmake -S "$HAULWAY_ROOT" -B "$HAULWAY_ROOT/$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
   cmake --build "$HAULWAY_ROOT/$dir" -j "$(nproc)"
 }

@@ -183,16 +183,7 @@ void Engine::destroyTree(GameObject& object) {
         destroyTree(child->gameObject());
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.destroyed()) continue;
-        goDead(c);
-        if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-        c.lifetime_.end();
-        if (Behaviour* b = c.behaviour_) {
-            routines_.stopAll(*b);
-            timers_.cancelAll(*b);
-            if (b->order_ >= 0) behaviours_[b->order_] = nullptr;
-            b->order_ = -1;
-        }
+        if (!c.destroyed()) endComponent(c);
     }
     tags_.remove(object);
     object.lifetime_.end();
@@ -207,7 +198,7 @@ void Engine::destroyImmediate(Component& component) {
     destroyComponentNow(component);
 }
 
-void Engine::destroyComponentNow(Component& c) {
+void Engine::endComponent(Component& c) {
     goDead(c);
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     c.lifetime_.end();
@@ -217,6 +208,10 @@ void Engine::destroyComponentNow(Component& c) {
         if (b->order_ >= 0) behaviours_[b->order_] = nullptr;
         b->order_ = -1;
     }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    endComponent(c);
     auto& list = c.gameObject().components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {

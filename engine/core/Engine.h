@@ -153,6 +153,9 @@ class Engine {
     void goLive(Component& c);
     void goDead(Component& c);
     void destroyTree(GameObject& object);
+    // A component's end, alone or with its object: OnDestroy, its handles emptied,
+    // its routines and timers stopped; destroyComponentNow also takes it off its object.
+    void endComponent(Component& c);
     void destroyComponentNow(Component& c);
     void runDeferredDestroys();
     void performSceneLoad(const std::string& name);

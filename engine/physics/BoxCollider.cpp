@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ColliderExposure.h"
 
 namespace hw {
 
@@ -25,29 +26,10 @@ ColliderShape BoxCollider::shape() const {
 
 const ExposedType& BoxCollider::Exposed() {
     static const auto table =
-        Exposure<BoxCollider>("BoxCollider")
-            .property(
-                "center", [](const BoxCollider& c) { return c.center(); },
-                [](BoxCollider& c, const Vec3& v) { c.setCenter(v); })
-            .property(
-                "size", [](const BoxCollider& c) { return c.size(); },
-                [](BoxCollider& c, const Vec3& v) { c.setSize(v); })
-            .property(
-                "isTrigger", [](const BoxCollider& c) { return c.isTrigger(); },
-                [](BoxCollider& c, bool v) { c.setTrigger(v); })
-            .property(
-                "collisionGroup", [](const BoxCollider& c) { return c.filter().group; },
-                [](BoxCollider& c, CollisionMask g) {
-                    c.setFilter({g, c.filter().mask});
-                })
-            .property(
-                "collisionMask", [](const BoxCollider& c) { return c.filter().mask; },
-                [](BoxCollider& c, CollisionMask m) {
-                    c.setFilter({c.filter().group, m});
-                })
-            .property(
-                "enabled", [](const BoxCollider& c) { return c.enabled(); },
-                [](BoxCollider& c, bool v) { c.setEnabled(v); });
+        ExposeColliderSettings(Exposure<BoxCollider>("BoxCollider")
+                                   .property(
+                                       "size", [](const BoxCollider& c) { return c.size(); },
+                                       [](BoxCollider& c, const Vec3& v) { c.setSize(v); }));
     return table;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ColliderExposure.h"
 
 namespace hw {
 
@@ -25,29 +26,10 @@ ColliderShape SphereCollider::shape() const {
 
 const ExposedType& SphereCollider::Exposed() {
     static const auto table =
-        Exposure<SphereCollider>("SphereCollider")
-            .property(
-                "center", [](const SphereCollider& c) { return c.center(); },
-                [](SphereCollider& c, const Vec3& v) { c.setCenter(v); })
-            .property(
-                "radius", [](const SphereCollider& c) { return c.radius(); },
-                [](SphereCollider& c, float v) { c.setRadius(v); })
-            .property(
-                "isTrigger", [](const SphereCollider& c) { return c.isTrigger(); },
-                [](SphereCollider& c, bool v) { c.setTrigger(v); })
-            .property(
-                "collisionGroup", [](const SphereCollider& c) { return c.filter().group; },
-                [](SphereCollider& c, CollisionMask g) {
-                    c.setFilter({g, c.filter().mask});
-                })
-            .property(
-                "collisionMask", [](const SphereCollider& c) { return c.filter().mask; },
-                [](SphereCollider& c, CollisionMask m) {
-                    c.setFilter({c.filter().group, m});
-                })
-            .property(
-                "enabled", [](const SphereCollider& c) { return c.enabled(); },
-                [](SphereCollider& c, bool v) { c.setEnabled(v); });
+        ExposeColliderSettings(Exposure<SphereCollider>("SphereCollider")
+                                   .property(
+                                       "radius", [](const SphereCollider& c) { return c.radius(); },
+                                       [](SphereCollider& c, float v) { c.setRadius(v); }));
     return table;
 }
 

@@ -107,24 +107,12 @@ CompactGraph NrbfReader::readCompact(std::span<const std::uint8_t> bytes) {
             readLibrary();
             continue;
         }
-        switch (type) {
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                readObjectRecord(type, 1);
-                break;
-            default:
-                pos_ = at;
-                fail("record type " + std::to_string(static_cast<int>(type)) +
-                     " cannot stand at the top level");
+        if (!IsObjectRecord(type)) {
+            pos_ = at;
+            fail("record type " + std::to_string(static_cast<int>(type)) +
+                 " cannot stand at the top level");
         }
+        readObjectRecord(type, 1);
     }
     for (std::int32_t id : references_)
         if (!graph_.find(id))
@@ -201,18 +189,8 @@ Value NrbfReader::readValue(int depth) {
             }
             case RecordType::MemberPrimitiveTyped:
                 return readPrimitive(primitiveCode());
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryObjectString:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                return readObjectRecord(type, depth);
             default:
+                if (IsObjectRecord(type)) return readObjectRecord(type, depth);
                 pos_ = at;
                 fail("record type " + std::to_string(static_cast<int>(type)) +
                      " cannot stand for a value");

@@ -29,6 +29,26 @@ enum class RecordType : std::uint8_t {
     ArraySingleString = 17,
 };
 
+// The records that define an object (a class, a string or an array): what may stand
+// at the top level of a stream, and for a value besides nulls, references and primitives.
+constexpr bool IsObjectRecord(RecordType type) {
+    switch (type) {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // How a member or an array element is typed in a class or array record.
 enum class BinaryType : std::uint8_t {
     Primitive = 0,

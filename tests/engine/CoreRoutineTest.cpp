@@ -109,9 +109,17 @@ TEST(CoreRoutine, WaitUntilResumesOnTheFrameTheConditionHolds) {
 }
 
 TEST(CoreRoutine, EndsSilentlyWhenItsHostGoesAway) {
-    enum class End { Deactivate, DisableParent, Destroy, DestroyImmediate, StopAll, Stop };
+    enum class End {
+        Deactivate,
+        DisableParent,
+        Destroy,
+        DestroyImmediate,
+        DestroyHostAlone,
+        StopAll,
+        Stop
+    };
     for (End end : {End::Deactivate, End::DisableParent, End::Destroy, End::DestroyImmediate,
-                    End::StopAll, End::Stop}) {
+                    End::DestroyHostAlone, End::StopAll, End::Stop}) {
         Fixture f;
         GameObject& parent = f.engine.createObject("parent");
         f.host.transform().setParent(&parent.transform());
@@ -130,6 +138,9 @@ TEST(CoreRoutine, EndsSilentlyWhenItsHostGoesAway) {
                 break;
             case End::DestroyImmediate:
                 f.engine.destroyImmediate(f.host.gameObject());
+                break;
+            case End::DestroyHostAlone:  // the behaviour goes, its object stays
+                f.engine.destroyImmediate(f.host);
                 break;
             case End::StopAll:
                 f.host.StopAllRoutines();

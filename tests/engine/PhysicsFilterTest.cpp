@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CollisionFilter.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/PhysicsTestKit.h"
+#include "tests/support/ExposedFields.h"
 
 using namespace hw;
 using namespace hw::testkit;
@@ -259,5 +262,29 @@ INSTANTIATE_TEST_SUITE_P(
         VolumeCase{"TwoVolumesThatSeeEachOther", Defaults, Defaults, true, true, true},
         VolumeCase{"TwoVolumesOneBlindToTheOther", Defaults, {Cargo, Cargo}, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Both kinds of collider expose their shape and the settings every collider has, each
+// name reaching its own setting.
+TEST_F(PhysicsFilterTest, BothColliderKindsExposeTheirShapeAndSettingsByName) {
+    GameObject& o = engine.createObject("Crate");
+    BoxCollider& box = o.addComponent<BoxCollider>();
+    SphereCollider& ball = o.addComponent<SphereCollider>();
+    auto settings = [](Collider& c) {
+        auto vec = [&c] { return ToExposedJson(c.center()); };
+        return std::vector<haulway::testing::SetByName>{
+            {"center", Json::parse("[0.5, 1.5, -2.0]"), vec},
+            {"isTrigger", true, [&c] { return Json(c.isTrigger()); }},
+            {"collisionGroup", Cargo, [&c] { return Json(c.filter().group); }},
+            {"collisionMask", Crates, [&c] { return Json(c.filter().mask); }},
+            {"enabled", false, [&c] { return Json(c.enabled()); }}};
+    };
+    auto boxFields = settings(box);
+    boxFields.push_back(
+        {"size", Json::parse("[2.0, 3.0, 4.0]"), [&box] { return ToExposedJson(box.size()); }});
+    haulway::testing::ExpectSetByNameReadsBack(BoxCollider::Exposed(), &box, boxFields);
+    auto ballFields = settings(ball);
+    ballFields.push_back({"radius", 1.25, [&ball] { return Json(ball.radius()); }});
+    haulway::testing::ExpectSetByNameReadsBack(SphereCollider::Exposed(), &ball, ballFields);
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/scene/LightSource.h"
 #include "game/traffic/TrafficLight.h"
 #include "game/traffic/Waypoint.h"
+#include "tests/support/ExposedFields.h"
 
 using namespace hw;
 using haulway::TrafficLight;
@@ -138,17 +139,20 @@ TEST_F(TrafficLightTest, MissingPiecesAreSurvived) {
     EXPECT_FALSE(waypoint->redLight);
 }
 
-TEST_F(TrafficLightTest, ExposesTheFieldsAndChangeColour) {
+TEST_F(TrafficLightTest, ExposesEachFieldByNameAndChangeColour) {
     build();
-    std::vector<std::string> names;
-    for (const auto& f : TrafficLight::Exposed().fields())
-        names.push_back(f.name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"color0", "color1", "Timer", "coolDown", "redLight"}));
-    EXPECT_EQ(TrafficLight::Exposed().get(light, "color1"), Json::parse("[0.0, 1.0, 0.0, 1.0]"));
+    auto read = [](const auto& member) { return [&member] { return ToExposedJson(member); }; };
+    haulway::testing::ExpectSetByNameReadsBack(
+        TrafficLight::Exposed(), light,
+        {{"color0", Json::parse("[0.25, 0.5, 0.75, 1.0]"), read(light->color0)},
+         {"color1", Json::parse("[0.0, 0.0, 1.0, 0.5]"), read(light->color1)},
+         {"Timer", 2.5, read(light->Timer)},
+         {"coolDown", 6.25, read(light->coolDown)},
+         {"redLight", false, read(light->redLight)}});
+    light->redLight = true;
     TrafficLight::Exposed().call(light, "changeColour", {});
     EXPECT_FALSE(light->redLight);
-    EXPECT_EQ(colour(), Vec3(0, 1, 0));
+    EXPECT_EQ(colour(), Vec3(0, 0, 1)) << "green is color1, as set above";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
+#include "game/traffic/TrafficLight.h"
 #include "game/traffic/Waypoint.h"
+#include "tests/support/ExposedFields.h"
 
 using namespace hw;
 using haulway::Waypoint;
@@ -168,17 +170,33 @@ TEST_F(WaypointTest, CreationHidesTheMarkerAndSwitchesCollisionsOff) {
     EXPECT_FALSE(plain.IsInvoking("TrafficLightCheck"));
 }
 
-TEST_F(WaypointTest, ExposesTheFieldsAndTheCheckByName) {
-    std::vector<std::string> names;
-    for (const auto& f : Waypoint::Exposed().fields())
-        names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"possibleNodes", "searchRange", "manual",
-                                               "actionNode", "VertNode", "trafficNode",
-                                               "trafficLight", "redLight", "noCollisions"}));
-    EXPECT_NE(Waypoint::Exposed().operation("TrafficLightCheck"), nullptr);
-    Waypoint& w = node("W", {0, 0, 0});
-    Waypoint::Exposed().set(&w, "searchRange", 25);
-    EXPECT_EQ(w.searchRange, 25.f);
+// Each exposed name reaches its own member, and references read as paths but cannot be
+// set from outside.
+TEST_F(WaypointTest, ExposesEachFieldByNameAndTheCheck) {
+    Waypoint& w = node("W", {0, 0, 0}, 0.f, 2);
+    const ExposedType& type = Waypoint::Exposed();
+    auto read = [](const auto& member) { return [&member] { return Json(member); }; };
+    haulway::testing::ExpectSetByNameReadsBack(type, &w,
+                                               {{"searchRange", 25.5, read(w.searchRange)},
+                                                {"manual", true, read(w.manual)},
+                                                {"actionNode", true, read(w.actionNode)},
+                                                {"VertNode", true, read(w.VertNode)},
+                                                {"trafficNode", true, read(w.trafficNode)},
+                                                {"redLight", true, read(w.redLight)},
+                                                {"noCollisions", false, read(w.noCollisions)}});
+
+    GameObject& post = engine.createObject("Post");
+    w.trafficLight = &post;
+    w.possibleNodes[1] = &post;
+    EXPECT_EQ(type.get(&w, "trafficLight"), "Post");
+    EXPECT_EQ(type.get(&w, "possibleNodes"), Json::parse(R"([null, "Post"])"));
+    for (const char* reference : {"trafficLight", "possibleNodes"})
+        EXPECT_THROW(type.set(&w, reference, Json("Post")), ExposureError) << reference;
+
+    post.addComponent<haulway::TrafficLight>().redLight = true;
+    w.redLight = false;
+    type.call(&w, "TrafficLightCheck", {});
+    EXPECT_TRUE(w.redLight) << "the check takes the light's colour";
 }
 
 }  // namespace

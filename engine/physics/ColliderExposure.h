@@ -29,7 +29,8 @@ Exposure<C>&& ExposeColliderSettings(Exposure<C>&& table) {
                 c.setFilter({c.filter().group, m});
             })
         .property(
-            "enabled", [](const C& c) { return c.enabled(); }, [](C& c, bool v) { c.setEnabled(v); });
+            "enabled", [](const C& c) { return c.enabled(); },
+            [](C& c, bool v) { c.setEnabled(v); });
 }
 
 }  // namespace hw

@@ -47,6 +47,13 @@ const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc) {
     return &cc->trucksContent[static_cast<size_t>(dc.lastTruck)];
 }
 
+// The engine's torque from the truck table and the engine upgrade: 5% more a level.
+// It depends on nothing else, so applying it again never compounds.
+float EngineTorque(const TruckData& d) {
+    const float base = d.accel * 100.f;
+    return base + base * static_cast<float>(d.upgData.engine) * 0.05f;
+}
+
 void ShowInterstitial() {
     if (InterstitialAdManager* ads = InterstitialAdManager::Instance()) ads->ShowAd();
 }
@@ -192,7 +199,9 @@ void GameMaster::ApplySpecs() {
     const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
     if (!vc || !d) return;
     vc->topSpeed = d->speed;
-    vc->engineTorque = d->accel * 100.f;
+    // The table's torque with the engine upgrade in it, so that the specs alone never
+    // take a bought level away.
+    vc->engineTorque = EngineTorque(*d);
     if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
         if (init) {
             // During a drive the truck keeps the health it has, within its new maximum.
@@ -210,8 +219,7 @@ void GameMaster::ApplyUpgrades() {
     const DataContainer* dc = DataContainer::instance;
     const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
     if (!vc || !d) return;
-    const float base = d->accel * 100.f;
-    vc->engineTorque = base + base * static_cast<float>(d->upgData.engine) * 0.05f;
+    vc->engineTorque = EngineTorque(*d);
     if (TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
         const float tank = static_cast<float>(d->upgData.fuel) * 100.f * 0.05f + 100.f;
         if (init) {

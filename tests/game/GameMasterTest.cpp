@@ -117,16 +117,27 @@ TEST_F(GameMasterTest, TorqueAndTankFollowTheTableAndTheLevelsWithoutCompounding
     driven();
     startDrive();
     auto& truck = dc().trucksData[static_cast<size_t>(dc().lastTruck)];
-    truck.accel = 30.f;
-    truck.upgData.engine = 1;
-    gm().ApplySpecs();
-    gm().ApplyUpgrades();
-    EXPECT_FLOAT_EQ(vc().engineTorque, 3150.f);
-    truck.upgData.engine = 2;
-    gm().ApplyUpgrades();
-    EXPECT_FLOAT_EQ(vc().engineTorque, 3300.f);
-    gm().ApplyUpgrades();
-    EXPECT_FLOAT_EQ(vc().engineTorque, 3300.f);
+    // Each of the two, alone or again, gives the torque of the table and the level: the
+    // specs do not take a bought engine level away, the upgrades do not compound.
+    struct TorqueCase {
+        float accel;
+        int engine;
+        float torque;
+    };
+    for (TorqueCase c : {TorqueCase{30.f, 1, 3150.f}, TorqueCase{30.f, 2, 3300.f},
+                         TorqueCase{31.5f, 1, 3307.5f}, TorqueCase{31.5f, 4, 3780.f}}) {
+        SCOPED_TRACE(::testing::Message() << "accel " << c.accel << ", level " << c.engine);
+        truck.accel = c.accel;
+        truck.upgData.engine = c.engine;
+        vc().engineTorque = 0.f;
+        gm().ApplySpecs();
+        EXPECT_FLOAT_EQ(vc().engineTorque, c.torque) << "the specs alone";
+        gm().ApplyUpgrades();
+        gm().ApplyUpgrades();
+        EXPECT_FLOAT_EQ(vc().engineTorque, c.torque) << "the upgrades twice after";
+        gm().ApplySpecs();
+        EXPECT_FLOAT_EQ(vc().engineTorque, c.torque) << "the specs after the upgrades";
+    }
     EXPECT_FLOAT_EQ(vc().topSpeed, truck.speed);
 
     struct Case {

@@ -138,23 +138,12 @@ Deployment Deployment::Parse(const std::string& text, const std::string& fileNam
     }
     r.checked(&root, "promoUrl", d.promoUrl, hw::UrlOpener::IsWebAddress,
               "should be an http or https address");
-    if (const hw::Json* app = r.object(root, "app")) {
-        r.text(app, "GameName", d.GameName);
-        r.text(app, "PkgName", d.PkgName);
-        r.text(app, "TokenNum", d.TokenNum);
-    }
-    if (const hw::Json* ids = r.object(root, "adIds")) {
-        for (auto [key, field] : {std::pair{"PrimaryAppId", &Deployment::PrimaryAppId},
-                                  {"PrimaryIntId", &Deployment::PrimaryIntId},
-                                  {"PrimaryVideoId", &Deployment::PrimaryVideoId},
-                                  {"PrimaryBnrId", &Deployment::PrimaryBnrId},
-                                  {"PrimaryNativeId", &Deployment::PrimaryNativeId},
-                                  {"PrimaryOpenAppId", &Deployment::PrimaryOpenAppId},
-                                  {"FallbackAppID", &Deployment::FallbackAppID},
-                                  {"FallbackIntID", &Deployment::FallbackIntID},
-                                  {"FallbackVideoID", &Deployment::FallbackVideoID}})
-            r.text(ids, key, d.*field);
-    }
+    if (const hw::Json* app = r.object(root, "app"))
+        for (const AdIdentity::Text& t : AdIdentity::App())
+            r.text(app, t.name, d.identity.*t.member);
+    if (const hw::Json* ids = r.object(root, "adIds"))
+        for (const AdIdentity::Text& t : AdIdentity::AdIds())
+            r.text(ids, t.name, d.identity.*t.member);
     if (const hw::Json* ads = r.object(root, "adNetworks")) {
         r.flag(ads, "testMode", d.testMode);
         for (auto [key, fill] : {std::pair{"primaryFill", &d.adNetworks.primaryFill},

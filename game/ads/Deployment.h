@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ads/AdService.h"
+#include "game/ads/AdIdentity.h"
 
 namespace haulway {
 
@@ -18,20 +19,7 @@ struct Deployment {
     int port = 8080;
     std::string path = "/game";
     std::string promoUrl;
-
-    std::string GameName;
-    std::string PkgName;
-    std::string TokenNum;
-
-    std::string PrimaryAppId;
-    std::string PrimaryIntId;
-    std::string PrimaryVideoId;
-    std::string PrimaryBnrId;
-    std::string PrimaryNativeId;
-    std::string PrimaryOpenAppId;
-    std::string FallbackAppID;
-    std::string FallbackIntID;
-    std::string FallbackVideoID;
+    AdIdentity identity;
 
     bool testMode = true;
     hw::ads::AdService::Settings adNetworks;

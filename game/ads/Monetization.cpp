@@ -30,21 +30,6 @@ void AddInstance(hw::Inspector& inspector, const char* name, T* (*get)()) {
     inspector.addInstance(name, [get] { return hw::Inspector::Target{get(), &T::Exposed()}; });
 }
 
-void ApplyIdentity(ServerDataManager& s, const Deployment& d) {
-    s.PrimaryAppId = d.PrimaryAppId;
-    s.PrimaryIntId = d.PrimaryIntId;
-    s.PrimaryVideoId = d.PrimaryVideoId;
-    s.PrimaryBnrId = d.PrimaryBnrId;
-    s.PrimaryNativeId = d.PrimaryNativeId;
-    s.PrimaryOpenAppId = d.PrimaryOpenAppId;
-    s.FallbackAppID = d.FallbackAppID;
-    s.FallbackIntID = d.FallbackIntID;
-    s.FallbackVideoID = d.FallbackVideoID;
-    s.GameName = d.GameName;
-    s.PkgName = d.PkgName;
-    s.TokenNum = d.TokenNum;
-}
-
 }  // namespace
 
 void RegisterMonetization(hw::Engine& engine, const Deployment& deployment) {
@@ -80,7 +65,7 @@ void BuildMonetization(hw::Engine& engine, const Deployment& deployment) {
         // One per run, so that the switch that the reply set holds in every scene.
         hw::GameObject& server = engine.createObject("ServerData");
         server.surviveSceneLoads();
-        ApplyIdentity(server.addComponent<ServerDataManager>(), deployment);
+        server.addComponent<ServerDataManager>().identity() = deployment.identity;
         server.addComponent<Datamanager>();
         engine.createObject("APIManager").addComponent<APIManager>();
     }
@@ -128,12 +113,10 @@ hw::Json AdsDump(hw::Engine& engine) {
     j["network"] = hw::NetworkReachability::Of(engine).reachable();
     j["endPointUrl"] = APIManager::endPointUrl;
     if (const ServerDataManager* s = ServerDataManager::Instance.get()) {
-        j["ids"] = {{"PrimaryIntId", s->PrimaryIntId},
-                    {"PrimaryVideoId", s->PrimaryVideoId},
-                    {"FallbackAppID", s->FallbackAppID},
-                    {"FallbackIntID", s->FallbackIntID},
-                    {"FallbackVideoID", s->FallbackVideoID}};
-        j["app"] = {{"GameName", s->GameName}, {"PkgName", s->PkgName}, {"TokenNum", s->TokenNum}};
+        for (const AdIdentity::Text& id : AdIdentity::AdIds())
+            j["ids"][id.name] = s->*id.member;
+        for (const AdIdentity::Text& app : AdIdentity::App())
+            j["app"][app.name] = s->*app.member;
     } else {
         j["ids"] = nullptr;
         j["app"] = nullptr;

@@ -47,19 +47,14 @@ void ServerDataManager::OnDestroy() {
 
 const hw::ExposedType& ServerDataManager::Exposed() {
     using S = ServerDataManager;
-    static const auto table = hw::Exposure<S>("ServerDataManager")
-                                  .field("PrimaryAppId", &S::PrimaryAppId)
-                                  .field("PrimaryIntId", &S::PrimaryIntId)
-                                  .field("PrimaryVideoId", &S::PrimaryVideoId)
-                                  .field("PrimaryBnrId", &S::PrimaryBnrId)
-                                  .field("PrimaryNativeId", &S::PrimaryNativeId)
-                                  .field("PrimaryOpenAppId", &S::PrimaryOpenAppId)
-                                  .field("FallbackAppID", &S::FallbackAppID)
-                                  .field("FallbackIntID", &S::FallbackIntID)
-                                  .field("FallbackVideoID", &S::FallbackVideoID)
-                                  .field("GameName", &S::GameName)
-                                  .field("PkgName", &S::PkgName)
-                                  .field("TokenNum", &S::TokenNum);
+    static const auto table = [] {
+        hw::Exposure<S> t("ServerDataManager");
+        for (const AdIdentity::Text& id : AdIdentity::AdIds())
+            std::move(t).field(id.name, static_cast<std::string S::*>(id.member));
+        for (const AdIdentity::Text& app : AdIdentity::App())
+            std::move(t).field(app.name, static_cast<std::string S::*>(app.member));
+        return t;
+    }();
     return table;
 }
 

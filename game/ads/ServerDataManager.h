@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "game/ads/AdIdentity.h"
 #include "game/base/RegisteredInstance.h"
 
 namespace haulway {
@@ -12,22 +13,12 @@ namespace haulway {
 // force. On the first launch after installation it registers the app once by
 // posting its name, package name and token; the server's reply to the query
 // of APIManager replaces the identifiers.
-class ServerDataManager : public hw::Behaviour {
+// Its fields are those of the identity, by their own names.
+class ServerDataManager : public hw::Behaviour, public AdIdentity {
   public:
     static RegisteredInstance<ServerDataManager> Instance;
 
-    std::string PrimaryAppId;
-    std::string PrimaryIntId;
-    std::string PrimaryVideoId;
-    std::string PrimaryBnrId;
-    std::string PrimaryNativeId;
-    std::string PrimaryOpenAppId;
-    std::string FallbackAppID;
-    std::string FallbackIntID;
-    std::string FallbackVideoID;
-    std::string GameName;
-    std::string PkgName;
-    std::string TokenNum;
+    AdIdentity& identity() { return *this; }
 
     // The registration: one form post to the server's "/adddetails".
     hw::Routine Upload();

@@ -49,11 +49,15 @@ TEST(AdsConsole, TheFirstLaunchRegistersTurnsAdsOnWithTheReplysIdentifiersAndThe
     const json& ads = dumps[0]["ads"];
     EXPECT_EQ(ads["isads"], 1);
     const json entry = json::parse(reply)["data"][1];
-    EXPECT_EQ(ads["ids"], (json{{"PrimaryIntId", entry["admob_init"]},
-                                {"PrimaryVideoId", entry["admob_rewarded"]},
-                                {"FallbackAppID", entry["unity_appid"]},
-                                {"FallbackIntID", entry["unity_init"]},
-                                {"FallbackVideoID", entry["unity_reward"]}}));
+    // The reply's five identifiers in force; the deployment's others as they were.
+    json ids =
+        json::parse(ReadText(std::string(HAULWAY_SOURCE_DIR) + "/assets/deployment.json"))["adIds"];
+    ids.update(json{{"PrimaryIntId", entry["admob_init"]},
+                    {"PrimaryVideoId", entry["admob_rewarded"]},
+                    {"FallbackAppID", entry["unity_appid"]},
+                    {"FallbackIntID", entry["unity_init"]},
+                    {"FallbackVideoID", entry["unity_reward"]}});
+    EXPECT_EQ(ads["ids"], ids);
     EXPECT_EQ(ads["app"]["GameName"], "Haulway Local");
     // Once on, the placements asked the networks for their first ads.
     EXPECT_EQ(ads["networks"]["primary"]["interstitial"]["unit"], entry["admob_init"]);

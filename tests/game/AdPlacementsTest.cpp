@@ -25,6 +25,8 @@
 #include "game/ads/Monetization.h"
 #include "game/ads/PromoLinkManager.h"
 #include "game/ads/RewardedAdManager.h"
+#include "game/ads/ServerDataManager.h"
+#include "tests/support/ExposedFields.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway {
@@ -39,11 +41,11 @@ struct AdPlacementsTest : ::testing::Test {
     Deployment deployment;
 
     void SetUp() override {
-        deployment.PrimaryIntId = "int-1";
-        deployment.PrimaryVideoId = "video-1";
-        deployment.FallbackAppID = "game-1";
-        deployment.FallbackIntID = "fint-1";
-        deployment.FallbackVideoID = "fvideo-1";
+        deployment.identity.PrimaryIntId = "int-1";
+        deployment.identity.PrimaryVideoId = "video-1";
+        deployment.identity.FallbackAppID = "game-1";
+        deployment.identity.FallbackIntID = "fint-1";
+        deployment.identity.FallbackVideoID = "fvideo-1";
         deployment.promoUrl = "https://promo.example/haulway?from=menu";
         deployment.adNetworks.showSeconds = 3.0;
         start();
@@ -70,6 +72,32 @@ struct AdPlacementsTest : ::testing::Test {
     RewardedAdManager& videos() { return *RewardedAdManager::Instance; }
     bool promoShown() { return engine->find("Menu/Promo")->activeSelf(); }
 };
+
+// The server data starts with the deployment's identity, and the console reaches each of
+// its twelve texts by its name.
+TEST_F(AdPlacementsTest, TheServerDataHoldsTheDeploymentsIdentityEachTextByItsName) {
+    for (const AdIdentity::Text& t : AdIdentity::AdIds())
+        deployment.identity.*t.member = std::string("deployed ") + t.name;
+    for (const AdIdentity::Text& t : AdIdentity::App())
+        deployment.identity.*t.member = std::string("deployed ") + t.name;
+    start();
+    ServerDataManager& server = *ServerDataManager::Instance;
+    EXPECT_EQ(server.identity(), deployment.identity);
+    auto read = [](const std::string& text) { return [&text] { return hw::Json(text); }; };
+    testing::ExpectSetByNameReadsBack(ServerDataManager::Exposed(), &server,
+                                      {{"PrimaryAppId", "1", read(server.PrimaryAppId)},
+                                       {"PrimaryIntId", "2", read(server.PrimaryIntId)},
+                                       {"PrimaryVideoId", "3", read(server.PrimaryVideoId)},
+                                       {"PrimaryBnrId", "4", read(server.PrimaryBnrId)},
+                                       {"PrimaryNativeId", "5", read(server.PrimaryNativeId)},
+                                       {"PrimaryOpenAppId", "6", read(server.PrimaryOpenAppId)},
+                                       {"FallbackAppID", "7", read(server.FallbackAppID)},
+                                       {"FallbackIntID", "8", read(server.FallbackIntID)},
+                                       {"FallbackVideoID", "9", read(server.FallbackVideoID)},
+                                       {"GameName", "10", read(server.GameName)},
+                                       {"PkgName", "11", read(server.PkgName)},
+                                       {"TokenNum", "12", read(server.TokenNum)}});
+}
 
 TEST_F(AdPlacementsTest, NothingIsRequestedWhileTheSwitchIsOffAndAllOfItAsItTurnsOn) {
     seconds(5);

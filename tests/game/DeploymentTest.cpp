@@ -16,12 +16,42 @@ TEST(DeploymentTest, TheShippedFileNamesNoServerButTheAppsIdentityAndItsAdIdenti
     EXPECT_EQ(d.endPointUrl(), "") << "no host: no request";
     EXPECT_EQ(d.port, 8080);
     EXPECT_EQ(d.path, "/game");
-    EXPECT_FALSE(d.GameName.empty());
-    EXPECT_FALSE(d.PkgName.empty());
-    EXPECT_FALSE(d.TokenNum.empty());
-    for (const std::string* id : {&d.PrimaryIntId, &d.PrimaryVideoId, &d.FallbackAppID,
-                                  &d.FallbackIntID, &d.FallbackVideoID})
+    EXPECT_FALSE(d.identity.GameName.empty());
+    EXPECT_FALSE(d.identity.PkgName.empty());
+    EXPECT_FALSE(d.identity.TokenNum.empty());
+    for (const std::string* id :
+         {&d.identity.PrimaryIntId, &d.identity.PrimaryVideoId, &d.identity.FallbackAppID,
+          &d.identity.FallbackIntID, &d.identity.FallbackVideoID})
         EXPECT_FALSE(id->empty());
+}
+
+// Every key of the file's "app" and "adIds" reaches its own text of the identity.
+TEST(DeploymentTest, EachKeyOfTheAppAndTheAdIdsReachesItsOwnTextOfTheIdentity) {
+    hw::LogCapture log;
+    const Deployment d = Deployment::Parse(R"({
+        "app": {"GameName": "game", "PkgName": "pkg", "TokenNum": "token"},
+        "adIds": {"PrimaryAppId": "p-app", "PrimaryIntId": "p-int", "PrimaryVideoId": "p-video",
+                  "PrimaryBnrId": "p-banner", "PrimaryNativeId": "p-native",
+                  "PrimaryOpenAppId": "p-open", "FallbackAppID": "f-app",
+                  "FallbackIntID": "f-int", "FallbackVideoID": "f-video"}})",
+                                           "d.json");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(d.identity, (AdIdentity{.PrimaryAppId = "p-app",
+                                      .PrimaryIntId = "p-int",
+                                      .PrimaryVideoId = "p-video",
+                                      .PrimaryBnrId = "p-banner",
+                                      .PrimaryNativeId = "p-native",
+                                      .PrimaryOpenAppId = "p-open",
+                                      .FallbackAppID = "f-app",
+                                      .FallbackIntID = "f-int",
+                                      .FallbackVideoID = "f-video",
+                                      .GameName = "game",
+                                      .PkgName = "pkg",
+                                      .TokenNum = "token"}));
+    // An identifier under "app", or the app's name under "adIds", is not read.
+    const Deployment misplaced = Deployment::Parse(
+        R"({"app": {"PrimaryIntId": "x"}, "adIds": {"GameName": "y"}})", "d.json");
+    EXPECT_EQ(misplaced.identity, AdIdentity{});
 }
 
 TEST(DeploymentTest, AServerIsAHostPortAndPathOfPlainHttp) {

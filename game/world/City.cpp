@@ -24,17 +24,14 @@ hw::BoxCollider* City::trigger() const {
 }
 
 void City::Activate() {
-    PieceParts::Show(meshes, true);
-    if (auto* box = trigger()) box->setEnabled(true);
-    cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
+    PieceParts::Show(gameObject(), meshes, trigger(), cityBlockPrefab, cityBlockTransform,
+                     cityBlock);
     active = true;
     engine().events().publish(PieceShown{this, nullptr});
 }
 
 void City::Deactivate() {
-    PieceParts::Show(meshes, false);
-    PieceParts::DestroyBlock(cityBlock);
-    if (auto* box = trigger()) box->setEnabled(false);
+    PieceParts::Hide(meshes, trigger(), cityBlock);
     active = false;
 }
 

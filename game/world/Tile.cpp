@@ -29,19 +29,14 @@ hw::BoxCollider* Tile::trigger() const {
 }
 
 void Tile::Activate() {
-    PieceParts::Show(meshes, true);
-    if (auto* box = trigger()) box->setEnabled(true);
-    // A tile activated again while shown keeps one block: the earlier copy goes.
-    PieceParts::DestroyBlock(cityBlock);
-    cityBlock = PieceParts::CreateBlock(gameObject(), cityBlockPrefab, cityBlockTransform);
+    PieceParts::Show(gameObject(), meshes, trigger(), cityBlockPrefab, cityBlockTransform,
+                     cityBlock);
     active = true;
     engine().events().publish(PieceShown{nullptr, this});
 }
 
 void Tile::Deactivate() {
-    PieceParts::Show(meshes, false);
-    PieceParts::DestroyBlock(cityBlock);
-    if (auto* box = trigger()) box->setEnabled(false);
+    PieceParts::Hide(meshes, trigger(), cityBlock);
     active = false;
 }
 

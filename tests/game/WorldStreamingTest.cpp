@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,47 @@ TEST_F(WorldStreamingTest, AlreadyActiveEndTileIsReportedAndShownAgain) {
     hw::Log::RemoveSink(sink);
     EXPECT_EQ(errors, (std::vector<std::string>{"Already activate!R01_T00"}));
     EXPECT_TRUE(w.tile(1, 0).active);
+}
+
+// Cities and tiles show alike: a piece shown again while it is shown ends with one copy
+// of its block, the earlier one gone at the frame's end, and hiding it takes that one.
+TEST_F(WorldStreamingTest, APieceShownAgainWhileShownKeepsOneBlock) {
+    tm.ShowCityNeighbors(w.city(0));
+    City& city = w.city(0);
+    Tile& tile = w.tile(1, 0);
+    struct Piece {
+        const char* what;
+        hw::GameObject& root;
+        hw::Handle<hw::GameObject>& block;
+        std::function<void()> activate, deactivate;
+    } pieces[] = {
+        {"a city", city.gameObject(), city.cityBlock, [&] { city.Activate(); },
+         [&] { city.Deactivate(); }},
+        {"a tile", tile.gameObject(), tile.cityBlock, [&] { tile.Activate(); },
+         [&] { tile.Deactivate(); }},
+    };
+    auto blocks = [](const Piece& p, const std::string& name) {
+        int n = 0;
+        for (const hw::Transform* child : p.root.transform().children())
+            n += child->gameObject().name() == name;
+        return n;
+    };
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(p.block);
+        const hw::Handle<hw::GameObject> earlier = p.block;
+        const std::string name = earlier->name();
+        EXPECT_EQ(blocks(p, name), 1);
+        p.activate();
+        w.engine.step(1.0 / 60.0);
+        EXPECT_FALSE(earlier) << "the earlier copy is destroyed";
+        ASSERT_TRUE(p.block);
+        EXPECT_EQ(blocks(p, name), 1);
+        p.deactivate();
+        w.engine.step(1.0 / 60.0);
+        EXPECT_FALSE(p.block);
+        EXPECT_EQ(blocks(p, name), 0);
+    }
 }
 
 TEST_F(WorldStreamingTest, SavesTheTileWithItsRoadOrTheCity) {

@@ -147,9 +147,19 @@ void VehicleController::placeWheelVisuals(float dt) {
                       std::max(suspensionLength, 0.f), dt);
 }
 
+void VehicleController::ignoreCrashesWith(Rigidbody& body) {
+    std::erase_if(noCrashBodies_, [](const Handle<Rigidbody>& b) { return !b; });
+    if (!ignoresCrashesWith(&body)) noCrashBodies_.emplace_back(&body);
+}
+
+bool VehicleController::ignoresCrashesWith(const Rigidbody* body) const {
+    if (!body) return false;
+    return std::any_of(noCrashBodies_.begin(), noCrashBodies_.end(),
+                       [body](const Handle<Rigidbody>& b) { return b.get() == body; });
+}
+
 void VehicleController::OnCollisionEnter(const Collision& collision) {
-    const GameObject* other = collision.gameObject.get();
-    if (!other || other->compareTag("Trailer")) return;
+    if (!collision.gameObject || ignoresCrashesWith(collision.rigidbody.get())) return;
     if (collision.contacts.empty()) return;
     const float v = glm::length(collision.relativeVelocity);
     if (!(v >= minimumCollisionForce)) return;
@@ -185,6 +195,7 @@ const ExposedType& VehicleController::Exposed() {
             .property("crashCount", [](const V& c) { return c.crashCount(); })
             .readOnly("driver", &V::driver)
             .readOnly("followCamera", &V::followCamera)
+            .readOnly("noCrashBodies", &V::noCrashBodies_)
             .field("driveRatio", &V::driveRatio)
             .field("reverseSpeed", &V::reverseSpeed)
             .field("brakeDeceleration", &V::brakeDeceleration)

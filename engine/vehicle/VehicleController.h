@@ -32,6 +32,10 @@ class VehicleController : public Behaviour {
     float minimumCollisionForce = 3.f;  // m/s of impact below which a hit is not reported
     // Called with the impact speed (m/s) of every reported collision.
     std::function<void(float)> onCrash;
+    // Contacts with `body` are no crash: the game names the bodies it couples to the
+    // truck (its trailers). A body that is gone drops out by itself.
+    void ignoreCrashesWith(Rigidbody& body);
+    bool ignoresCrashesWith(const Rigidbody* body) const;
 
     // The driver's seat: who says what to do; empty = nobody, the truck coasts.
     Handle<VehicleDriver> driver;
@@ -87,6 +91,7 @@ class VehicleController : public Behaviour {
 
     std::vector<VehicleWheel> wheels_;
     Handle<Rigidbody> body_;
+    std::vector<Handle<Rigidbody>> noCrashBodies_;
     bool warnedNoBody_ = false;
     DrivingInput input_;
     float steer_ = 0.f;

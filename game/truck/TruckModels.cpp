@@ -102,15 +102,18 @@ void AddLights(hw::GameObject& root, const hw::Vec3& body, float front) {
 
 // A semi-trailer coupled behind the cab: a body of its own on its own wheels, held
 // at its kingpin over the truck's fifth wheel so that it turns and tilts behind the
-// truck but cannot roll off it. Its collider is tagged "Trailer"; it is hidden
-// until a job needs it.
+// truck but cannot roll off it. Its colliders are tagged "Trailer" (cars keep their
+// distance from it as from the truck), and the truck counts no touch of it as a crash;
+// it is hidden until a job needs it.
 void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckModels::Trailer& t,
                 const hw::Vec3& body, float hitch) {
     hw::GameObject& o = Part(root, ("Trailer " + t.name).c_str(),
                              {0.f, 0.f, hitch + KingpinSetback - 0.5f * t.length});
     o.setTag("Trailer");
     o.addComponent<TrailerMaster>().cargoTypes = t.cargoTypes;
-    o.addComponent<hw::Rigidbody>().setMass(t.mass);
+    auto& trailerBody = o.addComponent<hw::Rigidbody>();
+    trailerBody.setMass(t.mass);
+    truck.ignoreCrashesWith(trailerBody);
     auto& coupling = o.addComponent<hw::HingeJoint>();
     coupling.setConnectedBody(root.getComponent<hw::Rigidbody>());
     coupling.setAnchor({0.f, FifthWheelHeight - ComHeight, 0.5f * t.length - KingpinSetback});

@@ -40,11 +40,13 @@ struct Crashes : ::testing::Test {
         };
     }
 
-    // A wall across the road `ahead` metres in front of the truck's start.
-    GameObject& wall(float ahead, const std::string& tag = "") {
+    // A wall across the road `ahead` metres in front of the truck's start; a body of its
+    // own (kinematic) when it stands for something coupled to the truck.
+    GameObject& wall(float ahead, const std::string& tag = "", bool body = false) {
         GameObject& w = engine.createObject("Wall");
         w.setTag(tag);
         w.transform().setPosition({0, 2, -150 + ahead});
+        if (body) w.addComponent<Rigidbody>().setKinematic(true);
         w.addComponent<BoxCollider>().setSize({20, 4, 1});
         return w;
     }
@@ -74,14 +76,15 @@ TEST_F(Crashes, AWallHitAtSpeedReportsOnceWithTheImpactSpeedAndStopsTheTruck) {
 
 struct QuietHit {
     const char* name;
-    std::string tag;
+    bool coupled;    // the wall's body is one the truck was told not to count
     float topSpeed;  // speedometer units
 };
 struct QuietHits : Crashes, ::testing::WithParamInterface<QuietHit> {};
 
 TEST_P(QuietHits, ReachTheWallButReportNothing) {
     controller->topSpeed = GetParam().topSpeed;
-    wall(40.f, GetParam().tag);
+    GameObject& w = wall(40.f, "", GetParam().coupled);
+    if (GetParam().coupled) controller->ignoreCrashesWith(*w.getComponent<Rigidbody>());
     driveInto(25.f);
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(controller->crashCount(), 0);
@@ -89,39 +92,52 @@ TEST_P(QuietHits, ReachTheWallButReportNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, QuietHits,
-                         ::testing::Values(QuietHit{"TheOwnTrailerAtSpeed", "Trailer", 72.f},
+                         ::testing::Values(QuietHit{"TheOwnTrailerAtSpeed", true, 72.f},
                                            // 9 units is 3 m/s, below the 4 m/s minimum
-                                           QuietHit{"ASlowTouch", "", 9.f}),
+                                           QuietHit{"ASlowTouch", false, 9.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The report's rules, one hit at a time, straight into the hook.
-TEST_F(Crashes, TheReportIgnoresTrailersEmptyContactsAndSoftHits) {
+// The report's rules, one hit at a time, straight into the hook. The truck knows no
+// tag: only the bodies it was told of (its trailers) are no crash.
+TEST_F(Crashes, TheReportIgnoresTheBodiesItWasToldOfEmptyContactsAndSoftHits) {
     GameObject& other = wall(100.f);
-    auto* otherCollider = other.getComponent<BoxCollider>();
+    GameObject& coupled = engine.createObject("OwnTrailer");
+    coupled.transform().setPosition({0, 2, -200});
+    Rigidbody& coupledBody = coupled.addComponent<Rigidbody>();
+    coupledBody.setKinematic(true);
+    coupled.addComponent<BoxCollider>();
+    controller->ignoreCrashesWith(coupledBody);
+    controller->ignoreCrashesWith(coupledBody);  // once is enough; twice is harmless
+    GameObject& stranger = engine.createObject("AnotherTrailer");
+    stranger.setTag("Trailer");
+    stranger.transform().setPosition({0, 2, -250});
+    Rigidbody& strangerBody = stranger.addComponent<Rigidbody>();
+    strangerBody.setKinematic(true);
+    stranger.addComponent<BoxCollider>();
     struct Case {
         const char* name;
-        std::string tag;
+        GameObject* object;
         bool contacts;
         float speed;
         bool reported;
     };
     const Case cases[] = {
-        {"a hit", "", true, 10.f, true},
-        {"on the minimum", "", true, 4.f, true},
-        {"just below the minimum", "", true, 3.99f, false},
-        {"the own trailer", "Trailer", true, 20.f, false},
-        {"no contact point", "", false, 20.f, false},
-        {"another tag", "Player", true, 20.f, true},
+        {"a hit", &other, true, 10.f, true},
+        {"on the minimum", &other, true, 4.f, true},
+        {"just below the minimum", &other, true, 3.99f, false},
+        {"the own trailer", &coupled, true, 20.f, false},
+        {"a body tagged Trailer the truck was not told of", &stranger, true, 20.f, true},
+        {"no contact point", &other, false, 20.f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reports.clear();
         body->setVelocity({0, 0, 7});
         engine.step(1.0 / 60.0);  // a new physics step: a new collision may report
-        other.setTag(c.tag);
         Collision hit;
-        hit.collider = Handle<Collider>(otherCollider);
-        hit.gameObject = Handle<GameObject>(&other);
+        hit.collider = Handle<Collider>(c.object->getComponent<BoxCollider>());
+        hit.gameObject = Handle<GameObject>(c.object);
+        hit.rigidbody = Handle<Rigidbody>(c.object->getComponent<Rigidbody>());
         if (c.contacts) hit.contacts.push_back({{0, 1, 0}, {0, 0, -1}, -0.01f});
         hit.relativeVelocity = {0.f, 0.6f * c.speed, 0.8f * c.speed};
         controller->OnCollisionEnter(hit);

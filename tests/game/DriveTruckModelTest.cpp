@@ -49,6 +49,9 @@ TEST(DriveTruckModel, EveryTruckHasAModelWithLightsAndHiddenTrailersCarryingEver
             EXPECT_EQ(o.tag(), "Trailer");
             EXPECT_FALSE(o.activeSelf()) << "a trailer shows only with a job";
             EXPECT_NE(o.getComponent<hw::BoxCollider>(), nullptr);
+            EXPECT_TRUE(root.getComponent<hw::VehicleController>()->ignoresCrashesWith(
+                o.getComponent<hw::Rigidbody>()))
+                << "touching the own trailer is no crash";
             carried.insert(t->cargoTypes.begin(), t->cargoTypes.end());
         }
         EXPECT_GE(trailers, 2);

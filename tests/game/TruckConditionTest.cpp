@@ -4,8 +4,10 @@
 
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/jobs/TrailerMaster.h"
 #include "game/truck/GasRepairStation.h"
 #include "game/widgets/FlashBar.h"
 #include "game/widgets/Popup.h"
@@ -141,6 +143,28 @@ TEST_F(TruckConditionTest, AHitIntoAWallCostsHealthAndTheTrailerNothing) {
     step(4.f);
     EXPECT_LT(tc().healthCurrent, 100.f);
     EXPECT_GE(vc().crashCount(), 1);
+
+    // A hard touch of each of the truck's own trailers (a jackknife) costs nothing.
+    hw::ConsoleDriver::Of(*engine, "Player").release();
+    std::vector<TrailerMaster*> trailers;
+    truck.getComponentsInChildren<TrailerMaster>(trailers, true);
+    ASSERT_FALSE(trailers.empty());
+    const float health = tc().healthCurrent;
+    const int crashes = vc().crashCount();
+    for (TrailerMaster* trailer : trailers) {
+        trailer->gameObject().setActive(true);
+        engine->stepFrames(1);
+        hw::Collision touch;
+        touch.gameObject = &trailer->gameObject();
+        touch.collider = trailer->gameObject().getComponent<hw::BoxCollider>();
+        touch.rigidbody = trailer->gameObject().getComponent<hw::Rigidbody>();
+        touch.contacts.push_back({});
+        touch.relativeVelocity = {0.f, 0.f, 20.f};
+        vc().OnCollisionEnter(touch);
+        trailer->gameObject().setActive(false);
+    }
+    EXPECT_EQ(vc().crashCount(), crashes);
+    EXPECT_FLOAT_EQ(tc().healthCurrent, health);
 }
 
 TEST_F(TruckConditionTest, StationsShowTheirOfferWhileThePlayerIsInside) {

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/truck/Teleport.h"
 
 namespace haulway {
 
@@ -48,7 +47,6 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
         {"pointer", 4, 5, "pointer down|move|up X Y [ID]", &C::pointer},
         {"key", 3, 3, "key down|up NAME", &C::key},
         {"input", 2, 7, "input steer S throttle T brake B | input release", &C::drivingInput},
-        {"teleport", 2, 2, "teleport PATH", &C::teleport},
         {"screenshot", 2, 2, "screenshot FILE", &C::screenshot},
         {"quit", 1, 1, "quit", &C::quit},
     };
@@ -93,7 +91,10 @@ bool AutomationConsole::execute(const std::string& text) {
     const std::string& name = (*line)[0];
     const Command* command = Find(name);
     if (!command) {
-        fail("unknown command: " + line->text());
+        if (const auto* added = hw::Inspector::Of(app_.engine()).command(name))
+            runAdded(*added, *line);
+        else
+            fail("unknown command: " + line->text());
         return !ended_;
     }
     if (line->size() < command->minWords || line->size() > command->maxWords) {
@@ -211,12 +212,22 @@ void AutomationConsole::call(const ConsoleLine& line) {
     reply(Json{{"result", m.target.type->call(m.target.object, m.name, args)}});
 }
 
-void AutomationConsole::teleport(const ConsoleLine& line) {
-    Json result = haulway::Teleport(app_.engine(), line[1]);
-    if (result.contains("error")) {
-        fail(result["error"].get<std::string>());
-    } else {
-        reply(result);
+void AutomationConsole::runAdded(const hw::Inspector::Command& command, const ConsoleLine& line) {
+    const std::size_t args = line.size() - 1;
+    if (args < command.minArgs || args > command.maxArgs) {
+        fail("usage: " + command.usage);
+        return;
+    }
+    try {
+        const Json result = command.run({line.words().begin() + 1, line.words().end()});
+        if (result.is_object() && result.contains("error")) {
+            failed_ = true;
+            reply(Json{{"error", result["error"]}});
+        } else {
+            reply(result);
+        }
+    } catch (const std::exception& e) {
+        fail(line[0] + ": " + e.what());
     }
 }
 

@@ -55,6 +55,8 @@ class AutomationConsole {
     };
     static const std::vector<Command>& Commands();
     static const Command* Find(std::string_view name);
+    // Runs a command the game added (after the console's own, which keep their names).
+    void runAdded(const hw::Inspector::Command& command, const ConsoleLine& line);
 
     void reply(const hw::Json& j);
     void fail(const std::string& message);
@@ -78,7 +80,6 @@ class AutomationConsole {
     void pointerAt(const std::string& action, float x, float y, int id);
     void key(const ConsoleLine& line);
     void drivingInput(const ConsoleLine& line);
-    void teleport(const ConsoleLine& line);
     void screenshot(const ConsoleLine& line);
     void quit(const ConsoleLine& line);
 

@@ -35,6 +35,7 @@
 #include "game/traffic/TrafficCars.h"
 #include "game/traffic/TrafficDump.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/truck/Teleport.h"
 #include "game/truck/TruckConditionMaster.h"
 #include "game/truck/TruckModels.h"
 #include "game/truck/TruckPlacement.h"
@@ -232,6 +233,10 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     inspector.addDumpSection("truck", [] { return TruckDump(); });
     inspector.addDumpSection("state", [enginePtr] { return StateDump(*enginePtr); });
     inspector.addDumpSection("screens", [enginePtr] { return ScreensDump(*enginePtr); });
+    inspector.addCommand("teleport",
+                         {1, 1, "teleport PATH", [enginePtr](const std::vector<std::string>& args) {
+                              return Teleport(*enginePtr, args[0]);
+                          }});
 
     RegisterMonetization(engine, deploymentSettings);
     auto deployment = std::make_shared<const Deployment>(deploymentSettings);

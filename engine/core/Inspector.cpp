@@ -30,4 +30,13 @@ void Inspector::addDumpSection(const std::string& name, Section section) {
     sections_[name] = std::move(section);
 }
 
+void Inspector::addCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
+
+const Inspector::Command* Inspector::command(std::string_view name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
 }  // namespace hw

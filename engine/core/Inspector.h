@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Exposure.h"
@@ -14,7 +17,8 @@ class Engine;
 
 // What the automation console and tests can see of one engine context beyond
 // its objects: the registered `instance` of each manager or container by type
-// name, and the sections that `dump` adds to its reply.
+// name, the sections that `dump` adds to its reply, and the commands the game
+// adds to the console's own.
 class Inspector : public EngineSystem {
   public:
     struct Target {
@@ -24,6 +28,14 @@ class Inspector : public EngineSystem {
     };
     using Resolver = std::function<Target()>;
     using Section = std::function<Json()>;
+    // A console command: how many words it takes after its name, its usage line for a
+    // wrong call, and what it does with those words. Its reply is the command's JSON
+    // line; a reply with an "error" member is a failed command.
+    struct Command {
+        std::size_t minArgs = 0, maxArgs = 0;
+        std::string usage;
+        std::function<Json(const std::vector<std::string>& args)> run;
+    };
 
     static Inspector& Of(Engine& engine);
 
@@ -34,6 +46,10 @@ class Inspector : public EngineSystem {
 
     void addDumpSection(const std::string& name, Section section);
     const std::map<std::string, Section>& dumpSections() const { return sections_; }
+
+    void addCommand(const std::string& name, Command command);
+    // The command of that name, or null.
+    const Command* command(std::string_view name) const;
 
     // Registers a type whose static `instance` pointer is the registered instance.
     template <class T>
@@ -46,6 +62,7 @@ class Inspector : public EngineSystem {
   private:
     std::map<std::string, Resolver> instances_;
     std::map<std::string, Section> sections_;
+    std::map<std::string, Command, std::less<>> commands_;
 };
 
 }  // namespace hw

@@ -28,6 +28,21 @@ TEST(Console, AnUnknownCommandIsAnsweredAndTheRunExits3) {
     EXPECT_EQ(run.with("frame").back()["frame"], 2);  // the run went on after the error
 }
 
+// A command the game adds (teleport) is answered as the console's own are: a usage line
+// for a wrong call, its own error as a failure, and the run goes on.
+TEST(Console, AGameCommandAnswersWrongCallsAndErrorsAsTheConsolesOwnDo) {
+    TempFolder work;
+    auto run = RunGame("teleport\nteleport LYON GENEVA\nteleport LYON\nframes 1\n",
+                       "--data-dir " + work.path().string(), work);
+    EXPECT_EQ(run.exitCode, 3);
+    ASSERT_EQ(run.replies.size(), 4u) << run.stderrText;
+    EXPECT_EQ(run.replies[0], (nlohmann::json{{"error", "usage: teleport PATH"}}));
+    EXPECT_EQ(run.replies[1], (nlohmann::json{{"error", "usage: teleport PATH"}}));
+    EXPECT_EQ(run.replies[2], (nlohmann::json{{"error", "teleport: no object tagged Player"}}))
+        << "the menu has no truck";
+    EXPECT_EQ(run.replies[3]["frame"], 1);
+}
+
 TEST(Console, GetSetAndCallReachExposedFields) {
     TempFolder work;
     auto run = RunGame(

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Events.h"
 #include "engine/core/GameObject.h"
@@ -23,9 +24,9 @@ namespace hw {
 
 class Behaviour;
 
-// The engine context: owns every game object, the clock, the random generator,
-// the routines and timers, the scene registry and the subsystems, and steps
-// frames in the engine's fixed order. More than one may exist in a process;
+// The engine context: owns every game object, the clock and what stops it, the
+// random generator, the routines and timers, the scene registry and the subsystems,
+// and steps frames in the engine's fixed order. More than one may exist in a process;
 // the most recently created one that still lives is the current one.
 class Engine {
   public:
@@ -40,6 +41,9 @@ class Engine {
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // The owner of the time scale: what stops the clock, and why.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
     TimerScheduler& timers() { return timers_; }
@@ -162,6 +166,7 @@ class Engine {
     void compact();
 
     Time time_;
+    Clock clock_{time_};
     Random random_;
     RoutineScheduler routines_{time_};
     TimerScheduler timers_{time_};

@@ -3,6 +3,7 @@
 #include "engine/ads/AdService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "game/base/ClockReasons.h"
 
 namespace haulway {
 
@@ -13,7 +14,7 @@ void AdTimerShow::Awake() {
     Instance.take(*this);
     timer_val = timer;
     // Shown before the scene changed: this scene waits for it as the last one did.
-    if (hw::ads::AdService::Of(engine()).showing()) PauseOn();
+    if (hw::ads::AdService::Of(engine()).showing()) hold();
 }
 
 void AdTimerShow::OnEnable() {
@@ -30,36 +31,32 @@ void AdTimerShow::ShowNow() {
     if (show_on_timer) timer_val = timer;
 }
 
-void AdTimerShow::PauseOn() {
-    float& scale = engine().time().timeScale;
-    if (scale == 0.f) isPause = true;
-    scale = 0.f;
+void AdTimerShow::hold() {
+    engine().clock().stop(ClockReason::Advertisement);
     holding_ = true;
     hw::AudioSystem::Of(engine()).setVolume(0.f);
 }
 
+void AdTimerShow::PauseOn() {
+    if (engine().clock().stopped()) isPause = true;
+    hold();
+}
+
 void AdTimerShow::PauseOff() {
-    float& scale = engine().time().timeScale;
-    scale = 1.f;
-    if (isPause) {
-        scale = 0.f;
-        isPause = false;
-    }
+    hw::Clock& clock = engine().clock();
+    clock.release(ClockReason::Advertisement);
     holding_ = false;
+    // The game was stopped before and nothing of the game holds it now: what stopped it
+    // was this advertisement's own earlier PauseOn, and the game stays paused until the
+    // player resumes it.
+    if (isPause && !clock.stopped()) clock.stop(ClockReason::Pause);
+    isPause = false;
     hw::AudioSystem::Of(engine()).setVolume(1.f);
 }
 
-void AdTimerShow::SetTimeScale(hw::Engine& engine, float scale) {
-    AdTimerShow* hold = Instance.get();
-    if (hold && hold->holding_) {
-        hold->isPause = scale == 0.f;
-        engine.time().timeScale = 0.f;
-        return;
-    }
-    engine.time().timeScale = scale;
-}
-
 void AdTimerShow::OnDestroy() {
+    // The next scene's timer takes over an advertisement still up.
+    if (holding_) engine().clock().release(ClockReason::Advertisement);
     Instance.release(*this);
 }
 

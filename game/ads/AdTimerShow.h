@@ -6,11 +6,12 @@
 
 namespace haulway {
 
-// Stops the game clock and the sound around an ad, and restores them after:
-// a game that was already paused stays paused. An advertisement still up when a
-// scene starts (the one a restart shows) holds the new scene's clock too, and
-// game code that starts or stops the clock meanwhile sets what it comes back to.
-// It also runs a countdown whose expiry only starts it again.
+// Stops the game clock (for the reason "advertisement") and the sound around an ad,
+// and restores them after: a game that was already paused stays paused. An
+// advertisement still up when a scene starts (the one a restart shows) holds the new
+// scene's clock too; what the game stops or releases meanwhile for its own reasons is
+// what the clock comes back to. It also runs a countdown whose expiry only starts it
+// again.
 class AdTimerShow : public hw::Behaviour {
   public:
     static RegisteredInstance<AdTimerShow> Instance;
@@ -27,10 +28,6 @@ class AdTimerShow : public hw::Behaviour {
     void ShowNow();
     bool holding() const { return holding_; }
 
-    // Runs (1) or stops (0) the game clock; between PauseOn and PauseOff the clock
-    // stays stopped and takes `scale` when PauseOff runs.
-    static void SetTimeScale(hw::Engine& engine, float scale);
-
     static const hw::ExposedType& Exposed();
 
   protected:
@@ -40,6 +37,9 @@ class AdTimerShow : public hw::Behaviour {
     void OnDestroy() override;
 
   private:
+    // Stops the clock and the sound for the advertisement up.
+    void hold();
+
     bool holding_ = false;
 };
 

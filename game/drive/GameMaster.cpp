@@ -7,9 +7,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/ads/AdTimerShow.h"
 #include "game/ads/InterstitialAdManager.h"
 #include "game/ads/RewardedAdManager.h"
+#include "game/base/ClockReasons.h"
 #include "game/base/GameEvents.h"
 #include "game/jobs/MissionMaster.h"
 #include "game/save/ContentContainer.h"
@@ -77,7 +77,8 @@ void GameMaster::Initialize() {
     SpawnPlayerCar();
     auto& settings = hw::Platform::Of(engine()).settings();
     if (!settings.has(SettingKeys::FirstRun)) {
-        AdTimerShow::SetTimeScale(engine(), 0.f);
+        // Held as a pause, which closing the screens toggles off.
+        engine().clock().stop(ClockReason::Pause);
         // One screen at a time: the settings first; closing them opens the tutorial.
         if (settingScreen)
             settingScreen->setActive(true);
@@ -171,8 +172,10 @@ void GameMaster::SpawnPlayerCar() {
     // From behind the truck at once (with the trailer of a continued job), so that the
     // first frame, and any screen that stops the clock over it, shows the drive's view.
     if (hw::VehicleController* vc = vehicle(); vc && vc->followCamera) vc->followCamera->snap();
-    // An advertisement still up (the one a restart shows) keeps the new drive waiting.
-    AdTimerShow::SetTimeScale(engine(), 1.f);
+    // A new drive lifts the pause and the loss the last one may have left; an
+    // advertisement still up (the one a restart shows) keeps it waiting.
+    engine().clock().release(ClockReason::Pause);
+    engine().clock().release(ClockReason::Scene);
 }
 
 void GameMaster::ApplyControlsType() {
@@ -253,10 +256,15 @@ void GameMaster::ApplySpeedLimit(bool limit) {
 }
 
 void GameMaster::PauseManager() {
-    float& scale = engine().time().timeScale;
-    scale = scale < 0.5f ? 1.f : 0.f;
+    hw::Clock& clock = engine().clock();
+    // Stopped (the clock below half speed), the toggle lifts the pause; a stop for
+    // another reason (an advertisement, the map, a lost drive) stays.
+    if (engine().time().timeScale < 0.5f)
+        clock.release(ClockReason::Pause);
+    else
+        clock.stop(ClockReason::Pause);
     if (playerDriver && vehicle()) {
-        if (scale == 1.f)
+        if (!clock.stopped())
             playerDriver->steeringWheelPicture = steeringWheel;
         else
             playerDriver->steeringWheelPicture.clear();
@@ -280,7 +288,7 @@ void GameMaster::ChangeTruck() {
     ApplyUpgrades();
     followTruck();
     if (MissionMaster::instance) MissionMaster::instance->AddTrailer();
-    AdTimerShow::SetTimeScale(engine(), 1.f);
+    engine().clock().release(ClockReason::Pause);
 }
 
 void GameMaster::SaveGame() {
@@ -343,7 +351,7 @@ void GameMaster::LoseGame() {
     state = GameState::LOSE;
     if (loseReason) loseReason->text = LoseReason();
     if (loseScreen) loseScreen->setActive(true);
-    AdTimerShow::SetTimeScale(engine(), 0.f);
+    engine().clock().stop(ClockReason::Scene);
 }
 
 void GameMaster::Restart() {

@@ -8,8 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/drive/GameMaster.h"
+#include "game/base/ClockReasons.h"
 #include "game/map/MapMaster.h"
+#include "game/save/DataContainer.h"
 #include "game/world/TilesMaster.h"
 
 namespace haulway {
@@ -35,21 +36,12 @@ hw::RectTransform* Rect(hw::Graphic& g) {
 }  // namespace
 
 void MapView::OnEnable() {
-    float& scale = engine().time().timeScale;
-    if (scale > 0.f) {
-        resumeScale_ = scale;
-        scale = 0.f;
-        paused_ = true;
-    }
+    engine().clock().stop(ClockReason::Map);
 }
 
 void MapView::OnDisable() {
-    if (!paused_) return;
-    paused_ = false;
-    float& scale = engine().time().timeScale;
-    // Only the map's own stop is lifted: a drive lost meanwhile stays still.
-    const GameMaster* gm = GameMaster::instance.get();
-    if (scale == 0.f && (!gm || gm->state == GameMaster::GameState::PLAY)) scale = resumeScale_;
+    // Only the map's own stop is lifted: a drive paused or lost meanwhile stays still.
+    engine().clock().release(ClockReason::Map);
 }
 
 void MapView::Start() {

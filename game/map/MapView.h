@@ -59,8 +59,6 @@ class MapView : public hw::Behaviour {
     hw::Handle<hw::RectTransform> ring_;
     hw::Vec2 low_{0.f}, high_{0.f};  // of the cities' map points
     float scale_ = 1.f;
-    bool paused_ = false;
-    float resumeScale_ = 1.f;
 };
 
 }  // namespace haulway

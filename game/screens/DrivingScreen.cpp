@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/base/ClockReasons.h"
 #include "game/drive/GameMaster.h"
 #include "game/garage/GarageScreen.h"
 #include "game/hud/DrivingHud.h"
@@ -237,11 +238,10 @@ TopRow BuildTopRow(hw::GameObject& hud, hw::Handle<GameMaster> master, hw::Playe
     top.pause = &pause;
     top.togglePause = [master, pauseScreen] {
         if (!master) return;
-        // Decided before the toggle: the advertisement it may show stops the clock of a
-        // drive that resumes, and the pause screen must not stay up over it.
-        const bool pausing = master->engine().time().timeScale >= 0.5f;
         master->PauseManager();
-        if (pauseScreen) pauseScreen->setActive(pausing);
+        // Up while the drive is stopped for a pause, not while it is stopped only for
+        // the advertisement that a resume shows.
+        if (pauseScreen) pauseScreen->setActive(master->engine().clock().holds(ClockReason::Pause));
     };
     top.pauseButton = &TopButton(hud, "PauseButton", 0, "II", top.togglePause);
     hw::GameObject& map = Screen(hud, "MapScreen", "MAP");

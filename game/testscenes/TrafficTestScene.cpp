@@ -98,7 +98,8 @@ hw::Animation::Clip Swing(float length, float legs, float arms) {
 }
 
 void BuildScene(hw::Engine& engine, const TrafficCars& cars) {
-    engine.time().timeScale = 1.f;
+    // The test scene's traffic runs, whatever stopped the drive it was entered from.
+    engine.clock().releaseAll();
     engine.beginBatch();
     hw::GameObject& sun = engine.createObject("Sun");
     sun.transform().setRotation(hw::math::Euler(55.f, -35.f, 0.f));

@@ -26,6 +26,7 @@
 #include "game/ads/PromoLinkManager.h"
 #include "game/ads/RewardedAdManager.h"
 #include "game/ads/ServerDataManager.h"
+#include "game/base/ClockReasons.h"
 #include "tests/support/ExposedFields.h"
 #include "tests/support/TempFolder.h"
 
@@ -220,27 +221,34 @@ TEST_F(AdPlacementsTest, AFallbackShowThatFailsIsAWarningAndOfflineShowsDoNothin
 TEST_F(AdPlacementsTest, PauseOnTwiceThenPauseOffLeavesThePauseAndAnAdvertisementStopsTheClock) {
     AdTimerShow& timer = *AdTimerShow::Instance;
     auto& audio = hw::AudioSystem::Of(*engine);
-    float& scale = engine->time().timeScale;
+    hw::Clock& clock = engine->clock();
+    const float& scale = engine->time().timeScale;
     struct Case {
-        float before;
+        bool paused;  // by the player, before the first PauseOn
         int pauses;
         float after;
     };
-    for (Case c : {Case{1.f, 1, 1.f}, Case{1.f, 2, 0.f}, Case{0.f, 1, 0.f}}) {
-        scale = c.before;
+    for (Case c : {Case{false, 1, 1.f}, Case{false, 2, 0.f}, Case{true, 1, 0.f}}) {
+        SCOPED_TRACE(::testing::Message() << "paused " << c.paused << " x" << c.pauses);
+        clock.releaseAll();
+        if (c.paused) clock.stop(ClockReason::Pause);
         for (int i = 0; i < c.pauses; ++i)
             timer.PauseOn();
         EXPECT_EQ(scale, 0.f);
+        EXPECT_TRUE(clock.holds(ClockReason::Advertisement));
         EXPECT_EQ(audio.volume(), 0.f);
         timer.PauseOff();
-        EXPECT_EQ(scale, c.after) << c.before << " x" << c.pauses;
+        EXPECT_EQ(scale, c.after);
+        EXPECT_FALSE(clock.holds(ClockReason::Advertisement));
+        // What stays stopped is a pause, which the player's resume lifts.
+        EXPECT_EQ(clock.holds(ClockReason::Pause), c.after == 0.f);
         EXPECT_EQ(audio.volume(), 1.f);
         EXPECT_FALSE(timer.isPause);
     }
 
     adsOn();
     engine->stepFrames(2);
-    scale = 1.f;
+    clock.releaseAll();
     interstitials().ShowAd();
     EXPECT_EQ(scale, 0.f) << "the game stands still under the advertisement";
     EXPECT_EQ(audio.volume(), 0.f);
@@ -250,32 +258,41 @@ TEST_F(AdPlacementsTest, PauseOnTwiceThenPauseOffLeavesThePauseAndAnAdvertisemen
 }
 
 // An advertisement up as a scene changes holds the new scene's clock as well; what the
-// game sets the clock to meanwhile (a drive that starts, one that stops for a screen) is
-// what it has when the advertisement closes.
+// game stops or releases meanwhile (a drive that starts, one that stops for a screen) is
+// what the clock has when the advertisement closes.
 TEST_F(AdPlacementsTest, AnAdvertisementHoldsTheNextScenesClockAndTheGamesSettingWaitsForIt) {
     adsOn();
     engine->stepFrames(2);
-    float& scale = engine->time().timeScale;
+    hw::Clock& clock = engine->clock();
+    const float& scale = engine->time().timeScale;
     auto& audio = hw::AudioSystem::Of(*engine);
-    for (float set : {1.f, 0.f}) {
-        SCOPED_TRACE(set);
-        scale = 0.f;
+    auto set = [&](bool paused) {
+        if (paused)
+            clock.stop(ClockReason::Pause);
+        else
+            clock.release(ClockReason::Pause);
+    };
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        clock.stop(ClockReason::Pause);
         interstitials().ShowAd();
         ASSERT_TRUE(service().showing());
         engine->loadSceneNow("Ads");
         EXPECT_TRUE(AdTimerShow::Instance->holding());
+        EXPECT_EQ(clock.reasons(), (std::vector<std::string>{"pause", "advertisement"}))
+            << "the old scene's timer let go and the new one took over";
         EXPECT_EQ(audio.volume(), 0.f);
-        AdTimerShow::SetTimeScale(*engine, set);
+        set(paused);
         EXPECT_EQ(scale, 0.f) << "not while the advertisement is up";
         seconds(1);
         EXPECT_EQ(scale, 0.f);
         seconds(2.1);
         ASSERT_FALSE(service().showing());
-        EXPECT_EQ(scale, set);
+        EXPECT_EQ(scale, paused ? 0.f : 1.f);
         EXPECT_EQ(audio.volume(), 1.f);
         EXPECT_FALSE(AdTimerShow::Instance->holding());
-        AdTimerShow::SetTimeScale(*engine, 1.f - set);
-        EXPECT_EQ(scale, 1.f - set) << "with none up it is set at once";
+        set(!paused);
+        EXPECT_EQ(scale, paused ? 1.f : 0.f) << "with none up it is set at once";
         seconds(1);
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/DebugOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PedalButton.h"
+#include "game/base/ClockReasons.h"
 #include "game/hud/HornButton.h"
 #include "game/testscenes/CameraGUI.h"
 #include "game/testscenes/GuyFPS.h"
@@ -128,12 +129,12 @@ TEST_F(CockpitTest, TheMeterShowsTheMeanRateAndTheLongestFrame) {
     EXPECT_EQ(meter.label().substr(meter.label().size() - 4), "0.20") << meter.label();
     // A stopped clock leaves the figures as they were.
     const std::string before = meter.format;
-    engine.time().timeScale = 0.f;
+    engine.clock().stop(haulway::ClockReason::Pause);
     for (int i = 0; i < 60; ++i)
         engine.step(0.02);
     EXPECT_EQ(meter.format, before);
     EXPECT_EQ(meter.longestFrame, 0.2f);
-    engine.time().timeScale = 1.f;
+    engine.clock().release(haulway::ClockReason::Pause);
     engine.step(0.02);
     bool drawn = false;
     for (const auto& c : DebugOverlay::Of(engine).commands())

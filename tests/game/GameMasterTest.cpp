@@ -2,6 +2,10 @@
 // lose, save and continue, and the truck change.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/ui/Button.h"
@@ -224,6 +228,56 @@ TEST_F(GameMasterTest, PauseTogglesAtHalfTimeScaleAndTheWheelPictureFollows) {
     gm().PauseManager();
     gm().PauseManager();
     EXPECT_EQ(InterstitialAdManager::Instance()->showCalls(), 2);
+}
+
+// What stops the drive's clock, step by step: the pause, the map and the loss each hold
+// it for their own reason, it runs once all have let go, and a new drive lifts the pause
+// and the loss that the last one left.
+TEST_F(GameMasterTest, TheDrivesClockStandsWhileAnyReasonHoldsIt) {
+    driven();
+    startDrive();
+    auto map = [this](bool open) {
+        return [this, open] { engine->find("HUD/MapScreen")->setActive(open); };
+    };
+    auto toggle = [this] { gm().PauseManager(); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> held;
+    };
+    const Step steps[] = {
+        {"the drive runs", [] {}, {}},
+        {"paused", toggle, {"pause"}},
+        {"the map over the pause", map(true), {"pause", "map"}},
+        {"the map closed: still paused", map(false), {"pause"}},
+        {"resumed", toggle, {}},
+        {"the map", map(true), {"map"}},
+        {"a toggle under the map leaves it to the map", toggle, {"map"}},
+        {"lost under the map", [this] { gm().LoseGame(); }, {"map", "scene"}},
+        {"the map closed: still lost", map(false), {"scene"}},
+        {"a toggle does not resume a lost drive", toggle, {"scene"}},
+        {"a restart's new drive runs",
+         [this] {
+             gm().Restart();
+             engine->stepFrames(6);
+         },
+         {}},
+        {"paused again", toggle, {"pause"}},
+        {"the pause stays through the menu",
+         [this] {
+             gm().MenuClick();
+             engine->stepFrames(2);
+         },
+         {"pause"}},
+        {"a new drive from the menu runs", [this] { startDrive(); }, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(engine->clock().reasons(), s.held);
+        EXPECT_EQ(timeScale(), s.held.empty() ? 1.f : 0.f);
+    }
+    EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
 }
 
 TEST_F(GameMasterTest, ControlTypesSetTheTwoSwitches) {

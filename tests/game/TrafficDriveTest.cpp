@@ -12,6 +12,7 @@
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/base/ClockReasons.h"
 #include "game/traffic/AI.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/world/TilesMaster.h"
@@ -106,7 +107,7 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
         if (engine->time().timeScale == 0.f && gm().state == GameMaster::GameState::PLAY) {
             for (hw::GameObject* screen : engine->findAllWithTag("Screen"))
                 screen->setActive(false);
-            engine->time().timeScale = 1.f;
+            engine->clock().release(ClockReason::Pause);
             ++screensClosed;
         }
         // The drive must last: a truck worn down by its knocks is patched up and refuelled.

@@ -471,11 +471,9 @@ void AutomationConsole::screenshot(const ConsoleLine& line) {
 
 Json AutomationConsole::dump() const {
     auto& engine = app_.engine();
-    Json j{{"frame", engine.time().frameCount},
-           {"time", engine.time().time},
-           {"unscaledTime", engine.time().unscaledTime},
-           {"timeScale", engine.time().timeScale},
-           {"scene", engine.sceneName()}};
+    Json j{{"frame", engine.time().frameCount},          {"time", engine.time().time},
+           {"unscaledTime", engine.time().unscaledTime}, {"timeScale", engine.time().timeScale},
+           {"stoppedBy", engine.clock().reasons()},      {"scene", engine.sceneName()}};
     for (auto& [name, section] : hw::Inspector::Of(engine).dumpSections())
         j[name] = section();
     return j;

@@ -153,8 +153,10 @@ TEST(DriveConsole, EscAndMFromTheConsolePauseAndOpenTheMap) {
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["screens"], json::array({"PauseScreen"}));
     EXPECT_EQ(dumps[0]["state"]["timeScale"], 0.0);
+    EXPECT_EQ(dumps[0]["stoppedBy"], json::array({"pause"}));
     EXPECT_EQ(dumps[1]["screens"], json::array({"MapScreen"}));
     EXPECT_EQ(dumps[1]["state"]["timeScale"], 0.0) << "the map stops the drive";
+    EXPECT_EQ(dumps[1]["stoppedBy"], json::array({"map"}));
 }
 
 // The demo that `scripts/play` runs without a display, on a device that never drove:

@@ -26,11 +26,11 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::string DriveScript(const std::string& name) {
-    return ReadFile(std::filesystem::path(HAULWAY_SOURCE_DIR) / "tests/cross" / name);
+    return ReadFile(std::filesystem::path(haulway::testing::SourceDir()) / "tests/cross" / name);
 }
 
 std::string NativeGame() {
-    return HAULWAY_NATIVE_BINARY;
+    return haulway::testing::NativeGameBinary();
 }
 
 // One run of `script` on a fresh device, on one processor.

@@ -23,11 +23,22 @@ std::string ReadText(const std::filesystem::path& file) {
     return s.str();
 }
 
-// The shipped deployment settings, pointed at the local server; the options of a run.
+// How long the test advertisement stays up: short, since these runs keep to the wall clock,
+// and long enough for a slow build to look at the game while it is up.
+constexpr double AdSeconds = 1.5;
+
+// A wait of the console, in seconds.
+std::string Wait(double seconds) {
+    return "wait " + std::to_string(seconds) + "\n";
+}
+
+// The shipped deployment settings, pointed at the local server, with a short advertisement;
+// the options of a run.
 std::string AgainstServer(const TempFolder& work, int port) {
-    json d = json::parse(ReadText(std::string(HAULWAY_SOURCE_DIR) + "/assets/deployment.json"));
+    json d = json::parse(ReadText(haulway::testing::SourceDir() + "/assets/deployment.json"));
     d["server"]["host"] = "127.0.0.1";
     d["server"]["port"] = port;
+    d["adNetworks"]["showSeconds"] = AdSeconds;
     const auto file = work / "deployment.json";
     std::ofstream(file) << d.dump(2);
     return "--realtime --deployment " + file.string() + " --data-dir " + (work / "data").string();
@@ -36,7 +47,7 @@ std::string AgainstServer(const TempFolder& work, int port) {
 TEST(AdsConsole, TheFirstLaunchRegistersTurnsAdsOnWithTheReplysIdentifiersAndTheNextOnlyQueries) {
     TempFolder work;
     const std::string reply =
-        ReadText(std::string(HAULWAY_SOURCE_DIR) + "/tools/config-server/gamedetails.json");
+        ReadText(haulway::testing::SourceDir() + "/tools/config-server/gamedetails.json");
     ConfigServerProcess server(work, {.data = reply});
     const std::string options = AgainstServer(work, server.port());
     auto run = RunGame("wait 3\ndump\nquit\n", options, work);
@@ -80,18 +91,18 @@ TEST(AdsConsole, TheFirstLaunchRegistersTurnsAdsOnWithTheReplysIdentifiersAndThe
 
 TEST(AdsConsole, APauseShowsTheTestAdvertisementAndTheGameRunsOnWhenItEnds) {
     TempFolder work;
-    ConfigServerProcess server(work, {.data = ReadText(std::string(HAULWAY_SOURCE_DIR) +
+    ConfigServerProcess server(work, {.data = ReadText(haulway::testing::SourceDir() +
                                                        "/tools/config-server/gamedetails.json")});
     auto run = RunGame(
         "wait 3\n"
         "click Menu/Cities/LYON\nframes 30\n"
         "click HUD/SettingsScreen/Ok\nclick HUD/TutorialScreen/Start\nframes 1\n"
-        "dump\n"
-        "wait 3.2\n"
-        "dump\n"
-        "click HUD/PauseButton\nframes 2\n"
-        "click TestAdvert/Close\nframes 2\n"
-        "dump\n",
+        "dump\n" +
+            Wait(AdSeconds + 0.2) +
+            "dump\n"
+            "click HUD/PauseButton\nframes 2\n"
+            "click TestAdvert/Close\nframes 2\n"
+            "dump\n",
         AgainstServer(work, server.port()), work);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     auto dumps = run.with("ads");
@@ -116,24 +127,20 @@ TEST(AdsConsole, APauseShowsTheTestAdvertisementAndTheGameRunsOnWhenItEnds) {
 // keeps its clock stopped until it closes; RESUME closes the pause screen all the same.
 TEST(AdsConsole, ADriveWaitsForTheAdvertisementOfARestartOrAResume) {
     TempFolder work;
-    ConfigServerProcess server(work, {.data = ReadText(std::string(HAULWAY_SOURCE_DIR) +
+    ConfigServerProcess server(work, {.data = ReadText(haulway::testing::SourceDir() +
                                                        "/tools/config-server/gamedetails.json")});
     auto run = RunGame(
         "wait 3\n"
         "click Menu/Cities/LYON\nframes 30\n"
-        "click HUD/SettingsScreen/Ok\nclick HUD/TutorialScreen/Start\nwait 3.2\n"
-        "click HUD/PauseButton\nwait 3.2\n"
-        "click HUD/PauseScreen/Restart\nclick HUD/ConfirmDialog/Box/Yes\nframes 40\n"
-        "dump\n"
-        "wait 1\n"
-        "dump\n"
-        "wait 2.5\n"
-        "dump\n"
-        "click HUD/PauseButton\nwait 3.2\n"
-        "click HUD/PauseScreen/Resume\nframes 2\n"
-        "dump\n"
-        "wait 3.5\n"
-        "dump\n",
+        "click HUD/SettingsScreen/Ok\nclick HUD/TutorialScreen/Start\n" +
+            Wait(AdSeconds + 0.2) + "click HUD/PauseButton\n" + Wait(AdSeconds + 0.2) +
+            "click HUD/PauseScreen/Restart\nclick HUD/ConfirmDialog/Box/Yes\nframes 40\n"
+            "dump\n" +
+            Wait(0.2) + "dump\n" + Wait(AdSeconds) + "dump\n" + "click HUD/PauseButton\n" +
+            Wait(AdSeconds + 0.2) +
+            "click HUD/PauseScreen/Resume\nframes 2\n"
+            "dump\n" +
+            Wait(AdSeconds + 0.5) + "dump\n",
         AgainstServer(work, server.port()), work);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     auto dumps = run.with("ads");

@@ -26,7 +26,8 @@ TEST_P(ContentErrors, StopTheStartNamingTheFileAndThePath) {
     const BrokenContent& c = GetParam();
     TempFolder work;
     const fs::path assets = work / "assets";
-    fs::copy(fs::path(HAULWAY_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    fs::copy(fs::path(haulway::testing::SourceDir()) / "assets", assets,
+             fs::copy_options::recursive);
     if (*c.pointer) {
         std::ifstream in(assets / c.file);
         nlohmann::json j = nlohmann::json::parse(in);

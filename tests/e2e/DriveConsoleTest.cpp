@@ -163,7 +163,7 @@ TEST(DriveConsole, EscAndMFromTheConsolePauseAndOpenTheMap) {
 // it closes the first drive's screens, drives off and stops.
 TEST(DriveConsole, TheHeadlessDemoDrivesOffAndStopsOnAFreshDevice) {
     TempFolder work;
-    std::ifstream file(std::string(HAULWAY_SOURCE_DIR) + "/scripts/demo.txt");
+    std::ifstream file(haulway::testing::SourceDir() + "/scripts/demo.txt");
     std::stringstream demo;
     demo << file.rdbuf();
     ASSERT_FALSE(demo.str().empty());

@@ -18,7 +18,7 @@ namespace {
 TEST(LaneMarkerConsole, TheTruckDrivesAtSixtyPastARowOfMarkersOneMetreOffCentreUnharmed) {
     TempFolder work;
     std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
-    std::ifstream file(std::string(HAULWAY_SOURCE_DIR) + "/scripts/lane-markers.txt");
+    std::ifstream file(haulway::testing::SourceDir() + "/scripts/lane-markers.txt");
     std::stringstream script;
     script << file.rdbuf();
     ASSERT_FALSE(script.str().empty());

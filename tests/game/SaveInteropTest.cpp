@@ -7,6 +7,7 @@
 #include "game/save/GameDataObject.h"
 #include "game/save/StoredRecords.h"
 #include "tests/interop/KnownSave.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 
 // The save file against an independent reader and writer: Mono's BinaryFormatter,
@@ -19,25 +20,19 @@ using GameData = DataContainer::GameDataObject;
 class SaveInteropTest : public ::testing::Test {
   protected:
     void SetUp() override {
-#if defined(HAULWAY_MONO) && defined(HAULWAY_SAVECHECK_EXE)
-        if (std::filesystem::exists(HAULWAY_MONO) && std::filesystem::exists(HAULWAY_SAVECHECK_EXE))
+        const std::string mono = testing::MonoProgram(), checker = testing::SaveCheckProgram();
+        if (!mono.empty() && !checker.empty() && std::filesystem::exists(mono) &&
+            std::filesystem::exists(checker))
             return;
-#endif
         GTEST_SKIP() << "mono or the SaveCheck checker is not available";
     }
 
     // Runs the checker; its exit code.
     int check(const std::string& mode, const std::string& file) {
-#if defined(HAULWAY_MONO) && defined(HAULWAY_SAVECHECK_EXE)
-        std::string command = std::string("'") + HAULWAY_MONO + "' '" + HAULWAY_SAVECHECK_EXE +
+        std::string command = "'" + testing::MonoProgram() + "' '" + testing::SaveCheckProgram() +
                               "' " + mode + " '" + file + "'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-        (void)mode;
-        (void)file;
-        return -1;
-#endif
     }
 
     testing::TempFolder folder;

@@ -18,6 +18,7 @@
 #include "game/world/TilesMaster.h"
 #include "tests/game/DriveFixture.h"
 #include "tests/support/LaneFollower.h"
+#include "tests/support/SlowBuild.h"
 
 namespace haulway {
 namespace {
@@ -81,7 +82,9 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     TrafficManager& tm = *TrafficManager::instance;
     haulway::testing::LaneFollower driver(*engine);
 
-    constexpr int Frames = 10 * 60 * 60;
+    // Ten minutes; a slow build drives the first five, through a city and onto the highway.
+    constexpr int Minutes = haulway::testing::SlowBuild() ? 5 : 10;
+    constexpr int Frames = Minutes * 60 * 60;
     constexpr int StandFrames = 30;  // half a second in one another is standing there
     std::map<std::pair<const void*, const void*>, int> touching;
     std::map<const hw::GameObject*, int> beyond, farFrames;
@@ -175,16 +178,16 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
         metres / 1000.f, 100.f * townFrames / Frames, cities.size(), spawns, nearestSpawn, touches,
         deepest, stoodInside, strayed, longestBeyond, vc().crashCount(), refills, screensClosed,
         driver.teleports);
-    EXPECT_GE(engine->time().time, 600.0) << "ten minutes of game time";
+    EXPECT_GE(engine->time().time, Minutes * 60.0) << Minutes << " minutes of game time";
     EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
-    EXPECT_GT(spawns, 20);
+    EXPECT_GT(spawns, 2 * Minutes);
     EXPECT_EQ(closeSpawns, 0);
     EXPECT_GE(nearestSpawn, TrafficManager::SpawnClearance);
     EXPECT_EQ(stoodInside, 0);
     EXPECT_EQ(strayed, 0);
     EXPECT_GE(cities.size(), 2u) << "through a city";
     EXPECT_GT(highwayFrames, Frames / 4) << "and over the highway";
-    EXPECT_GT(metres, 4000.f);
+    EXPECT_GT(metres, 400.f * Minutes);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class ConfigServerProcess {
         std::ofstream(data) << options.data;
         std::vector<std::string> args = LauncherWords();
         args.insert(args.end(),
-                    {HAULWAY_CONFIG_SERVER, "--port", "0", "--data", data.string(), "--record",
+                    {ConfigServerBinary(), "--port", "0", "--data", data.string(), "--record",
                      record_.string(), "--reply", options.reply, "--status",
                      std::to_string(options.status), "--delay", std::to_string(options.delay)});
         std::vector<char*> argv;

@@ -4,28 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BuildPaths.h"
+
 namespace haulway::testing {
 
 // The programs the tests start (the game, the configuration server) run under the
 // emulator on a cross build, which then comes first on their command line.
-// HAULWAY_BINARY_LAUNCHER is empty otherwise.
 inline std::vector<std::string> LauncherWords() {
-    std::istringstream words(HAULWAY_BINARY_LAUNCHER);
+    std::istringstream words(BinaryLauncher());
     std::vector<std::string> out;
     for (std::string w; words >> w;)
         out.push_back(w);
     return out;
 }
 
-#ifdef HAULWAY_BINARY
 // The start of a shell command that runs the game binary.
 inline std::string GameCommand() {
     std::string command;
     for (const auto& w : LauncherWords())
         command += w + " ";
-    return command + HAULWAY_BINARY;
+    return command + GameBinary();
 }
-#endif
 
 // A run's arguments with a fixed seed unless they name one: the traffic and the jobs draw
 // from the random generator, and a test must see the same drive every time it runs.

@@ -62,7 +62,7 @@ TEST(AdsConsole, TheFirstLaunchRegistersTurnsAdsOnWithTheReplysIdentifiersAndThe
     const json entry = json::parse(reply)["data"][1];
     // The reply's five identifiers in force; the deployment's others as they were.
     json ids =
-        json::parse(ReadText(std::string(HAULWAY_SOURCE_DIR) + "/assets/deployment.json"))["adIds"];
+        json::parse(ReadText(haulway::testing::SourceDir() + "/assets/deployment.json"))["adIds"];
     ids.update(json{{"PrimaryIntId", entry["admob_init"]},
                     {"PrimaryVideoId", entry["admob_rewarded"]},
                     {"FallbackAppID", entry["unity_appid"]},

@@ -54,13 +54,6 @@ float Metres(const hw::Handle<Connector>& a, const hw::Vec3& b) {
     return a ? glm::distance(a->transform().position(), b) : 0.f;
 }
 
-float RoadLength(const Road& road) {
-    float sum = 0.f;
-    for (const auto& t : road.tiles)
-        if (t) sum += RoadRoute::TileLength(*t);
-    return sum;
-}
-
 }  // namespace
 
 void MissionMaster::singleton() {
@@ -115,6 +108,10 @@ int MissionMaster::RandomReward(float km, int capacity, hw::Random& random) {
 
 int MissionMaster::Penalty(int reward) {
     return RoundMoney(static_cast<float>(reward) * 0.1f);
+}
+
+JobGuide MissionMaster::guide() const {
+    return JobGuide(TilesMaster::instance.get(), runningJob(), Truck(engine()));
 }
 
 void MissionMaster::ShowMissionScreen(bool rand) {
@@ -187,10 +184,10 @@ void MissionMaster::RandomizeMissions(MissionPoint& mp) {
             const City* from = road.startCity();
             const City* to = road.finishCity();
             if (from == start && to == finish) {
-                total += RoadLength(road) + Metres(road.startCityCon, pickUp) +
+                total += RoadRoute::Length(road) + Metres(road.startCityCon, pickUp) +
                          Metres(road.finishCityCon, drop);
             } else if (from == finish && to == start) {
-                total += RoadLength(road) + Metres(road.finishCityCon, pickUp) +
+                total += RoadRoute::Length(road) + Metres(road.finishCityCon, pickUp) +
                          Metres(road.startCityCon, drop);
             }
         }
@@ -268,6 +265,7 @@ void MissionMaster::WinMission() {
     inMission = false;
     job->active = false;
     RemoveTrailer();
+    UpdateArrowRotation();
     StartRoutine(ShowMissionPoints());
 }
 
@@ -284,116 +282,17 @@ void MissionMaster::CancelMission() {
     job->active = false;
     RemoveTrailer();
     inMission = false;
+    UpdateArrowRotation();
     if (TilesMaster* tm = TilesMaster::instance.get(); tm && tm->activeCity)
         tm->activeCity->CheckMissionPoints();
 }
 
 void MissionMaster::UpdateArrowRotation() {
-    if (!targetArrow) return;
-    hw::GameObject& arrow = targetArrow->gameObject();
-    const Mission* job = runningJob();
-    if (!job) {
-        if (arrow.activeSelf()) arrow.setActive(false);
-        return;
-    }
-    if (!arrow.activeSelf()) arrow.setActive(true);
-    const City* destination = job->finishCity();
-    const TilesMaster* tm = TilesMaster::instance.get();
-    if (!tm) return;
-    hw::GameObject* target = nullptr;
-    if (tm->activeCity && tm->activeCity.get() == destination) {
-        if (MissionPoint* point = job->finishPoint()) target = &point->gameObject();
-    } else if (tm->activeCity) {
-        for (const auto& tile : tm->tilesPool) {
-            if (!tile || !tile->active || !tile->parentRoad) continue;
-            if (tile->parentRoad->startCity() == destination && tile->frontCon)
-                target = &tile->frontCon->gameObject();
-            else if (tile->parentRoad->finishCity() == destination && tile->rearCon)
-                target = &tile->rearCon->gameObject();
-        }
-    } else if (tm->activeTile && tm->activeTile->parentRoad) {
-        // The road's end at the destination; while a road entered at its other end is
-        // still coming out a few tiles a frame, the furthest tile out toward it.
-        const Road& road = *tm->activeTile->parentRoad;
-        const auto& tiles = road.tiles;
-        if (road.startCity() == destination) {
-            for (auto t = tiles.begin(); t != tiles.end() && !target; ++t)
-                if (*t && (*t)->active && (*t)->rearCon) target = &(*t)->rearCon->gameObject();
-        } else if (road.finishCity() == destination) {
-            for (auto t = tiles.rbegin(); t != tiles.rend() && !target; ++t)
-                if (*t && (*t)->active && (*t)->frontCon) target = &(*t)->frontCon->gameObject();
-        }
-    }
-    // Away from every road into the destination, the arrow shows the way back by road
-    // instead of keeping a target that may now be a hidden piece parked out of the way.
-    if (!target) target = routeExit(*job);
-    if (target) targetArrow->target = target;
-}
-
-hw::GameObject* MissionMaster::routeExit(const Mission& job) const {
-    const TilesMaster* tm = TilesMaster::instance.get();
-    const hw::GameObject* truck = Truck(engine());
-    const City* destination = job.finishCity();
-    const MissionPoint* point = job.finishPoint();
-    if (!tm || !truck || !destination || !point) return nullptr;
-    auto way = RoadRoute::Find(*tm, truck->transform().position(), *destination, *point);
-    return way ? way->exit : nullptr;
-}
-
-bool MissionMaster::distanceOnJobRoad(const Mission& job, const hw::Vec3& truck,
-                                      float& metres) const {
-    const TilesMaster* tm = TilesMaster::instance.get();
-    const MissionPoint* point = job.finishPoint();
-    if (!tm || !missionRoad || !point) return false;
-    const Road& road = *missionRoad;
-    const hw::Vec3 goal = point->transform().position();
-    if (const Tile* tile = tm->activeTile.get()) {
-        if (tile->parentRoad != missionRoad) return false;
-        const int n = static_cast<int>(road.tiles.size());
-        int at = -1;
-        for (int k = 0; k < n; ++k)
-            if (road.tiles[static_cast<size_t>(k)].get() == tile) at = k;
-        if (at < 0) return false;
-        float sum = 0.f;
-        if (!inverse) {
-            sum += Metres(tile->frontCon, truck);
-            for (int k = at + 1; k < n; ++k)
-                sum += RoadRoute::TileLength(*road.tiles[static_cast<size_t>(k)]);
-            sum += Metres(road.finishCityCon, goal);
-        } else {
-            sum += Metres(tile->rearCon, truck);
-            for (int k = at - 1; k >= 0; --k)
-                sum += RoadRoute::TileLength(*road.tiles[static_cast<size_t>(k)]);
-            sum += Metres(road.startCityCon, goal);
-        }
-        metres = sum;
-        return true;
-    }
-    // In the job's start city: the whole road, then across the destination to the point.
-    const hw::Handle<Connector>& near = inverse ? road.finishCityCon : road.startCityCon;
-    const hw::Handle<Connector>& far = inverse ? road.startCityCon : road.finishCityCon;
-    const City* nearCity = inverse ? road.finishCity() : road.startCity();
-    if (!tm->activeCity || tm->activeCity.get() != nearCity) return false;
-    metres = RoadLength(road) + Metres(far, goal) + Metres(near, truck);
-    return true;
+    if (targetArrow) guide().aim(*targetArrow);
 }
 
 float MissionMaster::DistanceCounter() {
-    const Mission* job = runningJob();
-    const hw::GameObject* truck = Truck(engine());
-    const TilesMaster* tm = TilesMaster::instance.get();
-    if (!job || !truck || !tm) return 0.f;
-    const City* destination = job->finishCity();
-    const MissionPoint* point = job->finishPoint();
-    if (!destination || !point) return 0.f;
-    const hw::Vec3 at = truck->transform().position();
-    if (tm->activeCity && tm->activeCity.get() == destination)
-        return glm::distance(point->transform().position(), at) / 1000.f;
-    float metres = 0.f;
-    if (distanceOnJobRoad(*job, at, metres)) return metres / 1000.f;
-    // Off the job's road: the shortest way by road, never a distance to a hidden piece.
-    auto way = RoadRoute::Find(*tm, at, *destination, *point);
-    return way ? way->metres / 1000.f : 0.f;
+    return guide().kilometres();
 }
 
 void MissionMaster::RandomizeMissionsAt(int city, int point) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/base/ISingleton.h"
 #include "game/base/RegisteredInstance.h"
+#include "game/jobs/JobGuide.h"
 
 namespace hw {
 class Random;
@@ -23,8 +24,9 @@ class Road;
 class TargetArrow;
 
 // Runs a cargo job from offer to payment: makes the offers at a mission point,
-// shows the job screens, starts the job with its trailer and arrow, measures
-// the road left to drive, pays on delivery and charges a cancellation.
+// shows the job screens, starts the job with its trailer, pays on delivery and
+// charges a cancellation. The job guide (JobGuide) aims the arrow and measures the
+// road left to drive.
 class MissionMaster : public hw::Behaviour, public ISingleton {
   public:
     static RegisteredInstance<MissionMaster> instance;
@@ -55,16 +57,20 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
     void CancelMission();
     void AddTrailer();
     void RemoveTrailer();
+    // Shows the arrow along the running job's way, or hides it while no job runs.
     void UpdateArrowRotation();
     void UpdateMissionsInfo();
     hw::Routine ShowMissionPoints();
     void RandomizeMissions(MissionPoint& mp);
-    // The road distance left to the running job's delivery point, in kilometres.
+    // The road distance left to the running job's delivery point, in kilometres, along
+    // the way the arrow shows.
     float DistanceCounter();
     void singleton() override;
 
     // The running job's slot, or null while no job runs.
     Mission* runningJob() const;
+    // The way to the running job's delivery point as the truck stands now.
+    JobGuide guide() const;
     // A job's reward: 480 to 660 a kilometre, drawn, and 500 per capacity level,
     // rounded halves to even.
     static int RandomReward(float km, int capacity, hw::Random& random);
@@ -75,6 +81,9 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
 
   protected:
     void Awake() override { singleton(); }
+    // The arrow follows the way as the truck drives, so that it never shows another
+    // way than the panel counts.
+    void Update() override { UpdateArrowRotation(); }
     void OnDestroy() override;
 
   private:
@@ -86,10 +95,6 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
     void ShowMissionPointsOf(City& city);
     bool listening_ = false;
 
-    // The metres of the job's own road from the truck, where the job's road
-    // decides them: on one of its tiles or in its start city; none elsewhere.
-    bool distanceOnJobRoad(const Mission& job, const hw::Vec3& truck, float& metres) const;
-    hw::GameObject* routeExit(const Mission& job) const;
     void RandomizeMissionsAt(int city, int point);
 };
 

@@ -36,29 +36,33 @@ float RoadRoute::TileLength(const Tile& tile) {
     return glm::distance(At(tile.frontCon), At(tile.rearCon));
 }
 
+float RoadRoute::Length(const Road& road) {
+    return TilesBetween(road, 0, road.tiles.size());
+}
+
 std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::Vec3& truck,
                                               const City& destination, const MissionPoint& point) {
     const hw::Vec3 goal = point.transform().position();
-    if (tm.activeCity.get() == &destination) return Way{glm::distance(truck, goal), nullptr};
+    if (tm.activeCity.get() == &destination) return Way{glm::distance(truck, goal)};
 
     std::vector<RoadEnd> ends;
     std::vector<float> roadLength;
     for (size_t r = 0; r < tm.roads.size(); ++r) {
         const Road& road = tm.roads[r];
-        roadLength.push_back(TilesBetween(road, 0, road.tiles.size()));
+        roadLength.push_back(Length(road));
         ends.push_back({road.startCityCon.get(), road.startCity(), static_cast<int>(r)});
         ends.push_back({road.finishCityCon.get(), road.finishCity(), static_cast<int>(r)});
     }
     const size_t n = ends.size();
     std::vector<float> cost(n, Unreached);
-    // The piece-exit each node is first reached through.
-    std::vector<hw::GameObject*> via(n, nullptr);
+    // The road end by which the way to each node leaves the truck's piece.
+    std::vector<size_t> via(n, n);
 
     if (const City* here = tm.activeCity.get()) {
         for (size_t i = 0; i < n; ++i)
             if (ends[i].connector && ends[i].city == here) {
                 cost[i] = glm::distance(truck, ends[i].connector->transform().position());
-                via[i] = &ends[i].connector->gameObject();
+                via[i] = i;
             }
     } else if (const Tile* tile = tm.activeTile.get(); tile && tile->parentRoad) {
         const Road& road = *tile->parentRoad;
@@ -71,8 +75,8 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
         cost[start] = glm::distance(truck, At(tile->rearCon)) + TilesBetween(road, 0, k);
         cost[finish] =
             glm::distance(truck, At(tile->frontCon)) + TilesBetween(road, k + 1, road.tiles.size());
-        if (road.tiles.front()) via[start] = &road.tiles.front()->rearCon->gameObject();
-        if (road.tiles.back()) via[finish] = &road.tiles.back()->frontCon->gameObject();
+        via[start] = start;
+        via[finish] = finish;
     } else {
         return {};
     }
@@ -104,7 +108,8 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
         if (cost[i] == Unreached || ends[i].city != &destination || !ends[i].connector) continue;
         const float metres =
             cost[i] + glm::distance(ends[i].connector->transform().position(), goal);
-        if (!best || metres < best->metres) best = Way{metres, via[i]};
+        if (!best || metres < best->metres)
+            best = Way{metres, &tm.roads[static_cast<size_t>(ends[via[i]].road)], via[i] % 2 == 0};
     }
     return best;
 }

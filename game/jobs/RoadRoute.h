@@ -4,15 +4,11 @@
 
 #include "engine/core/Math.h"
 
-namespace hw {
-class GameObject;
-}
-
 namespace haulway {
 
 class City;
-class Connector;
 class MissionPoint;
+class Road;
 class Tile;
 class TilesMaster;
 
@@ -24,9 +20,11 @@ class RoadRoute {
   public:
     struct Way {
         float metres = 0.f;
-        // Where the way leaves the truck's piece: a city exit or the end of the
-        // road the truck is on; none when the truck is in the destination city.
-        hw::GameObject* exit = nullptr;
+        // The road by which the way leaves the truck's piece, and its end the way
+        // takes: out of a city onto that end, or along the truck's road toward it.
+        // None when the truck is in the destination city.
+        const Road* road = nullptr;
+        bool byStart = false;  // the road's start end (tile 0's rear), else its finish end
     };
 
     // The way from `truck` (standing on the tiles master's active piece) to
@@ -36,6 +34,8 @@ class RoadRoute {
 
     // The distance between a tile's two connectors.
     static float TileLength(const Tile& tile);
+    // The sum of a road's tile lengths.
+    static float Length(const Road& road);
 };
 
 }  // namespace haulway

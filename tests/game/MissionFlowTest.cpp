@@ -83,6 +83,13 @@ struct MissionFlowTest : testing::DriveFixture {
     hw::GameObject* arrowTarget() { return mm().targetArrow->target.get(); }
     bool arrowShown() { return mm().targetArrow->gameObject().activeSelf(); }
     hw::Vec3 truckAt() { return gm().playerCar->transform().position(); }
+    static hw::Vec3 at(const hw::Handle<Connector>& c) { return c->transform().position(); }
+    static float length(const Road& r) {
+        float sum = 0.f;
+        for (auto& t : r.tiles)
+            sum += RoadRoute::TileLength(*t);
+        return sum;
+    }
     std::vector<hw::Json> offers() {
         std::vector<hw::Json> out;
         for (const Mission& m : dc().missions)
@@ -254,13 +261,6 @@ TEST_F(MissionFlowTest, OffTheJobsRoadTheDistanceIsTheWayBackByRoad) {
     ASSERT_EQ(tm().activeCity.get(), toDijon.finishCity());
 
     // The ways from DIJON: back through LYON, through GRENOBLE and LYON, or through BERN.
-    auto at = [](const hw::Handle<Connector>& c) { return c->transform().position(); };
-    auto length = [](const Road& r) {
-        float sum = 0.f;
-        for (auto& t : r.tiles)
-            sum += RoadRoute::TileLength(*t);
-        return sum;
-    };
     const Road& lyonGeneva = road(0);
     const Road& genevaBern = road(3);
     const Road& dijonBern = road(4);
@@ -283,9 +283,10 @@ TEST_F(MissionFlowTest, OffTheJobsRoadTheDistanceIsTheWayBackByRoad) {
     const float remaining = mm().DistanceCounter();
     EXPECT_NEAR(remaining, best / 1000.f, 1e-4f);
     const hw::GameObject* exit = arrowTarget();
-    EXPECT_EQ(exit, best == viaLyon   ? &toDijon.finishCityCon->gameObject()
-                    : best == viaBern ? &dijonBern.startCityCon->gameObject()
-                                      : &dijonGrenoble.startCityCon->gameObject());
+    // The exit is the shown end tile of the road the way leaves by.
+    EXPECT_EQ(exit, best == viaLyon   ? &toDijon.tiles.back()->frontCon->gameObject()
+                    : best == viaBern ? &dijonBern.tiles.front()->rearCon->gameObject()
+                                      : &dijonGrenoble.tiles.front()->rearCon->gameObject());
 
     for (auto& c : tm().citiesPool)
         if (!c->active) c->transform().setPosition({4000.f, 0.f, -6000.f});
@@ -294,6 +295,51 @@ TEST_F(MissionFlowTest, OffTheJobsRoadTheDistanceIsTheWayBackByRoad) {
     EXPECT_NEAR(mm().DistanceCounter(), remaining, 1e-5f) << "hidden pieces play no part";
     mm().UpdateArrowRotation();
     EXPECT_EQ(arrowTarget(), exit);
+}
+
+// LYON to DIJON: the direct road is 20 tiles, the way through GRENOBLE 17, and from
+// LYON's spawn point the shorter. The arrow and the panel show that one way, in LYON,
+// along the road to GRENOBLE and out of GRENOBLE.
+TEST_F(MissionFlowTest, TheArrowAndThePanelShowTheOneShortestWay) {
+    takeJob("LYON", 1);
+    ASSERT_EQ(job().finishCity()->location, DataContainer::Location::DIJON);
+    go("LYON/SpawnPoint", 5);
+    const Road& direct = road(1);
+    const Road& lyonGrenoble = road(2);
+    const Road& dijonGrenoble = road(13);
+    const hw::Vec3 drop = job().finishPoint()->transform().position();
+    // From the far end of LYON-GRENOBLE on: across GRENOBLE, along DIJON-GRENOBLE to DIJON.
+    const float fromGrenoble =
+        glm::distance(at(lyonGrenoble.finishCityCon), at(dijonGrenoble.finishCityCon)) +
+        length(dijonGrenoble) + glm::distance(at(dijonGrenoble.startCityCon), drop);
+    const float viaDirect = glm::distance(truckAt(), at(direct.startCityCon)) + length(direct) +
+                            glm::distance(at(direct.finishCityCon), drop);
+    const float viaGrenoble = glm::distance(truckAt(), at(lyonGrenoble.startCityCon)) +
+                              length(lyonGrenoble) + fromGrenoble;
+    ASSERT_LT(viaGrenoble, viaDirect);
+    engine->stepFrames(1);
+    EXPECT_EQ(arrowTarget(), &object(tileName(2, 0) + "/Rear")) << "LYON's south exit";
+    EXPECT_NEAR(mm().DistanceCounter(), viaGrenoble / 1000.f, 1e-4f);
+    EXPECT_EQ(text("HUD/DestinationPanel/Distance"), JobTexts::Distance(viaGrenoble / 1000.f));
+
+    float last = viaGrenoble / 1000.f;
+    for (int k = 0; k < tiles(2); ++k) {
+        go(tileName(2, k) + "/Lanes/Fwd5");
+        const Tile& tile = *road(2).tiles[static_cast<size_t>(k)];
+        float ahead = glm::distance(truckAt(), at(tile.frontCon));
+        for (int after = k + 1; after < tiles(2); ++after)
+            ahead += RoadRoute::TileLength(*road(2).tiles[static_cast<size_t>(after)]);
+        EXPECT_NEAR(mm().DistanceCounter(), (ahead + fromGrenoble) / 1000.f, 1e-4f) << "tile " << k;
+        EXPECT_LT(mm().DistanceCounter(), last) << "tile " << k;
+        EXPECT_EQ(arrowTarget(), &object(tileName(2, tiles(2) - 1) + "/Front"))
+            << "the road's end at GRENOBLE, on tile " << k;
+        last = mm().DistanceCounter();
+    }
+    go("GRENOBLE/SpawnPoint", 5);
+    EXPECT_EQ(arrowTarget(), &object(tileName(13, tiles(13) - 1) + "/Front"))
+        << "GRENOBLE's exit toward DIJON";
+    EXPECT_LT(mm().DistanceCounter(), last);
+    EXPECT_EQ(text("HUD/DestinationPanel/Distance"), JobTexts::Distance(mm().DistanceCounter()));
 }
 
 TEST_F(MissionFlowTest, DuringAJobOnlyTheDeliveryPointShowsWithoutItsLabel) {
@@ -342,7 +388,7 @@ TEST_F(MissionFlowTest, DeliveringPaysTheRewardAndThePointComesBackFiveSecondsLa
     EXPECT_EQ(gm().popUp->money->text, "900");
     EXPECT_TRUE(shownTrailers().empty());
     EXPECT_EQ(text("HUD/DestinationPanel/City"), "NO MISSION");
-    EXPECT_TRUE(arrowShown()) << "the arrow waits for the next piece shown";
+    EXPECT_FALSE(arrowShown()) << "no job, no arrow";
     EXPECT_FALSE(shown(delivery));
     engine->stepFrames(60 * 5 - 20);
     EXPECT_FALSE(shown(delivery));
@@ -350,6 +396,7 @@ TEST_F(MissionFlowTest, DeliveringPaysTheRewardAndThePointComesBackFiveSecondsLa
     EXPECT_TRUE(shown(delivery));
     EXPECT_TRUE(shown(delivery + "/GetJobText"));
     EXPECT_EQ(dc().userCash, 1900) << "paid once";
+    EXPECT_FALSE(arrowShown());
 }
 
 // A tenth of the reward, halves to the even neighbour, announced by the dialog.
@@ -386,7 +433,7 @@ TEST_F(MissionFlowTest, CancellingTakesATenthOfTheRewardAsTheDialogSays) {
     }
 }
 
-TEST_F(MissionFlowTest, WithoutAJobThePanelSaysNoMissionAndTheArrowGoesAtTheNextPiece) {
+TEST_F(MissionFlowTest, WithoutAJobThePanelSaysNoMissionAndNoArrowShows) {
     auto& panel = *object("HUD/DestinationPanel").getComponent<hw::Button>();
     EXPECT_EQ(text("HUD/DestinationPanel/City"), "NO MISSION");
     EXPECT_EQ(text("HUD/DestinationPanel/Distance"), "");
@@ -398,12 +445,11 @@ TEST_F(MissionFlowTest, WithoutAJobThePanelSaysNoMissionAndTheArrowGoesAtTheNext
     engine->stepFrames(1);
     EXPECT_TRUE(panel.enabled());
     mm().CancelMission();
+    EXPECT_FALSE(arrowShown()) << "no job, no arrow";
     engine->stepFrames(1);
     EXPECT_EQ(text("HUD/DestinationPanel/City"), "NO MISSION");
     EXPECT_FALSE(panel.enabled());
-    EXPECT_TRUE(arrowShown()) << "cancelling leaves the arrow";
-    // The truck stands in the point again: its offers open over the drive.
-    ASSERT_TRUE(click("HUD/SelectMissionScreen/Close"));
+    EXPECT_FALSE(arrowShown());
     go(tileName(0, 0) + "/Lanes/Fwd5");
     EXPECT_FALSE(arrowShown());
 }

@@ -15,16 +15,11 @@ struct SpeedLimitSwitch {
     bool inForce = false;
 };
 
-// A city or a road tile was shown (one of the two is set). The mission flow sets the
-// city's mission points for the running job and aims the job's arrow again.
+// A city or a road tile was shown (one of the two is set). The mission flow aims the
+// job's arrow again.
 struct PieceShown {
     City* city = nullptr;
     Tile* tile = nullptr;
-};
-
-// A city asks for its mission points to be shown or hidden for the running job.
-struct MissionPointsCheck {
-    City& city;
 };
 
 // A purchase was refused: the cash is short of `price`. The scene's notice tells the player.

@@ -57,36 +57,25 @@ float Metres(const hw::Handle<Connector>& a, const hw::Vec3& b) {
 }  // namespace
 
 void MissionMaster::singleton() {
-    if (instance.keepFirst(*this)) listen();
+    if (!instance.keepFirst(*this)) return;
+    engine().services().provide<JobServices>(*this, *this);
+    listen();
 }
 
 void MissionMaster::listen() {
     if (listening_) return;
     listening_ = true;
-    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown& shown) {
-        if (instance.get() != this) return;
-        if (shown.city) shown.city->CheckMissionPoints();
-        UpdateArrowRotation();
-    });
-    engine().events().subscribe<MissionPointsCheck>(*this, [this](const MissionPointsCheck& check) {
-        if (instance.get() == this) ShowMissionPointsOf(check.city);
+    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown&) {
+        if (instance.get() == this) UpdateArrowRotation();
     });
 }
 
-void MissionMaster::ShowMissionPointsOf(City& city) {
-    const Mission* job = runningJob();
-    for (auto& point : city.missionPoints) {
-        if (!point) continue;
-        if (!job) {
-            point->gameObject().setActive(true);
-            if (point->getjobText) point->getjobText->setActive(true);
-        } else if (job->finishPoint() == point.get()) {
-            // The delivery point stays as the job's target, without its invitation.
-            if (point->getjobText) point->getjobText->setActive(false);
-        } else {
-            point->gameObject().setActive(false);
-        }
-    }
+hw::GameObject& MissionMaster::pointObject(const MissionPoint& point) const {
+    return point.gameObject();
+}
+
+hw::GameObject* MissionMaster::pointLabel(const MissionPoint& point) const {
+    return point.getjobText.get();
 }
 
 void MissionMaster::OnDestroy() {

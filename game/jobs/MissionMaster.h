@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/base/ISingleton.h"
+#include "game/base/JobServices.h"
 #include "game/base/RegisteredInstance.h"
 #include "game/jobs/JobGuide.h"
 
@@ -27,7 +28,7 @@ class TargetArrow;
 // shows the job screens, starts the job with its trailer, pays on delivery and
 // charges a cancellation. The job guide (JobGuide) aims the arrow and measures the
 // road left to drive.
-class MissionMaster : public hw::Behaviour, public ISingleton {
+class MissionMaster : public hw::Behaviour, public ISingleton, public JobServices {
   public:
     static RegisteredInstance<MissionMaster> instance;
 
@@ -68,7 +69,9 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
     void singleton() override;
 
     // The running job's slot, or null while no job runs.
-    Mission* runningJob() const;
+    Mission* runningJob() const override;
+    hw::GameObject& pointObject(const MissionPoint& point) const override;
+    hw::GameObject* pointLabel(const MissionPoint& point) const override;
     // The way to the running job's delivery point as the truck stands now.
     JobGuide guide() const;
     // A job's reward: 480 to 660 a kilometre, drawn, and 500 per capacity level,
@@ -87,12 +90,8 @@ class MissionMaster : public hw::Behaviour, public ISingleton {
     void OnDestroy() override;
 
   private:
-    // Hears the world's pieces: a shown piece re-aims the arrow, a city asks for its
-    // mission points (City::CheckMissionPoints).
+    // Hears the world's pieces: a shown piece re-aims the arrow.
     void listen();
-    // Shows every mission point of `city` with its label while no job runs; during a
-    // job hides all but the delivery point, and that point's label.
-    void ShowMissionPointsOf(City& city);
     bool listening_ = false;
 
     void RandomizeMissionsAt(int city, int point);

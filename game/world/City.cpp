@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/base/GameEvents.h"
+#include "game/base/JobServices.h"
+#include "game/save/Mission.h"
 #include "game/world/PieceParts.h"
 #include "game/world/TilesMaster.h"
 
@@ -27,6 +29,7 @@ void City::Activate() {
     PieceParts::Show(gameObject(), meshes, trigger(), cityBlockPrefab, cityBlockTransform,
                      cityBlock);
     active = true;
+    CheckMissionPoints();
     engine().events().publish(PieceShown{this, nullptr});
 }
 
@@ -36,7 +39,24 @@ void City::Deactivate() {
 }
 
 void City::CheckMissionPoints() {
-    engine().events().publish(MissionPointsCheck{*this});
+    // A scene without a mission flow has no job to show them for.
+    const JobServices* jobs = JobServices::Of(engine());
+    if (!jobs) return;
+    const Mission* job = jobs->runningJob();
+    const MissionPoint* delivery = job ? job->finishPoint() : nullptr;
+    for (auto& point : missionPoints) {
+        if (!point) continue;
+        hw::GameObject* label = jobs->pointLabel(*point);
+        if (!job) {
+            jobs->pointObject(*point).setActive(true);
+            if (label) label->setActive(true);
+        } else if (point.get() == delivery) {
+            // The delivery point stays as the job's target, without its invitation.
+            if (label) label->setActive(false);
+        } else {
+            jobs->pointObject(*point).setActive(false);
+        }
+    }
 }
 
 const hw::ExposedType& City::Exposed() {

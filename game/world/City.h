@@ -35,8 +35,8 @@ class City : public hw::Behaviour {
 
     void Activate();
     void Deactivate();
-    // Asks the mission flow to show or hide the city's mission points for the running
-    // job (MissionPointsCheck); a scene without one has no job to show them for.
+    // Shows every mission point with its label while no job runs; during a job hides
+    // all but the delivery point, and that point's label.
     void CheckMissionPoints();
 
     // The city's trigger volume (a box on its root).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class Log {
     static void ConsoleSink(const LogLine& line);
     static std::string ToTerminal(std::string_view text);
     static std::string StripMarkup(std::string_view text);
+    // A text from outside as a log line may hold it: the first `most` bytes (cut between
+    // characters) and how many were left out.
+    static std::string Excerpt(std::string_view text, std::size_t most);
 };
 
 // Collects log lines while alive; tests read what was logged.

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "engine/core/Log.h"
+
 namespace hw {
 namespace {
 
@@ -12,12 +14,14 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Text from the peer that goes into log lines: printable characters only.
+// Text from the peer that goes into log lines: printable characters only, and no
+// more than a status line needs.
+constexpr std::size_t MostPeerText = 200;
 std::string Printable(std::string_view text) {
     std::string out;
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
-    return out;
+    return Log::Excerpt(out, MostPeerText);
 }
 
 }  // namespace

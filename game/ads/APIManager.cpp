@@ -14,6 +14,9 @@ std::string APIManager::endPointUrl;
 
 namespace {
 
+// A reply is logged cut to this many bytes: the server may send anything.
+constexpr std::size_t LoggedReplyBytes = 2000;
+
 // A string value's text without its enclosing double quotes.
 std::string Unquoted(const hw::JsonNode& value) {
     return hw::TrimChars(value.ToString(), "\"");
@@ -82,10 +85,11 @@ void APIManager::GetSucssesResponse(std::string data) {
     std::string error;
     const hw::JsonNode reply = hw::JsonNode::Parse(data, &error);
     if (!reply) {
-        hw::Log::Info("The configuration reply is not JSON: " + error);
+        hw::Log::Info("The configuration reply is not JSON: " +
+                      hw::Log::Excerpt(error, LoggedReplyBytes));
         return;
     }
-    hw::Log::Info(reply.ToString());
+    hw::Log::Info(hw::Log::Excerpt(reply.ToString(), LoggedReplyBytes));
     try {
         if (hw::TrimSpace(reply["status"].ToString()) != "200") return;
         const hw::JsonNode list = reply["data"];
@@ -99,7 +103,7 @@ void APIManager::GetSucssesResponse(std::string data) {
             if (Unquoted(list[static_cast<size_t>(i)]["token_no"]) == server->TokenNum) match = i;
         if (match < 0) return;
         const hw::JsonNode entry = list[static_cast<size_t>(match)];
-        hw::Log::Info("name==>" + Unquoted(entry["name"]));
+        hw::Log::Info("name==>" + hw::Log::Excerpt(Unquoted(entry["name"]), LoggedReplyBytes));
         server->GameName = Unquoted(entry["name"]);
         server->TokenNum = Unquoted(entry["token_no"]);
         server->PrimaryIntId = Unquoted(entry["admob_init"]);

@@ -42,10 +42,46 @@ TEST(CoreLog, TerminalRenderingOfMarkup) {
         {"<color=#ff00ff>odd</color>", "\033[39modd\033[0m", "odd"},
         {"a < b and c > d", "a < b and c > d", "a < b and c > d"},
         {"<unknown>tag</unknown>", "<unknown>tag</unknown>", "<unknown>tag</unknown>"},
+        {"<i>slanted</i>", "\033[3mslanted\033[0m", "slanted"},
+        {"<<b>>", "<\033[1m>", "<>"},
+        {"<bold> <color=> <color=red <b", "<bold> <color=> <color=red <b",
+         "<bold> <color=> <color=red <b"},
+        {"</color=red>x", "\033[0mx", "x"},
+        {"<color=a-b>", "<color=a-b>", "<color=a-b>"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Log::ToTerminal(c.in), c.terminal) << c.in;
         EXPECT_EQ(Log::StripMarkup(c.in), c.plain) << c.in;
     }
+}
+
+// A tag from outside (a server's reply is logged) may be of any length: the markup is
+// read in one pass, a megabyte-long tag as well as one that never closes.
+TEST(CoreLog, AMegabyteTagIsReadInOnePass) {
+    const std::string name(1 << 20, 'w');
+    const std::string closed = "<color=" + name + ">x</color>";
+    EXPECT_EQ(Log::ToTerminal(closed), "\033[39mx\033[0m");
+    EXPECT_EQ(Log::StripMarkup(closed), "x");
+    const std::string open = "<color=" + name + " <b>";
+    EXPECT_EQ(Log::StripMarkup(open), "<color=" + name + " ");
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += "<color=";
+    EXPECT_EQ(Log::ToTerminal(many), many);
+    LogCapture log;
+    Log::Info(closed);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, closed) << "the log keeps the text as given";
+}
+
+TEST(CoreLog, AnExcerptIsCutBetweenCharactersAndSaysHowMuchIsLeftOut) {
+    EXPECT_EQ(Log::Excerpt("short", 10), "short");
+    EXPECT_EQ(Log::Excerpt("0123456789abc", 10), "0123456789... (3 more bytes)");
+    // "é" is two bytes; a cut inside it moves before it.
+    EXPECT_EQ(Log::Excerpt("abcd\xc3\xa9"
+                           "fg",
+                           5),
+              "abcd... (4 more bytes)");
+    EXPECT_EQ(Log::Excerpt(std::string(1 << 20, 'x'), 0), "... (1048576 more bytes)");
 }

@@ -292,6 +292,22 @@ TEST_F(RemoteConfigTest, ARefusedQueryOrAReplyThatNeverComesLeavesAdsOffAndTheGa
     EXPECT_EQ(isads(), 1);
 }
 
+// A server may answer anything: a reply that holds a tag of 30,000 word characters is
+// read as any other, and logged cut to a line a terminal can show.
+TEST_F(RemoteConfigTest, AHugeReplyIsReadWholeAndLoggedCut) {
+    registered();
+    ConfigServerProcess server(
+        folder, {.data = Reply({Entry(Token, "<color=" + std::string(30000, 'w') + ">")})});
+    launch(server.base());
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(isads(), 1);
+    EXPECT_EQ(ids().GameName.size(), 5u + 7u + 30000u + 1u) << "the value is taken whole";
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines())
+        EXPECT_LT(line.text.size(), 2100u) << line.text.substr(0, 80);
+    EXPECT_TRUE(log.contains("more bytes)"));
+}
+
 TEST_F(RemoteConfigTest, EveryAPIManagerRunsItsOwnQueryAndNoneRunsWithoutTheServerData) {
     registered();
     ConfigServerProcess server(folder, {.data = Reply({Entry(Token, "A")})});

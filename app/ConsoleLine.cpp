@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/JsonText.h"
 
@@ -27,12 +28,41 @@ std::size_t CommentAt(std::string_view line) {
     return line.size();
 }
 
+// The first control character of the line, if any, and its code: every one but a tab
+// (white space between words) and the carriage return that ends a line of a file
+// written with CR LF. A NUL would cut a value short where the text is passed on.
+std::optional<std::pair<std::size_t, unsigned>> ControlCharacterAt(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && c != '\t' && !(c == '\r' && i + 1 == line.size())) || c == 0x7f)
+            return std::pair{i, unsigned{c}};
+        // U+0080 to U+009F, the second set of control characters, as UTF-8.
+        if (c == 0xC2 && i + 1 < line.size()) {
+            const auto next = static_cast<unsigned char>(line[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return std::pair{i, unsigned{next}};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CodeName(unsigned code) {
+    if (code == 0) return "NUL";
+    static const char* digits = "0123456789ABCDEF";
+    std::string name = "U+00";
+    name += digits[code >> 4];
+    name += digits[code & 15];
+    return name;
+}
+
 }  // namespace
 
 ConsoleLine ConsoleLine::Parse(std::string_view whole) {
     if (auto bad = hw::InvalidUtf8At(whole))
         throw ConsoleLineError("the line is not valid UTF-8 (byte " + std::to_string(*bad + 1) +
                                ")");
+    if (auto control = ControlCharacterAt(whole))
+        throw ConsoleLineError("the line holds a control character (" + CodeName(control->second) +
+                               ") at byte " + std::to_string(control->first + 1));
     const std::string_view line = whole.substr(0, CommentAt(whole));
     ConsoleLine out;
     std::size_t i = 0;

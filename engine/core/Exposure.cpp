@@ -1,16 +1,21 @@
 #include "engine/core/Exposure.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 
 #include "engine/core/JsonText.h"
 
 namespace hw {
 namespace {
 
-// One step of a path: a field name followed by any number of [index] parts.
+// One step of a path: a field name followed by any number of [index] parts, each kept
+// as written too, for messages.
 struct PathStep {
     std::string name;
     std::vector<size_t> indices;
+    std::vector<std::string> written;
 };
 
 std::vector<PathStep> parsePath(std::string_view path) {
@@ -26,7 +31,13 @@ std::vector<PathStep> parsePath(std::string_view path) {
             std::string number(path.substr(i + 1, close - i - 1));
             if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit))
                 throw ExposureError("bad index [" + number + "]");
-            step.indices.push_back(std::stoul(number));
+            size_t index = 0;
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), index);
+            // An index too large to count is past the end of any list.
+            if (error == std::errc::result_out_of_range) index = SIZE_MAX;
+            step.indices.push_back(index);
+            step.written.push_back(std::move(number));
             i = close + 1;
         }
         if (step.name.empty()) throw ExposureError("empty name in path");
@@ -37,18 +48,27 @@ std::vector<PathStep> parsePath(std::string_view path) {
     return steps;
 }
 
-Json* descend(Json& node, const PathStep& step, bool isFirst) {
+// Goes one step down `node`; `above` is the path walked so far, for messages.
+Json* descend(Json& node, const PathStep& step, bool isFirst, std::string& above) {
     Json* at = &node;
     if (!isFirst) {
         if (!at->is_object() || !at->contains(step.name))
             throw ExposureError("no field '" + step.name + "'");
         at = &(*at)[step.name];
     }
-    for (size_t index : step.indices) {
-        if (!at->is_array() || index >= at->size())
-            throw ExposureError("index " + std::to_string(index) + " out of range in '" +
-                                step.name + "'");
+    above += (above.empty() ? "" : ".") + step.name;
+    for (size_t k = 0; k < step.indices.size(); ++k) {
+        const size_t index = step.indices[k];
+        const std::string element = above + "[" + step.written[k] + "]";
+        if (!at->is_array()) throw ExposureError(element + ": " + above + " is not a list");
+        if (index >= at->size())
+            throw ExposureError(element + " is out of range: " + above +
+                                (at->empty()
+                                     ? std::string(" has no elements")
+                                     : " has " + std::to_string(at->size()) + " elements (0 to " +
+                                           std::to_string(at->size() - 1) + ")"));
         at = &(*at)[index];
+        above = element;
     }
     return at;
 }
@@ -119,8 +139,9 @@ Json ExposedType::get(const void* object, std::string_view path) const {
     if (!f) throw ExposureError(typeName_ + " has no field '" + steps[0].name + "'");
     Json whole = f->get(object);
     Json* at = &whole;
+    std::string above;
     for (size_t i = 0; i < steps.size(); ++i)
-        at = descend(*at, steps[i], i == 0);
+        at = descend(*at, steps[i], i == 0, above);
     return *at;
 }
 
@@ -141,8 +162,9 @@ void ExposedType::set(void* object, std::string_view path, const Json& value) co
     }
     Json whole = f->get(object);
     Json* at = &whole;
+    std::string above;
     for (size_t i = 0; i < steps.size(); ++i)
-        at = descend(*at, steps[i], i == 0);
+        at = descend(*at, steps[i], i == 0, above);
     *at = value;
     const Json before = f->get(object);
     try {

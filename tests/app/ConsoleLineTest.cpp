@@ -41,6 +41,15 @@ TEST(ConsoleLine, RefusesInvalidUtf8AndOpenQuotesWithTheirPlace) {
         {"get \xED\xA0\x80 x", "byte 5"},      // an encoded surrogate
         {"get \xC0\xAF", "byte 5"},            // an overlong slash
         {"click \"Canvas/Open", "quote at column 7"},
+        // A NUL would cut the value short: "12" would be set.
+        {std::string("set - DataContainer.userCash 12\0"
+                     "34",
+                     34),
+         "(NUL) at byte 32"},
+        {"set - A.text \"a\x1b[31mb\"", "(U+001B) at byte 16"},
+        {"get - A.b\x7f", "(U+007F) at byte 10"},
+        {"frames\r 1", "(U+000D) at byte 7"},
+        {"set - A.text \"\xC2\x85\"", "(U+0085) at byte 15"},
     };
     for (const auto& [text, where] : cases) {
         try {
@@ -51,6 +60,8 @@ TEST(ConsoleLine, RefusesInvalidUtf8AndOpenQuotesWithTheirPlace) {
         }
     }
     EXPECT_EQ(ConsoleLine::Parse("say \"caf\xC3\xA9\"")[1], "caf\xC3\xA9");
+    // A tab is white space, and a line of a CR LF file ends in a carriage return.
+    EXPECT_EQ(ConsoleLine::Parse("frames\t2\r").words(), (std::vector<std::string>{"frames", "2"}));
 }
 
 TEST(ConsoleLine, NumbersAreWholeWordsInTheirRange) {

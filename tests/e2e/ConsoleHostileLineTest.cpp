@@ -48,4 +48,29 @@ TEST(ConsoleHostileLine, BadLinesAreAnsweredAndTheSaveOnExitStillHappens) {
     EXPECT_EQ(again.replies.at(0)["value"], 4321);
 }
 
+// A NUL or another control character inside a value, and an index no list reaches,
+// are refused with where they are; the value in memory stays.
+TEST(ConsoleHostileLine, ControlCharactersAndHugeIndicesAreRefusedWithTheirPlace) {
+    TempFolder work;
+    const std::string script = std::string(
+                                   "set - DataContainer.userCash 12\0"
+                                   "34\n",
+                                   35) +
+                               "set - DataContainer.trucksData[0].name \"A\x1b[2JB\"\n"
+                               "set - DataContainer.trucksData[99999999999999999999].price 1\n"
+                               "get - DataContainer.userCash\n";
+    auto run = RunGame(script, "--data-dir " + work.path().string(), work);
+    ASSERT_EQ(run.exitCode, 3) << run.stderrText;
+    auto errors = run.with("error");
+    ASSERT_EQ(errors.size(), 3u) << run.stderrText;
+    EXPECT_EQ(errors[0]["error"], "the line holds a control character (NUL) at byte 32");
+    EXPECT_EQ(errors[1]["error"], "the line holds a control character (U+001B) at byte 42");
+    EXPECT_NE(errors[2]["error"].get<std::string>().find(
+                  "trucksData[99999999999999999999] is out of range: trucksData has 5 elements "
+                  "(0 to 4)"),
+              std::string::npos)
+        << errors[2].dump();
+    EXPECT_EQ(run.with("value").at(0)["value"], 900);
+}
+
 }  // namespace

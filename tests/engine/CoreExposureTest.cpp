@@ -181,6 +181,44 @@ TEST(CoreExposure, BadPathsAndValuesThrowAndChangeNothing) {
         EXPECT_THROW(t.get(&r, path), ExposureError) << path;
 }
 
+// An index past a list's end, however many digits it has, names the element and the
+// list's range.
+TEST(CoreExposure, IndexErrorsNameTheFieldAndItsRange) {
+    const ExposedType& t = Record::Exposed();
+    Record r = MakeRecord();
+    const std::pair<std::string, std::string> cases[] = {
+        {"trucksData[99999999999999999999].price",
+         "trucksData[99999999999999999999] is out of range: trucksData has 2 elements (0 to 1)"},
+        {"trucksData[2]", "trucksData[2] is out of range: trucksData has 2 elements (0 to 1)"},
+        {"grid[1][7]", "grid[1][7] is out of range: grid[1] has 2 elements (0 to 1)"},
+        {"cash[0]", "cash[0]: cash is not a list"},
+    };
+    for (const auto& [path, message] : cases) {
+        for (bool set : {false, true}) {
+            try {
+                if (set)
+                    t.set(&r, path, 1);
+                else
+                    t.get(&r, path);
+                ADD_FAILURE() << path;
+            } catch (const ExposureError& e) {
+                EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            }
+        }
+    }
+    r.trucksData.clear();
+    EXPECT_THROW(
+        {
+            try {
+                t.get(&r, "trucksData[0]");
+            } catch (const ExposureError& e) {
+                EXPECT_STREQ(e.what(), "trucksData[0] is out of range: trucksData has no elements");
+                throw;
+            }
+        },
+        ExposureError);
+}
+
 TEST(CoreExposure, OperationsTakeArgumentsAsText) {
     const ExposedType& t = Record::Exposed();
     Record r = MakeRecord();

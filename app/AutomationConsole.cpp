@@ -39,7 +39,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
         {"dump", 1, 1, "dump", &C::dumpCommand},
         {"tree", 1, 1, "tree", &C::treeCommand},
         {"get", 3, 3, "get PATH COMPONENT.FIELD", &C::get},
-        {"set", 4, SIZE_MAX, "set PATH COMPONENT.FIELD VALUE", &C::set},
+        {"set", 4, 4, "set PATH COMPONENT.FIELD VALUE", &C::set, 3},
         {"call", 3, SIZE_MAX, "call PATH COMPONENT.OPERATION [ARGS...]", &C::call},
         {"click", 2, 2, "click PATH", &C::click},
         {"press", 2, 2, "press PATH", &C::press},
@@ -81,22 +81,25 @@ void AutomationConsole::advance(int64_t frames) {
 
 bool AutomationConsole::execute(const std::string& text) {
     std::optional<ConsoleLine> line;
+    const Command* command = nullptr;
     try {
-        line = ConsoleLine::Parse(text);
+        // The command's name first: it says how the rest of the line is read.
+        const ConsoleLine first = ConsoleLine::Parse(text, 1);
+        if (first.empty()) return true;
+        command = Find(first[0]);
+        line = ConsoleLine::Parse(text, command ? command->splitWords : SIZE_MAX);
     } catch (const ConsoleLineError& e) {
         fail(e.what());
         return !ended_;
     }
-    if (line->empty()) return true;
-    const std::string& name = (*line)[0];
-    const Command* command = Find(name);
     if (!command) {
-        if (const auto* added = hw::Inspector::Of(app_.engine()).command(name))
+        if (const auto* added = hw::Inspector::Of(app_.engine()).command((*line)[0]))
             runAdded(*added, *line);
         else
             fail("unknown command: " + line->text());
         return !ended_;
     }
+    const std::string& name = (*line)[0];
     if (line->size() < command->minWords || line->size() > command->maxWords) {
         fail("usage: " + std::string(command->usage));
         return !ended_;

@@ -52,6 +52,8 @@ class AutomationConsole {
         std::size_t minWords, maxWords;
         std::string_view usage;
         void (AutomationConsole::*run)(const ConsoleLine&);
+        // After this many words the rest of the line is one word as written (`set`'s value).
+        std::size_t splitWords = SIZE_MAX;
     };
     static const std::vector<Command>& Commands();
     static const Command* Find(std::string_view name);

@@ -56,7 +56,7 @@ std::string CodeName(unsigned code) {
 
 }  // namespace
 
-ConsoleLine ConsoleLine::Parse(std::string_view whole) {
+ConsoleLine ConsoleLine::Parse(std::string_view whole, std::size_t splitWords) {
     if (auto bad = hw::InvalidUtf8At(whole))
         throw ConsoleLineError("the line is not valid UTF-8 (byte " + std::to_string(*bad + 1) +
                                ")");
@@ -72,6 +72,14 @@ ConsoleLine ConsoleLine::Parse(std::string_view whole) {
             ++i;
         if (i >= n) break;
         std::string word;
+        if (out.words_.size() == splitWords) {
+            std::size_t end = n;
+            while (end > i && IsSpace(line[end - 1]))
+                --end;
+            out.words_.emplace_back(line.substr(i, end - i));
+            out.ends_.push_back(end);
+            break;
+        }
         if (line[i] == '"') {
             const std::size_t open = i++;
             while (i < n && line[i] != '"') {

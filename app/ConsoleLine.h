@@ -21,8 +21,10 @@ class ConsoleLineError : public std::runtime_error {
 // ('\' takes the next character as it is). The whole line must be UTF-8.
 class ConsoleLine {
   public:
-    // Throws ConsoleLineError for invalid UTF-8 or a quote that is not closed.
-    static ConsoleLine Parse(std::string_view line);
+    // Throws ConsoleLineError for invalid UTF-8, a control character or a quote that is
+    // not closed. After `splitWords` words, the rest of the line (comment removed,
+    // trimmed) is one last word as written: a JSON value, whose quotes are its own.
+    static ConsoleLine Parse(std::string_view line, std::size_t splitWords = SIZE_MAX);
 
     bool empty() const { return words_.empty(); }
     std::size_t size() const { return words_.size(); }

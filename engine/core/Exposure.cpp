@@ -119,6 +119,10 @@ std::string ValueProblem::dotted() const {
     return s;
 }
 
+std::string ValueProblem::describe(std::string_view typeName) const {
+    return std::string(typeName) + (path.empty() ? "" : "." + dotted()) + " " + what;
+}
+
 std::string ValueProblem::pointer() const {
     std::string s;
     for (const Step& step : path)
@@ -130,6 +134,9 @@ std::optional<ValueProblem> ExposedType::check(const void* object) const {
     for (const Field& f : fields_)
         if (f.check)
             if (auto problem = f.check(object)) return problem;
+    for (const auto& rule : recordRules_)
+        if (std::string what = rule(object); !what.empty())
+            return ValueProblem{{}, std::move(what)};
     return std::nullopt;
 }
 
@@ -174,7 +181,7 @@ void ExposedType::set(void* object, std::string_view path, const Json& value) co
     }
     if (auto problem = check(object)) {
         f->set(object, before);
-        throw ExposureError(typeName_ + "." + problem->dotted() + " " + problem->what);
+        throw ExposureError(problem->describe(typeName_));
     }
 }
 

@@ -34,6 +34,9 @@ struct ValueProblem {
 
     // "trucksData[1].upgData.engine"
     std::string dotted() const;
+    // "DataContainer.trucksData[1].upgData.engine is -1, ...", or "DataContainer ..." for
+    // a rule of the whole record.
+    std::string describe(std::string_view typeName) const;
     // "/trucksData/1/upgData/engine", as a JSON pointer into the record's JSON form.
     std::string pointer() const;
     ValueProblem&& under(Step step) && {
@@ -105,7 +108,8 @@ class ExposedType {
     // Sets every writable field present in `value`; other fields keep their values.
     // The rules are not run: a caller that fills a record this way checks it after.
     void fromJson(void* object, const Json& value) const;
-    // The first value of the record, in field order and depth first, that breaks a rule.
+    // The first value of the record, in field order and depth first, that breaks a rule;
+    // then the rules of the record as a whole.
     std::optional<ValueProblem> check(const void* object) const;
 
     // Reads or writes a path such as "trucksData[1].price" below `object`. A set that
@@ -126,6 +130,8 @@ class ExposedType {
     std::string typeName_;
     std::vector<Field> fields_;
     std::vector<Operation> operations_;
+    // Rules of the record as a whole, run after those of its fields.
+    std::vector<std::function<std::string(const void*)>> recordRules_;
 };
 
 template <class T>
@@ -429,6 +435,15 @@ class Exposure : public ExposedType {
             {},
             ExposedRecordOf<M>::table,
             Checker(name, member, rules...)});
+        return std::move(*this);
+    }
+
+    // A rule of the record as a whole (its size once stored, say): it takes the record and
+    // returns what is wrong with it, or an empty text. Run after the fields' rules.
+    template <class R>
+    Exposure&& rule(R wholeRule) && {
+        recordRules_.push_back(
+            [wholeRule](const void* o) { return wholeRule(*static_cast<const T*>(o)); });
         return std::move(*this);
     }
 

@@ -97,6 +97,24 @@ struct NotEmpty {
     }
 };
 
+// A text of at most `max` bytes, or a list of such texts: a name or a cargo type, which
+// every save writes and every screen that shows it must hold.
+struct TextLength {
+    std::size_t max;
+    std::string operator()(const std::string& s) const {
+        return s.size() > max ? "is a text of " + std::to_string(s.size()) + " bytes, more than " +
+                                    std::to_string(max)
+                              : std::string();
+    }
+    std::string operator()(const std::vector<std::string>& list) const {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].size() > max)
+                return "holds a text of " + std::to_string(list[i].size()) + " bytes at " +
+                       std::to_string(i) + ", more than " + std::to_string(max);
+        return {};
+    }
+};
+
 // A rotation: finite, and not the zero quaternion (which turns nothing into NaN).
 struct Rotation {
     template <class V>

@@ -86,8 +86,11 @@ void ContentFile::Fill(const hw::ExposedType& type, void* record, const hw::Json
             throw ContentError(file + ": " + at + p.pointer() + " " + p.what);
         }
     }
-    if (auto problem = type.check(record))
-        throw ContentError(file + ": " + path + problem->pointer() + " " + problem->what);
+    if (auto problem = type.check(record)) {
+        // A rule of the whole record sits at the record itself.
+        const std::string at = path + problem->pointer();
+        throw ContentError(file + ": " + (at.empty() ? "/" : at) + " " + problem->what);
+    }
 }
 
 }  // namespace haulway

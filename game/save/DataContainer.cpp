@@ -12,6 +12,7 @@
 #include "game/save/ContentContainer.h"
 #include "game/save/DataSerializer.h"
 #include "game/save/GameDataObject.h"
+#include "game/save/RecordLimits.h"
 #include "game/save/StoredRecords.h"
 
 namespace haulway {
@@ -95,7 +96,7 @@ bool DataContainer::writeFile(std::string_view report, std::string* error) {
     try {
         // A value the loader would refuse is never written: the file on disk stays usable.
         if (auto problem = Exposed().check(this))
-            throw std::runtime_error("DataContainer." + problem->dotted() + " " + problem->what);
+            throw std::runtime_error(problem->describe("DataContainer"));
         DataSerializer::WriteToBinaryFile(path, snapshot(), false);
     } catch (const std::exception& e) {
         // The previous file stays as it was; the progress is still in memory.
@@ -184,7 +185,7 @@ void DataContainer::loadContainer() {
         candidate.takeSaved(DataSerializer::ReadFromBinaryFile<GameDataObject>(path));
         candidate.addContentTrucks();
         if (auto problem = Exposed().check(&candidate))
-            throw UnusableSave(problem->dotted() + " " + problem->what);
+            throw UnusableSave(problem->describe("DataContainer"));
         takeValuesOf(candidate);
     } catch (const std::exception& e) {
         std::error_code ec;
@@ -242,12 +243,33 @@ std::string DrivenTruck(const DataContainer& d, int truck) {
     return problem;
 }
 
-// Every truck of the table needs a model of the content to be shown and driven.
+// One truck for each model of the content: a truck is shown and driven with the model
+// at its index, and a loaded table shorter than the content's gets the content's later
+// trucks added, so a shorter one would not come back as it was saved.
 std::string TrucksWithModels(const std::vector<TruckData>& trucks) {
     const ContentContainer* content = ContentContainer::instance;
-    if (content && trucks.size() > content->trucksContent.size())
+    if (!content || content->trucksContent.empty()) return {};
+    const std::size_t models = content->trucksContent.size();
+    if (trucks.size() > models)
         return "holds " + std::to_string(trucks.size()) + " trucks, more than the " +
-               std::to_string(content->trucksContent.size()) + " truck models of the content";
+               std::to_string(models) + " truck models of the content";
+    if (trucks.size() < models)
+        return "holds " + std::to_string(trucks.size()) + " trucks, fewer than the " +
+               std::to_string(models) + " truck models of the content";
+    return {};
+}
+
+// The record as the save file holds it fits the room a save has.
+std::string StoredSize(const DataContainer& d) {
+    std::size_t bytes = 0;
+    try {
+        bytes = DataSerializer::ToBytes(d.snapshot()).size();
+    } catch (const SerializationError& e) {
+        return std::string("cannot be stored: ") + e.what();
+    }
+    if (bytes > RecordLimits::StoredBytes)
+        return "as a whole is stored in " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(RecordLimits::StoredBytes) + " a save may hold";
     return {};
 }
 
@@ -271,13 +293,14 @@ const hw::ExposedType& DataContainer::Exposed() {
             .field("loadGame", &D::loadGame)
             .field("tsd", &D::tsd)
             .field("trucksData", &D::trucksData, Length{1}, TrucksWithModels)
-            .field("missions", &D::missions, Length{1})
+            .field("missions", &D::missions, Length{1, RecordLimits::Jobs})
             .field("currentMission", &D::currentMission,
                    IndexInto<D, Mission>{&D::missions, "missions"})
             .field("day", &D::day)
             .field("dayTimer", &D::dayTimer, Finite{})
             .field("fuel", &D::fuel, Finite{})
             .field("health", &D::health, Finite{})
+            .rule(StoredSize)
             .operation("GetCash", &D::GetCash)
             .operation("resetAllToInitialValues", &D::resetAllToInitialValues)
             .operation("saveContainer",

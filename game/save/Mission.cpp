@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ValueRules.h"
 #include "game/base/WorldIndex.h"
+#include "game/save/RecordLimits.h"
 
 namespace haulway {
 namespace {
@@ -91,18 +92,21 @@ void Mission::RandomizeCargoType() {
 }
 
 const hw::ExposedType& Mission::Exposed() {
-    static const auto table = hw::Exposure<Mission>("Mission")
-                                  .field("_startCity", &Mission::_startCity)
-                                  .field("_startPoint", &Mission::_startPoint)
-                                  .field("_finishCity", &Mission::_finishCity)
-                                  .field("_finishPoint", &Mission::_finishPoint)
-                                  .field("reward", &Mission::reward, hw::rules::AtLeast<int>{0})
-                                  .field("distance", &Mission::distance, hw::rules::Finite{},
-                                         hw::rules::AtLeast<float>{0.f})
-                                  .field("active", &Mission::active)
-                                  .field("cargoTypes", &Mission::cargoTypes)
-                                  .field("cargoType", &Mission::cargoType)
-                                  .operation("RandomizeCargoType", &Mission::RandomizeCargoType);
+    static const auto table =
+        hw::Exposure<Mission>("Mission")
+            .field("_startCity", &Mission::_startCity)
+            .field("_startPoint", &Mission::_startPoint)
+            .field("_finishCity", &Mission::_finishCity)
+            .field("_finishPoint", &Mission::_finishPoint)
+            .field("reward", &Mission::reward, hw::rules::AtLeast<int>{0})
+            .field("distance", &Mission::distance, hw::rules::Finite{},
+                   hw::rules::AtLeast<float>{0.f})
+            .field("active", &Mission::active)
+            .field("cargoTypes", &Mission::cargoTypes,
+                   hw::rules::Length{0, RecordLimits::CargoTypes},
+                   hw::rules::TextLength{RecordLimits::TextBytes})
+            .field("cargoType", &Mission::cargoType, hw::rules::TextLength{RecordLimits::TextBytes})
+            .operation("RandomizeCargoType", &Mission::RandomizeCargoType);
     return table;
 }
 

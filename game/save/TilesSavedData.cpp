@@ -28,8 +28,8 @@ const hw::ExposedType& TilesSavedData::Exposed() {
         hw::Exposure<TilesSavedData>("TilesSavedData")
             .field("city", &TilesSavedData::city)
             .field("index", &TilesSavedData::index)
-            .field("pos", &TilesSavedData::pos, hw::rules::Length{3}, hw::rules::Finite{})
-            .field("rot", &TilesSavedData::rot, hw::rules::Length{4}, hw::rules::Rotation{})
+            .field("pos", &TilesSavedData::pos, hw::rules::Length{3, 3}, hw::rules::Finite{})
+            .field("rot", &TilesSavedData::rot, hw::rules::Length{4, 4}, hw::rules::Rotation{})
             .field("roadInd", &TilesSavedData::roadInd);
     return table;
 }

@@ -1,6 +1,7 @@
 #include "game/save/TruckData.h"
 
 #include "engine/core/ValueRules.h"
+#include "game/save/RecordLimits.h"
 #include "game/save/UpgradePrices.h"
 
 namespace haulway {
@@ -25,7 +26,8 @@ const hw::ExposedType& TruckData::Exposed() {
     // A truck with no top speed, torque or health cannot be driven.
     using hw::rules::Positive;
     static const auto table = hw::Exposure<TruckData>("TruckData")
-                                  .field("name", &TruckData::name, hw::rules::NotEmpty{})
+                                  .field("name", &TruckData::name, hw::rules::NotEmpty{},
+                                         hw::rules::TextLength{RecordLimits::TextBytes})
                                   .field("price", &TruckData::price, hw::rules::AtLeast<int>{0})
                                   .field("isUnlocked", &TruckData::isUnlocked)
                                   .field("speed", &TruckData::speed, Positive{})

@@ -34,6 +34,17 @@ TEST(ConsoleLine, SplitsWordsQuotesAndComments) {
     }
 }
 
+// `set`'s value is the rest of the line as written: a JSON list whose text ends in a
+// space before its closing quote is one value, not an open quote.
+TEST(ConsoleLine, AfterItsWordsTheRestIsOneWordAsWritten) {
+    const ConsoleLine line = ConsoleLine::Parse("set - A.list  [\"a \", \"b\"]  # note", 3);
+    EXPECT_EQ(line.words(), (std::vector<std::string>{"set", "-", "A.list", "[\"a \", \"b\"]"}));
+    EXPECT_EQ(line.textAfter(3), "[\"a \", \"b\"]");
+    EXPECT_THROW(ConsoleLine::Parse("set - A.list [\"a \"]"), ConsoleLineError);
+    EXPECT_EQ(ConsoleLine::Parse("set - A.list [\"a \"]", 3)[3], "[\"a \"]");
+    EXPECT_EQ(ConsoleLine::Parse("frames 2", 3).words(), (std::vector<std::string>{"frames", "2"}));
+}
+
 TEST(ConsoleLine, RefusesInvalidUtf8AndOpenQuotesWithTheirPlace) {
     const std::pair<std::string, std::string> cases[] = {
         {"\xFF frames 1", "byte 1"},

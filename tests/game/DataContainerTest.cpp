@@ -85,10 +85,13 @@ TEST_F(DataContainerTest, LoadingTakesTheSavedTableAndJobsAndAddsNewContentTruck
         Device device(folder.path());
         device.engine.loadSceneNow("Game");
         device.settings().set("FirstRun", 0);
-        DataContainer::instance->trucksData.resize(2);
-        DataContainer::instance->trucksData[1].name = "SAVED";
-        DataContainer::instance->missions[2].reward = 777;
-    }                              // application exit saves
+    }  // application exit saves
+    // A save of an earlier version of the game, whose content had two trucks.
+    auto older = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(save().string());
+    older.trucksData.resize(2);
+    older.trucksData[1].name = "SAVED";
+    older.missions[2].reward = 777;
+    DataSerializer::WriteToBinaryFile(save().string(), older);
     Device device(folder.path());  // fresh program: built table again in memory
     ASSERT_EQ(DataContainer::Asset().trucksData.size(), 5u);
     device.engine.loadSceneNow("Game");

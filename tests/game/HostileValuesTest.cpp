@@ -17,6 +17,7 @@
 #include "game/save/DataContainer.h"
 #include "game/save/DataSerializer.h"
 #include "game/save/GameDataObject.h"
+#include "game/save/RecordLimits.h"
 #include "game/save/StoredRecords.h"
 #include "tests/support/TempFolder.h"
 
@@ -58,6 +59,18 @@ std::vector<Row> Rows() {
          [](GameData& d) { d.userCash = std::numeric_limits<int>::min(); }, true},
         {"amount", "/userCash", 99999999999, nullptr, false},
         {"amount", "/userCash", 1.5, nullptr, false},
+        // A name of 14 MB: five of them once made a save the loader refused.
+        {"text", "/trucksData/1/name", std::string(14 << 20, 'N'),
+         [](GameData& d) { d.trucksData[1].name = std::string(14 << 20, 'N'); }, false},
+        {"text", "/missions/0/cargoType", std::string(257, 'C'),
+         [](GameData& d) { d.missions[0].cargoType = std::string(257, 'C'); }, false},
+        {"list", "/missions/0/cargoTypes", hw::Json(std::vector<std::string>(65, "FOOD")),
+         [](GameData& d) { d.missions[0].cargoTypes.assign(65, "FOOD"); }, false},
+        {"list", "/tsd/pos", hw::Json::array({0, 0, 0, 0}),
+         [](GameData& d) {
+             d.tsd.pos = {0.f, 0.f, 0.f, 0.f};
+         },
+         false},
     };
 }
 
@@ -168,6 +181,65 @@ TEST_F(HostileValues, FromTheConsoleAreRefusedAndNeverSaved) {
         const GameData saved = readSave();
         EXPECT_EQ(GameData::Exposed().get(&saved, path), before);
     }
+}
+
+// Texts and lists each within their rules may still add up to more than a save holds:
+// the record as a whole is refused then, on the console and in a file alike.
+TEST_F(HostileValues, ARecordTooLargeToStoreIsRefusedWhole) {
+    DataContainer& dc = DataContainer::Asset();
+    const hw::ExposedType& type = DataContainer::Exposed();
+    const hw::Json job = type.get(&dc, "missions[0]");
+    hw::Json big = job;
+    big["cargoTypes"] = std::vector<std::string>(RecordLimits::CargoTypes,
+                                                 std::string(RecordLimits::TextBytes, 'x'));
+    std::string refusal;
+    size_t jobs = 1;
+    for (; jobs <= RecordLimits::Jobs && refusal.empty(); ++jobs) {
+        hw::Json all = hw::Json::array();
+        for (size_t i = 0; i < jobs; ++i)
+            all.push_back(big);
+        try {
+            type.set(&dc, "missions", all);
+        } catch (const hw::ExposureError& e) {
+            refusal = e.what();
+        }
+    }
+    EXPECT_NE(refusal.find("DataContainer as a whole is stored in"), std::string::npos) << refusal;
+    EXPECT_LT(jobs, RecordLimits::Jobs) << "the whole record's rule comes before the list's";
+    EXPECT_FALSE(type.check(&dc));
+    ASSERT_TRUE(dc.Save());
+
+    GameData hostile = dc.snapshot();
+    hostile.userCash = 5555;
+    hostile.missions.assign(RecordLimits::Jobs, hostile.missions[0]);
+    for (Mission& m : hostile.missions)
+        m.cargoTypes.assign(RecordLimits::CargoTypes, std::string(RecordLimits::TextBytes, 'x'));
+    DataSerializer::WriteToBinaryFile(save().string(), hostile);
+    ASSERT_GT(fs::file_size(save()), RecordLimits::StoredBytes);
+    hw::LogCapture log;
+    dc.loadContainer();
+    EXPECT_TRUE(log.contains("as a whole is stored in")) << log.lines().size();
+    EXPECT_NE(dc.userCash, 5555);
+    EXPECT_EQ(dc.refusedSave, "GameData.dat.bad");
+}
+
+// The table holds one truck for each truck model; the console cannot shorten it (a
+// loaded table that is shorter, from an older content, gets the later trucks added).
+TEST_F(HostileValues, TheTruckTableKeepsOneTruckForEachModel) {
+    DataContainer& dc = DataContainer::Asset();
+    const hw::ExposedType& type = DataContainer::Exposed();
+    hw::Json trucks = type.get(&dc, "trucksData");
+    trucks.erase(trucks.size() - 1);
+    try {
+        type.set(&dc, "trucksData", trucks);
+        ADD_FAILURE() << "a shorter table was accepted";
+    } catch (const hw::ExposureError& e) {
+        EXPECT_NE(std::string(e.what()).find("trucksData holds 4 trucks, fewer than the 5 truck "
+                                             "models of the content"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(dc.trucksData.size(), 5u);
 }
 
 // Ten trucks in a save for five truck models: the truck driven would have no model.

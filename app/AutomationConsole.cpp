@@ -48,6 +48,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
         {"key", 3, 3, "key down|up NAME", &C::key},
         {"input", 2, 7, "input steer S throttle T brake B | input release", &C::drivingInput},
         {"screenshot", 2, 2, "screenshot FILE", &C::screenshot},
+        {"profile", 1, 1, "profile", &C::profile},
         {"quit", 1, 1, "quit", &C::quit},
     };
     return table;
@@ -110,6 +111,15 @@ bool AutomationConsole::execute(const std::string& text) {
         fail(name + ": " + e.what());
     }
     return !ended_;
+}
+
+void AutomationConsole::profile(const ConsoleLine&) {
+    auto p = app_.frameProfile(true);
+    if (!p) {
+        fail("profile: the renderer's figures need a window");
+        return;
+    }
+    reply(Json{{"profile", p->toJson()}});
 }
 
 void AutomationConsole::frames(const ConsoleLine& line) {

@@ -83,6 +83,7 @@ class AutomationConsole {
     void key(const ConsoleLine& line);
     void drivingInput(const ConsoleLine& line);
     void screenshot(const ConsoleLine& line);
+    void profile(const ConsoleLine& line);
     void quit(const ConsoleLine& line);
 
     // The exposed member that `get`, `set` and `call` name (PATH COMPONENT.NAME), or

@@ -119,6 +119,14 @@ void GameApp::stepFrame() {
     ++framesDrawn_;
 }
 
+std::optional<hw::render::FrameProfile> GameApp::frameProfile(bool restart) {
+    if (!display_) return std::nullopt;
+    hw::render::FrameProfiler& profiler = display_->renderer().profiler();
+    hw::render::FrameProfile p = profiler.profile();
+    if (restart) profiler.restart();
+    return p;
+}
+
 void GameApp::reportFps(std::ostream& out) const {
     if (!display_) {
         out << "fps: no window (headless run)\n";
@@ -131,9 +139,13 @@ void GameApp::reportFps(std::ostream& out) const {
     out << std::fixed << std::setprecision(1)
         << "fps: " << (seconds > 0 ? framesDrawn_ / seconds : 0.0) << " (" << framesDrawn_
         << " frames in " << std::setprecision(2) << seconds << " s at " << w << "x" << h
-        << ", scene " << engine_->sceneName() << ", " << display_->renderer().stats().drawn
-        << " meshes drawn); renderer: " << display_->window().rendererName() << "; "
-        << display_->window().versionName() << "\n";
+        << ", scene " << engine_->sceneName()
+        << "); renderer: " << display_->window().rendererName() << "; "
+        << display_->window().versionName() << "\n"
+        << display_->renderer()
+               .profiler()
+               .profile(hw::render::FrameProfiler::Span::WholeRun)
+               .toText();
 }
 
 int GameApp::run(std::istream* script, std::ostream& out) {
@@ -164,7 +176,9 @@ int GameApp::runScenes(std::istream* script, std::ostream& out) {
         console.setScreenshotHandler([this](const std::string& file, auto done) {
             return requestScreenshot(file, std::move(done));
         });
-        return console.run(*script);
+        const int code = console.run(*script);
+        if (displayOptions_.reportFps) reportFps(std::cerr);
+        return code;
     }
     realTime_ = display_ && !options_.frames;
     bool shotOk = true;

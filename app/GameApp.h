@@ -4,11 +4,13 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/DisplayOptions.h"
 #include "engine/core/Engine.h"
+#include "render/FrameProfile.h"
 
 namespace hw::render {
 class Display;
@@ -43,6 +45,10 @@ class GameApp {
     // without a window. `done` runs once the file is written or has failed.
     bool requestScreenshot(const std::string& path,
                            std::function<void(bool ok, const std::string& path)> done = {});
+
+    // The renderer's figures per frame since the last restart (or the start), and a new
+    // count from here when `restart`; nothing without a window.
+    std::optional<hw::render::FrameProfile> frameProfile(bool restart);
 
   private:
     int runScenes(std::istream* script, std::ostream& out);

@@ -25,8 +25,12 @@ void Display::present(const Engine& engine) {
     int w = 0, h = 0;
     window_->drawableSize(w, h);
     renderer_->render(engine, w, h);
+    // The swap waits for the frame to be drawn: a software rasterizer's work shows here.
+    FrameProfiler& profiler = renderer_->profiler();
+    profiler.begin(SceneRenderer::Present);
     capture_.takeFrom(w, h);
     window_->swap();
+    profiler.endFrame();
 }
 
 }  // namespace hw::render

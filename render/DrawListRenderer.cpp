@@ -69,21 +69,17 @@ void DrawListRenderer::pointAttributes(unsigned firstVertex) const {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(ImDrawVert, col)));
 }
 
-void DrawListRenderer::draw(const ImDrawData& data, int width, int height) {
+void DrawListRenderer::draw(const ImDrawData& data, GlState& gl, int width, int height) {
     if (!valid() || width <= 0 || height <= 0 || data.TotalVtxCount == 0) return;
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    // Colour blends by alpha; the frame stays opaque.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_SCISSOR_TEST);
-    program_.use();
+    gl.setDepthTest(false);
+    gl.setCulling(false);
+    gl.setBlend(GlState::Blend::Alpha);
+    gl.setScissor(true);
+    gl.useProgram(program_.id());
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uTexture_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    gl.bindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 
     const ImVec2 origin = data.DisplayPos;
@@ -108,18 +104,15 @@ void DrawListRenderer::draw(const ImDrawData& data, int width, int height) {
                 pointedAt = cmd.VtxOffset;
                 pointAttributes(pointedAt);
             }
-            glBindTexture(GL_TEXTURE_2D,
-                          static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+            gl.bindTexture(0, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+            gl.drawTriangles(
+                static_cast<int>(cmd.ElemCount),
+                reinterpret_cast<void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)), 1,
+                sizeof(ImDrawIdx) == 2);
         }
     }
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
+    gl.setScissor(false);
+    gl.setBlend(GlState::Blend::Off);
 }
 
 }  // namespace hw::render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/GlState.h"
 #include "render/ShaderProgram.h"
 
 struct ImDrawData;
@@ -18,7 +19,7 @@ class DrawListRenderer {
 
     bool valid() const { return program_.valid(); }
     // Blends the lists over what is drawn; leaves blending and scissoring off.
-    void draw(const ImDrawData& data, int width, int height);
+    void draw(const ImDrawData& data, GlState& gl, int width, int height);
 
   private:
     void pointAttributes(unsigned firstVertex) const;

@@ -58,10 +58,10 @@ void GpuMesh::release() {
     count_ = 0;
 }
 
-void GpuMesh::draw() const {
+void GpuMesh::draw(GlState& gl) const {
     if (!count_) return;
-    glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    gl.bindVertexArray(vao_);
+    gl.drawTriangles(count_);
 }
 
 }  // namespace hw::render

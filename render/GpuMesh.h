@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/MeshData.h"
+#include "render/GlState.h"
 
 namespace hw::render {
 
@@ -15,7 +16,7 @@ class GpuMesh {
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    void draw() const;
+    void draw(GlState& gl) const;
     int indexCount() const { return count_; }
 
   private:

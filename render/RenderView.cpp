@@ -11,12 +11,12 @@ RenderView RenderView::For(const Engine& engine, float aspect) {
     RenderView v;
     float fov = 60.f, nearClip = 0.3f;
     Vec3 up = math::Up;
+    // The first live camera in creation order.
     Camera* camera = nullptr;
-    for (Camera* c : engine.findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) {
-            camera = c;
-            break;
-        }
+    if (const auto* cameras = LiveList<Camera>::Find(engine))
+        cameras->forEach([&](Camera& c) {
+            if (!camera || c.gameObject().serial() < camera->gameObject().serial()) camera = &c;
+        });
     if (camera) {
         const Transform& t = camera->transform();
         v.eye = t.position();

@@ -177,7 +177,8 @@ void boundSpot(GpuLight& l, const Vec3& position, const Vec3& forward, float ran
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(bool gles) {
+SceneRenderer::SceneRenderer(bool gles)
+    : profiler_({"prepare", "opaque", "sky", "ui", "present"}, {"prepare", "present"}, gl_) {
     for (size_t n = 0; n < lit_.size(); ++n) {
         const std::string define = "#define LIGHTS " + std::to_string(n) + "\n";
         lit_[n].program =
@@ -226,8 +227,10 @@ struct SceneRenderer::Frame {
     // The scene's directional light, when it has one, is the sun; of the point and spot
     // lights, those that reach closest to the camera matter most.
     void gatherLights(const Engine& engine) {
-        for (LightSource* l : engine.findObjectsOfType<LightSource>()) {
-            if (!l->isActiveAndEnabled() || l->intensity <= 0.f) continue;
+        const auto* live = LiveList<LightSource>::Find(engine);
+        for (size_t i = 0; live && i < live->size(); ++i) {
+            const LightSource* l = &(*live)[i];
+            if (l->intensity <= 0.f) continue;
             const Transform& t = l->transform();
             if (l->type == LightSource::Type::Directional) {
                 sunDirection = t.forward();
@@ -305,7 +308,7 @@ class SceneRenderer::LitPass {
     // before its first draw.
     const LitVariant& use(size_t n) {
         const LitVariant& v = r_.lit_[n];
-        v.program.use();
+        r_.gl_.useProgram(v.program.id());
         if (prepared_[n]) return v;
         prepared_[n] = true;
         const ShaderProgram& p = v.program;
@@ -342,7 +345,7 @@ class SceneRenderer::LitPass {
         glUniformMatrix3fv(v.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform3fv(v.uTint, 1, glm::value_ptr(d.renderer->colour));
         glUniform1f(v.uEmission, d.renderer->emission);
-        d.mesh->mesh.draw();
+        d.mesh->mesh.draw(r_.gl_);
     }
 
     // A big mesh (the ground, a long road) would shade every light on every pixel;
@@ -356,7 +359,7 @@ class SceneRenderer::LitPass {
             const int k = ty * TilesX + tx;
             return masks[k] == Anything || (!done[k] && masks[k] == m);
         };
-        glEnable(GL_SCISSOR_TEST);
+        r_.gl_.setScissor(true);
         for (int ty = 0; ty < TilesY; ++ty)
             for (int tx = 0; tx < TilesX; ++tx) {
                 const uint32_t m = masks[ty * TilesX + tx];
@@ -381,7 +384,7 @@ class SceneRenderer::LitPass {
                 drawWith(d, picked_);
                 ++r_.stats_.tiles;
             }
-        glDisable(GL_SCISSOR_TEST);
+        r_.gl_.setScissor(false);
     }
 
     // Each tile's lights as a mask; tiles the mesh cannot cover go with any.
@@ -415,18 +418,26 @@ class SceneRenderer::LitPass {
 
 void SceneRenderer::render(const Engine& engine, int width, int height) {
     stats_ = {};
+    profiler_.beginFrame();
+    gl_.forget();
     if (width <= 0 || height <= 0) return;
     const RenderSettings defaults;
     const RenderSettings& rs =
         engine.system<RenderSettings>() ? *engine.system<RenderSettings>() : defaults;
+    profiler_.begin(Prepare);
     const Frame frame(engine, rs, width, height);
     stats_.lights = static_cast<int>(frame.lights.size());
+    std::vector<Draw> draws = visibleMeshes(engine, frame);
 
+    profiler_.begin(Opaque);
     clearToSky(frame);
-    if (litValid()) drawMeshes(engine, frame);
+    if (litValid()) drawMeshes(draws, frame);
+    profiler_.begin(Sky);
     if (sky_.valid()) drawSky(frame);
+    profiler_.begin(Ui);
     for (auto& overlay : overlays_)
-        overlay->draw(engine, width, height);
+        overlay->draw(engine, gl_, width, height);
+    profiler_.end();
     if (++frame_ % 600 == 0) meshes_.collect();
 }
 
@@ -437,19 +448,16 @@ void SceneRenderer::clearToSky(const Frame& frame) const {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::drawMeshes(const Engine& engine, const Frame& frame) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // meshes wind clockwise seen from the front (left-handed space)
+void SceneRenderer::drawMeshes(const std::vector<Draw>& draws, const Frame& frame) {
+    gl_.setDepthTest(true);
+    gl_.setDepthFunc(GL_LESS);
+    gl_.setDepthWrite(true);
+    gl_.setCulling(true);
     LitPass pass(*this, frame);
-    for (const Draw& d : visibleMeshes(engine, frame))
+    for (const Draw& d : draws)
         pass.draw(d);
-    glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    gl_.setCulling(false);
+    gl_.setDepthTest(false);
 }
 
 std::vector<SceneRenderer::Draw> SceneRenderer::visibleMeshes(const Engine& engine,
@@ -483,14 +491,14 @@ std::vector<SceneRenderer::Draw> SceneRenderer::visibleMeshes(const Engine& engi
     return draws;
 }
 
-void SceneRenderer::drawSky(const Frame& frame) const {
+void SceneRenderer::drawSky(const Frame& frame) {
     // Drawn last at the far plane, so only pixels no mesh covers are shaded.
     const RenderSettings& rs = frame.rs;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    sky_.use();
+    gl_.setDepthTest(true);
+    gl_.setDepthFunc(GL_LEQUAL);
+    gl_.setDepthWrite(false);
+    gl_.setCulling(false);
+    gl_.useProgram(sky_.id());
     const Vec3 horizon = glm::mix(rs.skyColour, rs.fogColour, 0.75f);
     glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(frame.viewProjection)));
@@ -498,11 +506,10 @@ void SceneRenderer::drawSky(const Frame& frame) const {
     glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
     glUniform3fv(sky_.uniform("uSunDirection"), 1, glm::value_ptr(frame.sunDirection));
     glUniform3fv(sky_.uniform("uSunColour"), 1, glm::value_ptr(frame.sunColour));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
+    gl_.bindVertexArray(emptyVao_);
+    gl_.drawArrays(0, 3);
+    gl_.setDepthWrite(true);
+    gl_.setDepthTest(false);
 }
 
 }  // namespace hw::render

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "render/FrameProfiler.h"
+#include "render/GlState.h"
 #include "render/MeshCache.h"
 #include "render/OverlayPass.h"
 #include "render/ShaderProgram.h"
@@ -43,6 +45,12 @@ class SceneRenderer {
     };
     const Stats& stats() const { return stats_; }
 
+    // The passes of a frame, as the profiler names them; present (the swap) is timed
+    // by the display.
+    enum Pass : size_t { Prepare, Opaque, Sky, Ui, Present };
+    FrameProfiler& profiler() { return profiler_; }
+    GlState& gl() { return gl_; }
+
   private:
     struct Frame;
     struct Draw;
@@ -50,9 +58,9 @@ class SceneRenderer {
 
     // The steps of a frame, in order.
     void clearToSky(const Frame& frame) const;
-    void drawMeshes(const Engine& engine, const Frame& frame);
+    void drawMeshes(const std::vector<Draw>& draws, const Frame& frame);
     std::vector<Draw> visibleMeshes(const Engine& engine, const Frame& frame);
-    void drawSky(const Frame& frame) const;
+    void drawSky(const Frame& frame);
 
     // The lit shader compiled for each number of lights a mesh can have.
     struct LitVariant {
@@ -66,6 +74,8 @@ class SceneRenderer {
         return true;
     }
 
+    GlState gl_;
+    FrameProfiler profiler_;
     std::array<LitVariant, MaxLights + 1> lit_;
     ShaderProgram sky_;
     unsigned emptyVao_ = 0;  // the sky triangle is made in its vertex shader

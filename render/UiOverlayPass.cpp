@@ -37,7 +37,7 @@ UiOverlayPass::UiOverlayPass(Key, bool gles)
 
 UiOverlayPass::~UiOverlayPass() = default;
 
-void UiOverlayPass::draw(const Engine& engine, int width, int height) {
+void UiOverlayPass::draw(const Engine& engine, GlState& gl, int width, int height) {
     if (width <= 0 || height <= 0) return;
     const auto graphics = UiDrawOrder::Graphics(engine);
     const DebugOverlay* debug = engine.system<DebugOverlay>();
@@ -54,7 +54,7 @@ void UiOverlayPass::draw(const Engine& engine, int width, int height) {
         painter_.paint(back, *g);
     if (debug) painter_.paint(*ImGui::GetForegroundDrawList(), *debug);
     ImGui::Render();
-    drawer_.draw(*ImGui::GetDrawData(), width, height);
+    drawer_.draw(*ImGui::GetDrawData(), gl, width, height);
     ImGui::SetCurrentContext(previous);
 }
 

@@ -21,7 +21,7 @@ class UiOverlayPass : public OverlayPass {
     static std::unique_ptr<UiOverlayPass> Create(bool gles);
     ~UiOverlayPass() override;
 
-    void draw(const Engine& engine, int width, int height) override;
+    void draw(const Engine& engine, GlState& gl, int width, int height) override;
 
     class Key {
         friend class UiOverlayPass;

@@ -17,6 +17,14 @@ void Camera::FollowPlacement(const Transform& target, float distance, float heig
     focus = p + forward * lookAhead + Vec3(0.f, 1.f, 0.f);
 }
 
+void Camera::OnEnable() {
+    LiveList<Camera>::Of(engine()).add(*this, live_);
+}
+
+void Camera::OnDisable() {
+    if (auto* list = engine().system<LiveList<Camera>>()) list->remove(live_);
+}
+
 void Camera::LateUpdate() {
     GameObject* t = target.get();
     if (!t) return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 
 namespace hw {
 
@@ -27,6 +28,13 @@ class Camera : public Behaviour {
                                 float lookAhead, Vec3& eye, Vec3& focus);
 
     static const ExposedType& Exposed();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    LiveList<Camera>::Slot live_;
 };
 
 }  // namespace hw

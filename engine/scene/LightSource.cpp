@@ -2,6 +2,14 @@
 
 namespace hw {
 
+void LightSource::OnEnable() {
+    LiveList<LightSource>::Of(engine()).add(*this, live_);
+}
+
+void LightSource::OnDisable() {
+    if (auto* list = engine().system<LiveList<LightSource>>()) list->remove(live_);
+}
+
 const ExposedType& LightSource::Exposed() {
     static const auto type = Exposure<LightSource>("LightSource")
                                  .field("type", &LightSource::type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
 
 namespace hw {
@@ -23,6 +24,13 @@ class LightSource : public Component {
     float spotAngle = 40.f;  // full cone angle in degrees
 
     static const ExposedType& Exposed();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    LiveList<LightSource>::Slot live_;
 };
 
 }  // namespace hw

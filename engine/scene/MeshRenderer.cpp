@@ -2,6 +2,14 @@
 
 namespace hw {
 
+void MeshRenderer::OnEnable() {
+    LiveList<MeshRenderer>::Of(engine()).add(*this, live_);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* list = engine().system<LiveList<MeshRenderer>>()) list->remove(live_);
+}
+
 const ExposedType& MeshRenderer::Exposed() {
     static const auto type = Exposure<MeshRenderer>("MeshRenderer")
                                  .field("shape", &MeshRenderer::shape)

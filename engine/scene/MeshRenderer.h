@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/scene/MeshData.h"
 
 namespace hw {
@@ -33,8 +34,13 @@ class MeshRenderer : public Component {
 
     static const ExposedType& Exposed();
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
     std::shared_ptr<const MeshData> mesh_;
+    LiveList<MeshRenderer>::Slot live_;
 };
 
 }  // namespace hw

@@ -32,6 +32,14 @@ void Canvas::Awake() {
         if (events->screenSize().x > 0.f) setScreenSize(events->screenSize());
 }
 
+void Canvas::OnEnable() {
+    LiveList<Canvas>::Of(engine()).add(*this, live_);
+}
+
+void Canvas::OnDisable() {
+    if (auto* list = engine().system<LiveList<Canvas>>()) list->remove(live_);
+}
+
 void Canvas::setScreenSize(const Vec2& pixels) {
     screenSize_ = pixels;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiRect.h"
 
@@ -35,9 +36,12 @@ class Canvas : public Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     Vec2 screenSize_{0.f};
+    LiveList<Canvas>::Slot live_;
 };
 
 }  // namespace hw

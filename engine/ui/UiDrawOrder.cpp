@@ -20,11 +20,16 @@ void Walk(const GameObject& object, std::vector<Graphic*>& out) {
 }  // namespace
 
 std::vector<Canvas*> UiDrawOrder::Canvases(const Engine& engine) {
+    // The live canvases are kept as they go live; only the order is worked out here.
     std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRoot()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    if (const auto* live = LiveList<Canvas>::Find(engine))
+        live->forEach([&](Canvas& c) {
+            if (c.isRoot()) canvases.push_back(&c);
+        });
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->gameObject().serial() < b->gameObject().serial();
+    });
     return canvases;
 }
 

@@ -142,11 +142,13 @@ TEST(UiConsole, BadUiCommandsAreAnsweredWithErrorsAndTheRunGoesOn) {
         "pointer sideways 1 2\n"
         "pointer down x 2\n"
         "screenshot shot.png\n"  // headless: no window
+        "profile\n"              // no renderer to tell of
         "frames 1\n");
     EXPECT_EQ(run.exitCode, 3);
     auto errors = run.with("error");
-    ASSERT_EQ(errors.size(), 7u);
+    ASSERT_EQ(errors.size(), 8u);
     EXPECT_EQ(errors[6]["error"], "screenshot needs a window");
+    EXPECT_EQ(errors[7]["error"], "profile: the renderer's figures need a window");
     EXPECT_EQ(run.with("frame").back()["frame"], 1);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/support/Launcher.h"
@@ -161,6 +164,35 @@ TEST_F(RenderScreenshots, TheConsoleTakesAScreenshotOfTheNextFrame) {
     const Picture p = load(file);
     EXPECT_EQ(p.width, 640);
     EXPECT_GT(p.distinctColours(), 200u);
+}
+
+// The console's `profile` gives the renderer's figures per frame since the last one, by
+// pass; --report-fps prints them at the end of a scripted run too.
+TEST_F(RenderScreenshots, TheProfileTellsEachPassOfTheFramesSinceTheLastOne) {
+    const fs::path script = dir / "profile.txt";
+    std::ofstream(script) << "frames 3\nprofile\nframes 12\nprofile\nquit\n";
+    ASSERT_EQ(run("--scene RenderTest --report-fps --script " + script.string()), 0) << output();
+    std::vector<nlohmann::json> profiles;
+    std::istringstream lines(output());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"profile\"", 0) == 0) profiles.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(profiles.size(), 2u) << output();
+    const nlohmann::json& p = profiles[1]["profile"];
+    EXPECT_EQ(p["frames"], 12);
+    std::vector<std::string> names;
+    for (const auto& pass : p["passes"]) {
+        names.push_back(pass["name"]);
+        EXPECT_GE(pass["cpuMs"].get<double>(), 0.0) << pass;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"prepare", "opaque", "sky", "ui", "present"}));
+    const auto& opaque = p["passes"][1];
+    EXPECT_GT(opaque["draws"].get<double>(), 0.0);
+    EXPECT_GT(opaque["triangles"].get<double>(), opaque["draws"].get<double>());
+    EXPECT_GT(opaque["stateChanges"].get<double>(), 0.0);
+    EXPECT_GT(p["cpuMs"].get<double>(), 0.0);
+    // The report at the end counts every frame drawn.
+    EXPECT_NE(output().find("fps: "), std::string::npos) << output();
+    EXPECT_NE(output().find("renderer per frame over 15 frames"), std::string::npos) << output();
 }
 
 TEST_F(RenderScreenshots, AnUnwritableScreenshotPathFailsCleanly) {

@@ -17,8 +17,9 @@ FrameProfiler::FrameProfiler(std::vector<std::string> passNames,
                             untimedOnGpu.end());
     gles_ = !epoxy_is_desktop_gl();
     // Desktop GL has timer queries from 3.3 on; OpenGL ES by an extension.
-    timerQueries_ = gles_ ? epoxy_has_gl_extension("GL_EXT_disjoint_timer_query")
-                          : epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query");
+    timerQueries_ = gles_
+                        ? epoxy_has_gl_extension("GL_EXT_disjoint_timer_query")
+                        : epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query");
     if (!timerQueries_) return;
     for (size_t s = 0; s < Ring; ++s) {
         queries_[s].resize(names_.size());

@@ -3,25 +3,38 @@
 // the road around it (every free car put back on a lane waypoint 40 to 170 m
 // from the truck before each frame, outside the timing) and with no traffic at
 // all. Prints µs per frame, median and worst, and the cars on the road.
+//
+// BM_TrafficDrive: a seeded 20-minute drive along the lanes from LYON through the
+// cities and over their roads with a job's trailer behind the truck, the traffic as
+// the game makes it (argument 1) or none at all (0). Prints the traffic as a player
+// meets it (tests/support/TrafficWatch.h), the frames' cost and the worst frame. Its
+// instructions per simulated second come from callgrind over the frames alone:
+//   TRAFFIC_DRIVE_RUNS=1 valgrind --tool=callgrind --toggle-collect='hw::Engine::step(double)'
+//       build/bench/TrafficBench --benchmark_filter=BM_TrafficDrive/1
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/SceneCatalog.h"
 #include "game/drive/GameMaster.h"
+#include "game/jobs/MissionMaster.h"
 #include "game/save/DataContainer.h"
 #include "game/traffic/AI.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/traffic/Waypoint.h"
 #include "game/truck/TruckConditionMaster.h"
+#include "game/world/TilesMaster.h"
 #include "tests/support/LaneFollower.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrafficWatch.h"
 
 namespace {
 
@@ -112,6 +125,144 @@ void BM_GameFrameTraffic(benchmark::State& state) {
                 micros.back(), cars / static_cast<double>(micros.size()));
 }
 BENCHMARK(BM_GameFrameTraffic)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The piece the truck entered in a frame, if any, so that the worst frame can be told.
+std::string PieceEntered(const TilesMaster& tm, const City* city, const Tile* tile) {
+    if (tm.activeCity && tm.activeCity.get() != city)
+        return "entered city " + tm.activeCity->gameObject().name();
+    if (tm.activeTile && tm.activeTile.get() != tile)
+        return "entered tile " + tm.activeTile->gameObject().name();
+    return {};
+}
+
+// One seeded drive of `frames` frames; `micros` and `events` get each frame's cost and
+// what the world did in it.
+struct SeededDrive {
+    static constexpr int Frames = 20 * 60 * 60;
+
+    haulway::testing::TempFolder folder;
+    hw::Engine engine;
+    std::unique_ptr<haulway::testing::LaneFollower> driver;
+    std::unique_ptr<haulway::testing::TrafficWatch> watch;
+    double carFrames = 0.0;
+    int refills = 0;
+
+    explicit SeededDrive(bool traffic) {
+        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
+        hw::Platform::Of(engine).settings().set(SettingKeys::FirstRun, 0);
+        RegisterGame(engine);
+        engine.random().seed(7);
+        engine.loadSceneNow("Game");
+        engine.stepFrames(10);
+        // A job to MUNICH, whose delivery point the drive never reaches: its trailer rides
+        // behind the truck all the way.
+        auto& job = DataContainer::instance->missions.at(0);
+        job._startCity = static_cast<int>(DataContainer::Location::LYON);
+        job._finishCity = static_cast<int>(DataContainer::Location::MUNICH);
+        job.cargoType = "FOOD";
+        MissionMaster::instance->StartMission(0);
+        TrafficManager& tm = *TrafficManager::instance;
+        if (!traffic) {
+            // No cars and no sphere: the drive as it was before the game had traffic.
+            tm.ClearTraffic();
+            tm.trafficCollider->gameObject().setActive(false);
+            tm.gameObject().setActive(false);
+        }
+        driver = std::make_unique<haulway::testing::LaneFollower>(engine);
+        watch = std::make_unique<haulway::testing::TrafficWatch>(engine);
+    }
+
+    void run(std::vector<double>& micros, std::vector<std::string>& events) {
+        micros.resize(Frames);
+        events.resize(Frames);
+        const TrafficManager& tm = *TrafficManager::instance;
+        for (int frame = 0; frame < Frames; ++frame) {
+            driver->drive();
+            const TilesMaster& tiles = *TilesMaster::instance;
+            const City* city = tiles.activeCity.get();
+            const Tile* tile = tiles.activeTile.get();
+            const auto t0 = std::chrono::steady_clock::now();
+            engine.step(1.0 / 60.0);
+            micros[static_cast<size_t>(frame)] =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            events[static_cast<size_t>(frame)] = PieceEntered(tiles, city, tile);
+            carFrames += static_cast<double>(tm.activeCars().size());
+            watch->observe();
+            keepGoing();
+        }
+    }
+
+    // The drive must last: a truck worn down by its knocks is patched up, the cash that
+    // cargo damage costs is topped up, and a screen that stops the clock is closed.
+    void keepGoing() {
+        TruckConditionMaster& tc = *TruckConditionMaster::instance;
+        if (tc.healthCurrent < 30.f || tc.fuelCurrent < 10.f) {
+            tc.healthCurrent = tc.healthMax;
+            tc.fuelCurrent = tc.fuelMax;
+            ++refills;
+        }
+        DataContainer::instance->userCash = std::max(DataContainer::instance->userCash, 900);
+        if (engine.time().timeScale == 0.f &&
+            GameMaster::instance->state == GameMaster::GameState::PLAY) {
+            for (hw::GameObject* screen : engine.findAllWithTag("Screen"))
+                screen->setActive(false);
+            engine.time().timeScale = 1.f;
+        }
+    }
+};
+
+// Argument 1: the traffic as the game makes it; 0: no traffic and no sphere. The drive
+// runs three times and each frame's cost is the least of its three, so that the worst
+// frame is the drive's own and not a moment the machine was busy elsewhere.
+void BM_TrafficDrive(benchmark::State& state) {
+    const bool traffic = state.range(0) != 0;
+    // TRAFFIC_DRIVE_RUNS=1 for one run alone (under callgrind).
+    const char* runs = std::getenv("TRAFFIC_DRIVE_RUNS");
+    const int Runs = runs ? std::max(1, std::atoi(runs)) : 3;
+    std::vector<double> least;
+    std::vector<std::string> events;
+    double carFrames = 0.0;
+    for (auto _ : state) {
+        for (int run = 0; run < Runs; ++run) {
+            SeededDrive drive(traffic);
+            std::vector<double> micros;
+            drive.run(micros, events);
+            if (least.empty()) least = micros;
+            for (size_t i = 0; i < least.size(); ++i)
+                least[i] = std::min(least[i], micros[i]);
+            if (run > 0) continue;
+            carFrames = drive.carFrames;
+            std::printf(
+                "%s: %d frames, %.0f car-frames (%.2f cars a frame), truck refills %d, "
+                "teleports %d, cities",
+                traffic ? "traffic" : "no traffic", SeededDrive::Frames, carFrames,
+                carFrames / SeededDrive::Frames, drive.refills, drive.driver->teleports);
+            for (const std::string& c : drive.watch->figures().cities)
+                std::printf(" %s", c.c_str());
+            std::printf("\n");
+            drive.watch->figures().print();
+        }
+    }
+    size_t worst = 0;
+    double total = 0.0;
+    for (size_t i = 0; i < least.size(); ++i) {
+        total += least[i];
+        if (least[i] > least[worst]) worst = i;
+    }
+    std::vector<double> sorted = least;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf(
+        "frame cost (least of %d runs): mean %.1f us, median %.1f us, 99.9th %.0f us, "
+        "worst %.0f us at %.2f s (%s)\n",
+        Runs, total / static_cast<double>(least.size()), sorted[sorted.size() / 2],
+        sorted[sorted.size() * 999 / 1000], least[worst], static_cast<double>(worst) / 60.0,
+        events[worst].empty() ? "no piece entered" : events[worst].c_str());
+    state.counters["mean_us"] = total / static_cast<double>(least.size());
+    state.counters["worst_us"] = least[worst];
+    state.counters["car_frames"] = carFrames;
+}
+BENCHMARK(BM_TrafficDrive)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

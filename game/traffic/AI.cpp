@@ -26,6 +26,7 @@ void AI::Awake() {
 void AI::OnDisable() {
     waitForMove = false;
     heldAt.reset();
+    passing.reset();
 }
 
 void AI::UpdateSpeeds(bool inCityNow) {
@@ -82,16 +83,36 @@ bool AI::lookAhead() {
         }
     }
     if (nearestCar < StopGap) speed = 0.f;
-    if (heldAt) {
-        const Waypoint* light = heldAt->getComponent<Waypoint>();
-        if (light && light->redLight && heldAt->activeInHierarchy()) {
-            speed = 0.f;
-            blocked = true;
-        } else {
-            heldAt.reset();
-        }
+    if (heldByLight()) {
+        speed = 0.f;
+        blocked = true;
     }
     return blocked;
+}
+
+float AI::secondsToReach() const {
+    return ArriveRange / std::max(std::max(speed, defSpeed), 1.f);
+}
+
+bool AI::heldByLight() {
+    // On the way to a stop line passed at green: held up there, the car stops for a
+    // light that turned red before it got through.
+    if (passing) {
+        const Waypoint* w = passing->getComponent<Waypoint>();
+        const hw::Vec3 past = transform().position() - passing->transform().position();
+        if (!w || !passing->activeInHierarchy() ||
+            glm::dot(past, passing->transform().forward()) >= 0.f) {
+            passing.reset();
+        } else if (w->redLight) {
+            heldAt = passing;
+            passing.reset();
+        }
+    }
+    if (!heldAt) return false;
+    const Waypoint* w = heldAt->getComponent<Waypoint>();
+    if (w && heldAt->activeInHierarchy() && w->holdsTraffic(secondsToReach())) return true;
+    heldAt.reset();
+    return false;
 }
 
 void AI::animate() {
@@ -109,9 +130,14 @@ void AI::animate() {
 
 void AI::arrive(Waypoint* node) {
     if (node && doesActions && node->actionNode) StartRoutine(DoAction());
-    if (node && node->trafficNode && node->redLight) {
-        StartRoutine(DoAction());
-        heldAt = curNode;
+    // A light that is red, or turns red before the car gets to it, stops the car here.
+    if (node && node->trafficNode) {
+        if (node->holdsTraffic(secondsToReach())) {
+            StartRoutine(DoAction());
+            heldAt = curNode;
+        } else {
+            passing = curNode;
+        }
     }
     curNode = FindNewNode();
     newNode.reset();
@@ -197,6 +223,7 @@ const hw::ExposedType& AI::Exposed() {
             .field("defSpeed", &AI::defSpeed)
             .field("waitForMove", &AI::waitForMove)
             .field("heldAt", &AI::heldAt)
+            .field("passing", &AI::passing)
             .operation("UpdateSpeeds", &AI::UpdateSpeeds);
     return table;
 }

@@ -47,6 +47,9 @@ class AI : public hw::Behaviour {
     // The traffic-light waypoint the car stopped at while it read red; the car
     // stands until that waypoint reads green.
     hw::Handle<hw::GameObject> heldAt;
+    // The traffic-light waypoint the car went on toward at green and has not reached
+    // yet: a car held up on the way by traffic stops there if the light turns red.
+    hw::Handle<hw::GameObject> passing;
 
     // The list of the waypoint most recently left: that waypoint's own list, read
     // live; null before the first waypoint is reached or once it is gone.
@@ -69,6 +72,10 @@ class AI : public hw::Behaviour {
   private:
     // Returns whether something ahead blocks the car, and sets `speed` for it.
     bool lookAhead();
+    // Whether a light holds the car this frame; it then stands.
+    bool heldByLight();
+    // Seconds the car needs to reach a waypoint it has come within ArriveRange of.
+    float secondsToReach() const;
     void animate();
     void arrive(Waypoint* node);
 

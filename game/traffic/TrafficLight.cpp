@@ -1,9 +1,12 @@
 #include "game/traffic/TrafficLight.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/LightSource.h"
+#include "game/traffic/Waypoint.h"
 
 namespace haulway {
 
@@ -11,7 +14,9 @@ void TrafficLight::Awake() {
     if (!gameObject().getComponent<hw::LightSource>())
         hw::Log::Warning("TrafficLight '" + gameObject().name() +
                          "' has no light source; its colour will not show");
-    showColour(color0);
+    // The lamp shows the state the light starts in, so that the colour a driver sees
+    // and what the cars obey agree from the first frame.
+    publish();
     Timer = 7.f;
 }
 
@@ -24,22 +29,33 @@ void TrafficLight::Update() {
     } else if (Timer == 0.f) {
         changeColour();
     }
+    // A state written from outside (the console) shows and binds as a switch does.
+    if (redLight != published_) publish();
 }
 
 void TrafficLight::changeColour() {
-    if (redLight) {
-        showColour(color1);
-        redLight = false;
-    } else {
-        showColour(color0);
-        redLight = true;
-    }
+    redLight = !redLight;
     Timer = 10.f;
+    publish();
 }
 
-void TrafficLight::showColour(const hw::Vec4& colour) {
+void TrafficLight::bind(Waypoint& waypoint) {
+    hw::Handle<Waypoint> h(&waypoint);
+    if (std::find(followers_.begin(), followers_.end(), h) == followers_.end())
+        followers_.push_back(h);
+    waypoint.redLight = redLight;
+}
+
+void TrafficLight::publish() {
+    published_ = redLight;
     if (auto* light = gameObject().getComponent<hw::LightSource>())
-        light->colour = hw::Vec3(colour);
+        light->colour = hw::Vec3(redLight ? color0 : color1);
+    // A waypoint gone, or bound to another light since, no longer follows this one.
+    std::erase_if(followers_, [&](const hw::Handle<Waypoint>& w) {
+        return !w || w->trafficLight.get() != &gameObject();
+    });
+    for (const auto& w : followers_)
+        w->redLight = redLight;
 }
 
 const hw::ExposedType& TrafficLight::Exposed() {

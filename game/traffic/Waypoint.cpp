@@ -14,7 +14,11 @@ namespace haulway {
 void Waypoint::Awake() {
     // The marker is for placing waypoints in the scene, not for play.
     if (auto* renderer = gameObject().getComponent<hw::MeshRenderer>()) renderer->setEnabled(false);
-    if (trafficNode) InvokeRepeating("TrafficLightCheck", 1.f, 5.f);
+    if (trafficNode) TrafficLightCheck();
+}
+
+void Waypoint::OnEnable() {
+    if (TrafficLight* l = light()) redLight = l->redLight;
 }
 
 void Waypoint::Start() {
@@ -31,7 +35,17 @@ void Waypoint::Start() {
 
 void Waypoint::TrafficLightCheck() {
     if (!trafficLight) return;
-    if (auto* light = trafficLight->getComponent<TrafficLight>()) redLight = light->redLight;
+    if (auto* l = trafficLight->getComponent<TrafficLight>()) l->bind(*this);
+}
+
+TrafficLight* Waypoint::light() const {
+    return trafficNode && trafficLight ? trafficLight->getComponent<TrafficLight>() : nullptr;
+}
+
+bool Waypoint::holdsTraffic(float seconds) const {
+    if (!trafficNode) return false;
+    const TrafficLight* l = light();
+    return l ? l->redWithin(seconds) : redLight;
 }
 
 void Waypoint::Link() {

@@ -9,6 +9,8 @@
 
 namespace haulway {
 
+class TrafficLight;
+
 // A node of the traffic graph. Unless `manual`, it finds its neighbours itself
 // when it starts, by ray casts along its own axes: slot 0 ahead, 1 behind,
 // 2 right, 3 left, and with `VertNode` 4 above and 5 below.
@@ -24,8 +26,16 @@ class Waypoint : public hw::Behaviour {
     bool redLight = false;
     bool noCollisions = true;
 
-    // Copies the governing light's state; runs on the timer set up at creation.
+    // Binds the waypoint to the light on `trafficLight` and copies its state; from
+    // then on the light hands over every change in the frame it happens. Runs at
+    // creation.
     void TrafficLightCheck();
+
+    // The light that governs this waypoint, if it is a traffic node and the light is there.
+    TrafficLight* light() const;
+    // Whether cars must stop short of this waypoint: its light reads red, or turns red
+    // within `seconds` (the time a car needs to get there).
+    bool holdsTraffic(float seconds = 0.f) const;
 
     static const hw::ExposedType& Exposed();
 
@@ -35,6 +45,7 @@ class Waypoint : public hw::Behaviour {
     // collider in place before any ray is cast.
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
 
   private:
     void Link();

@@ -70,25 +70,68 @@ TEST_F(TrafficLightTest, SevenSecondsRedThenTenSecondPhases) {
     }
 }
 
-TEST_F(TrafficLightTest, WaypointCopiesTheLightEveryFiveSecondsFromOneSecond) {
+// The waypoint reads each switch in the frame it happens, whenever it was created;
+// its lamp shows the same from the first frame.
+TEST_F(TrafficLightTest, WaypointsReadTheLightInTheFrameItSwitches) {
     build();
-    EXPECT_TRUE(waypoint->IsInvoking("TrafficLightCheck"));
+    EXPECT_FALSE(waypoint->IsInvoking("TrafficLightCheck")) << "no poll";
+    Waypoint* later = nullptr;
     struct Reading {
         double at;
         bool red;
     };
-    // Not yet checked at 0.75 s; behind the light by up to 5 s afterwards.
-    for (Reading r : {Reading{0.75, false},
-                      {1.0, true},
-                      {6.0, true},
-                      {10.75, true},
-                      {11.0, false},
-                      {16.0, false},
-                      {20.75, false},
-                      {21.0, true}}) {
+    for (Reading r : {Reading{0.0, true},
+                      {0.25, true},
+                      {6.75, true},
+                      {7.0, false},
+                      {9.5, false},
+                      {16.75, false},
+                      {17.0, true},
+                      {26.75, true},
+                      {27.0, false}}) {
         runUntil(r.at);
+        if (r.at == 9.5) {
+            // A second waypoint of the same light, created in the middle of a phase.
+            engine.beginBatch();
+            GameObject& w = engine.createObject("later");
+            later = &w.addComponent<Waypoint>();
+            later->manual = true;
+            later->trafficNode = true;
+            later->trafficLight = &light->gameObject();
+            engine.endBatch();
+        }
+        EXPECT_EQ(light->redLight, r.red) << "at " << r.at << " s";
         EXPECT_EQ(waypoint->redLight, r.red) << "at " << r.at << " s";
+        EXPECT_EQ(colour(), r.red ? Vec3(1, 0, 0) : Vec3(0, 1, 0)) << "at " << r.at << " s";
+        if (later) {
+            EXPECT_EQ(later->redLight, r.red) << "the later one, at " << r.at << " s";
+        }
     }
+}
+
+// A state written from outside shows on the lamp and reaches the waypoint in that
+// frame; a waypoint bound to another light since follows only the new one.
+TEST_F(TrafficLightTest, AStateSetFromOutsideAndARebindingAreFollowed) {
+    build();
+    runUntil(1.0);
+    light->redLight = false;
+    engine.step(kFrame);
+    EXPECT_EQ(colour(), Vec3(0, 1, 0));
+    EXPECT_FALSE(waypoint->redLight);
+
+    engine.beginBatch();
+    GameObject& other = engine.createObject("other");
+    other.addComponent<LightSource>();
+    auto& second = other.addComponent<TrafficLight>();
+    engine.endBatch();
+    waypoint->trafficLight = &other;
+    waypoint->TrafficLightCheck();
+    EXPECT_TRUE(waypoint->redLight) << "the new light starts red";
+    light->changeColour();  // the old one turns red...
+    second.changeColour();  // ...and the new one green, in the same frame
+    light->changeColour();
+    EXPECT_FALSE(waypoint->redLight);
+    EXPECT_EQ(waypoint->light(), &second);
 }
 
 TEST_F(TrafficLightTest, OvershootOfALongFrameIsDropped) {
@@ -106,16 +149,26 @@ TEST_F(TrafficLightTest, OvershootOfALongFrameIsDropped) {
     EXPECT_TRUE(light->redLight);
 }
 
-TEST_F(TrafficLightTest, StartsFromRedLightAsTheSceneSetsIt) {
+// A light the scene starts at green shows green and holds no car until it turns red.
+TEST_F(TrafficLightTest, ALightStartingGreenShowsGreenUntilItsFirstSwitch) {
     engine.beginBatch();
     GameObject& l = engine.createObject("light");
     l.addComponent<LightSource>();
     light = &l.addComponent<TrafficLight>();
-    light->redLight = false;  // shows red but will "switch" to red again
+    light->redLight = false;
+    GameObject& w = engine.createObject("node");
+    waypoint = &w.addComponent<Waypoint>();
+    waypoint->manual = true;
+    waypoint->trafficNode = true;
+    waypoint->trafficLight = &l;
     engine.endBatch();
-    EXPECT_EQ(colour(), Vec3(1, 0, 0));
+    EXPECT_EQ(colour(), Vec3(0, 1, 0));
+    EXPECT_FALSE(waypoint->redLight);
+    EXPECT_FALSE(waypoint->holdsTraffic(6.5f));
+    EXPECT_TRUE(waypoint->holdsTraffic(7.5f)) << "it turns red within 7.5 s";
     runUntil(7.0);
     EXPECT_TRUE(light->redLight);
+    EXPECT_TRUE(waypoint->redLight);
     EXPECT_EQ(colour(), Vec3(1, 0, 0));
     EXPECT_EQ(light->Timer, 10.f);
 }

@@ -28,8 +28,8 @@ namespace haulway::testing {
 // cars that vanish in front of the camera.
 class TrafficWatch {
   public:
-    static constexpr float SweptWithin = 2.f;    // seconds from a spawn
-    static constexpr float InAirAbove = 0.3f;    // metres of the origin over its height
+    static constexpr float SweptWithin = 2.f;     // seconds from a spawn
+    static constexpr float InAirAbove = 0.3f;     // metres of the origin over its height
     static constexpr float ViewDistance = 150.f;  // metres from the camera
     static constexpr float ViewHalfAngle = 50.f;  // degrees either side of its heading
     // A car standing at a green lamp, with its way clear, longer than its start-up.
@@ -70,8 +70,7 @@ class TrafficWatch {
 
     explicit TrafficWatch(hw::Engine& engine) : engine_(engine) {
         for (Waypoint* w : engine.findObjectsOfType<Waypoint>(true))
-            if (w->trafficNode && w->trafficLight &&
-                w->trafficLight->getComponent<TrafficLight>())
+            if (w->trafficNode && w->trafficLight && w->trafficLight->getComponent<TrafficLight>())
                 stops_.push_back({w, w->trafficLight->getComponent<TrafficLight>()});
     }
 
@@ -226,7 +225,7 @@ class TrafficWatch {
             c.before[s.node] = s1;
             // Standing short of a green lamp with nothing in the way.
             if (!red && s1 < 0.f && s1 > -14.f && glm::length(p - c.last) < 0.01f &&
-                clearAhead(car, p, along))
+                clearAhead(car, p, car->transform().forward()))
                 standingAtGreen = true;
         }
         if (!standingAtGreen) {
@@ -241,7 +240,7 @@ class TrafficWatch {
         }
     }
 
-    // No car and no truck within 15 m ahead along the lane.
+    // No car and no truck within the look-ahead in front of the car.
     bool clearAhead(const hw::GameObject* car, const hw::Vec3& p, const hw::Vec3& along) const {
         auto blocks = [&](const hw::Vec3& q) {
             const hw::Vec3 d = q - p;

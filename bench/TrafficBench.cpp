@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "game/SceneCatalog.h"
+#include "game/base/ClockReasons.h"
 #include "game/drive/GameMaster.h"
 #include "game/jobs/MissionMaster.h"
 #include "game/save/DataContainer.h"
@@ -207,7 +208,7 @@ struct SeededDrive {
             GameMaster::instance->state == GameMaster::GameState::PLAY) {
             for (hw::GameObject* screen : engine.findAllWithTag("Screen"))
                 screen->setActive(false);
-            engine.time().timeScale = 1.f;
+            engine.clock().release(ClockReason::Pause);
         }
     }
 };

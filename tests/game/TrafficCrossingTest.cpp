@@ -202,12 +202,12 @@ TEST_F(TrafficCrossingTest, EveryPhaseHasNoPassAtRedAndNoWaitAtGreen) {
 TEST_F(TrafficCrossingTest, ACarHeldUpOnTheWayOrArrivingAsTheLightTurnsStops) {
     struct Case {
         const char* what;
-        float secondsLeft;   // of green when the car reaches the stop waypoint's range
+        float secondsLeft;     // of green when the car reaches the stop waypoint's range
         bool blockedOnTheWay;  // the truck stands in its way until after the switch
     };
-    for (Case c : {Case{"arrives as the light turns", 0.4f, false},
-                   Case{"held up on the way", 5.f, true},
-                   Case{"arrives in good time", 5.f, false}}) {
+    for (Case c :
+         {Case{"arrives as the light turns", 0.4f, false}, Case{"held up on the way", 5.f, true},
+          Case{"arrives in good time", 5.f, false}}) {
         SCOPED_TRACE(c.what);
         TrafficScene scene;
         GameObject& beyond = scene.node("beyond", {0, 0, 80});

@@ -15,13 +15,12 @@
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Platform.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/SceneCatalog.h"
 #include "game/drive/GameMaster.h"
 #include "game/jobs/MissionMaster.h"
 #include "game/save/DataContainer.h"
 #include "game/world/TilesMaster.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -32,15 +31,15 @@ using namespace haulway;
 // point (outside the timing) before it runs off the straight.
 struct Drive {
     haulway::testing::TempFolder folder;
-    hw::Engine engine;
+    haulway::testing::GameKit kit{folder.path()};
+    hw::Engine& engine = kit.engine();
+    DataContainer& record = kit.record();
     bool towing = false;
 
     explicit Drive(bool withTrailer) : towing(withTrailer) {
-        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
-        hw::Platform::Of(engine).settings().set(SettingKeys::FirstRun, 0);
-        RegisterGame(engine);
+        kit.settings().set(SettingKeys::FirstRun, 0);
         engine.loadSceneNow("Game");
-        DataContainer::instance->location = DataContainer::Location::GENEVA;
+        record.location = DataContainer::Location::GENEVA;
         restart();
         hw::ConsoleDriver::Of(engine, "Player").hold({0.f, 1.f, 0.f});
     }
@@ -48,7 +47,7 @@ struct Drive {
     void coupleTrailer() {
         if (!towing) return;
         // A job from GENEVA to BERN, whose delivery point the drive never reaches.
-        auto& job = DataContainer::instance->missions.at(0);
+        auto& job = record.missions.at(0);
         job._startCity = static_cast<int>(DataContainer::Location::GENEVA);
         job._finishCity = static_cast<int>(DataContainer::Location::BERN);
         job.cargoType = "FOOD";
@@ -65,7 +64,7 @@ struct Drive {
         // Back to GENEVA's spawn point with the world around it, as a new drive starts.
         // A run of drives meets traffic now and then, and with a job each hit costs
         // cargo damage: the cash is topped up so that the drive is never lost.
-        DataContainer::instance->userCash = std::max(DataContainer::instance->userCash, 900);
+        record.userCash = std::max(record.userCash, 900);
         engine.loadScene("Game");
         engine.stepFrames(10);
         coupleTrailer();

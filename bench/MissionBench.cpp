@@ -11,24 +11,24 @@
 #include "game/jobs/RoadRoute.h"
 #include "game/save/DataContainer.h"
 #include "game/world/TilesMaster.h"
+#include "tests/support/GameKit.h"
 
 using namespace haulway;
 
 namespace {
 
 struct RealWorld {
-    hw::Engine engine;
-    DataContainer dc;
+    haulway::testing::GameKit kit;
+    hw::Engine& engine = kit.engine();
+    DataContainer& dc = kit.record();
     WorldContent content = WorldContent::Load(ContentFile::Folder() / "world");
     TilesMaster* tm = nullptr;
     MissionMaster* mm = nullptr;
     RealWorld() {
-        DataContainer::instance = &dc;
         tm = &WorldBuilder(engine, content).build();
         mm = &engine.createObject("MissionMaster").addComponent<MissionMaster>();
         engine.step(1.0 / 60.0);
     }
-    ~RealWorld() { DataContainer::instance = nullptr; }
     City& city(DataContainer::Location l) {
         for (auto& c : tm->citiesPool)
             if (c->location == l) return *c;

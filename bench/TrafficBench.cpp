@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
-#include "game/SceneCatalog.h"
 #include "game/base/ClockReasons.h"
 #include "game/drive/GameMaster.h"
 #include "game/jobs/MissionMaster.h"
@@ -33,6 +31,7 @@
 #include "game/traffic/Waypoint.h"
 #include "game/truck/TruckConditionMaster.h"
 #include "game/world/TilesMaster.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/LaneFollower.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrafficWatch.h"
@@ -43,14 +42,13 @@ using namespace haulway;
 
 struct Drive {
     haulway::testing::TempFolder folder;
-    hw::Engine engine;
+    haulway::testing::GameKit kit{folder.path()};
+    hw::Engine& engine = kit.engine();
     std::unique_ptr<haulway::testing::LaneFollower> driver;
     bool traffic;
 
     explicit Drive(bool withTraffic) : traffic(withTraffic) {
-        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
-        hw::Platform::Of(engine).settings().set(SettingKeys::FirstRun, 0);
-        RegisterGame(engine);
+        kit.settings().set(SettingKeys::FirstRun, 0);
         restart();
     }
     void restart() {
@@ -142,22 +140,21 @@ struct SeededDrive {
     static constexpr int Frames = 20 * 60 * 60;
 
     haulway::testing::TempFolder folder;
-    hw::Engine engine;
+    haulway::testing::GameKit kit{folder.path()};
+    hw::Engine& engine = kit.engine();
     std::unique_ptr<haulway::testing::LaneFollower> driver;
     std::unique_ptr<haulway::testing::TrafficWatch> watch;
     double carFrames = 0.0;
     int refills = 0;
 
     explicit SeededDrive(bool traffic) {
-        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
-        hw::Platform::Of(engine).settings().set(SettingKeys::FirstRun, 0);
-        RegisterGame(engine);
+        kit.settings().set(SettingKeys::FirstRun, 0);
         engine.random().seed(7);
         engine.loadSceneNow("Game");
         engine.stepFrames(10);
         // A job to MUNICH, whose delivery point the drive never reaches: its trailer rides
         // behind the truck all the way.
-        auto& job = DataContainer::instance->missions.at(0);
+        auto& job = kit.record().missions.at(0);
         job._startCity = static_cast<int>(DataContainer::Location::LYON);
         job._finishCity = static_cast<int>(DataContainer::Location::MUNICH);
         job.cargoType = "FOOD";
@@ -203,7 +200,7 @@ struct SeededDrive {
             tc.fuelCurrent = tc.fuelMax;
             ++refills;
         }
-        DataContainer::instance->userCash = std::max(DataContainer::instance->userCash, 900);
+        kit.record().userCash = std::max(kit.record().userCash, 900);
         if (engine.time().timeScale == 0.f &&
             GameMaster::instance->state == GameMaster::GameState::PLAY) {
             for (hw::GameObject* screen : engine.findAllWithTag("Screen"))

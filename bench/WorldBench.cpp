@@ -11,26 +11,19 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/base/ContentFile.h"
-#include "game/content/WorldBuilder.h"
 #include "game/content/WorldContent.h"
-#include "game/save/DataContainer.h"
 #include "game/world/TilesMaster.h"
+#include "tests/support/GameKit.h"
 
 using namespace haulway;
 
 namespace {
 
 struct RealWorld {
-    hw::Engine engine;
-    DataContainer dc;
+    haulway::testing::GameKit kit;
+    hw::Engine& engine = kit.engine();
     WorldContent content = WorldContent::Load(ContentFile::Folder() / "world");
-    TilesMaster* tm = nullptr;
-    RealWorld() {
-        DataContainer::instance = &dc;
-        tm = &WorldBuilder(engine, content).build();
-        engine.step(1.0 / 60.0);
-    }
-    ~RealWorld() { DataContainer::instance = nullptr; }
+    TilesMaster* tm = &kit.buildWorld(content);
 
     Road& longestRoad() {
         Road* best = &tm->roads.front();

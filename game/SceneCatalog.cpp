@@ -48,8 +48,8 @@ namespace {
 // containers are registered and loaded before any other behaviour starts.
 void AddDataMaster(hw::Engine& engine) {
     engine.createObject("DataMaster")
-        .addComponent<DataMaster>(
-            std::vector<BaseDataContainer*>{&DataContainer::Asset(), &ContentContainer::Asset()});
+        .addComponent<DataMaster>(std::vector<BaseDataContainer*>{
+            &DataContainer::Asset(engine), &ContentContainer::Asset(engine)});
 }
 
 void BuildMenu(hw::Engine& engine, const std::vector<std::string>& cityNames,
@@ -185,22 +185,28 @@ void RegisterGame(hw::Engine& engine) {
 
 void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     // Content is read at start, so that a broken file stops the start with its message.
-    DataContainer::Asset();
-    ContentContainer::Asset();
+    DataContainer::Asset(engine);
+    ContentContainer& content = ContentContainer::Asset(engine);
     const TruckModels models = TruckModels::Load();
-    models.fill(ContentContainer::Asset());
-    models.drawPictures(ContentContainer::Asset(), hw::PictureBook::Of(engine));
+    models.fill(content);
+    models.drawPictures(content, hw::PictureBook::Of(engine));
     UpgradesMaster::LoadPrices();
     auto world =
         std::make_shared<const WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
     auto traffic = std::make_shared<const TrafficCars>(TrafficCars::Load());
 
     auto& inspector = hw::Inspector::Of(engine);
-    inspector.addInstance<DataContainer>(DataContainer::instance);
-    inspector.addInstance<ContentContainer>(ContentContainer::instance);
-    inspector.addDumpSection("data", [] {
-        return DataContainer::instance ? DataContainer::Exposed().toJson(DataContainer::instance)
-                                       : hw::Json(nullptr);
+    hw::Engine* enginePtr = &engine;
+    inspector.addInstance("DataContainer", [enginePtr] {
+        return hw::Inspector::Target{DataContainer::Of(*enginePtr), &DataContainer::Exposed()};
+    });
+    inspector.addInstance("ContentContainer", [enginePtr] {
+        return hw::Inspector::Target{ContentContainer::Of(*enginePtr),
+                                     &ContentContainer::Exposed()};
+    });
+    inspector.addDumpSection("data", [enginePtr] {
+        const DataContainer* dc = DataContainer::Of(*enginePtr);
+        return dc ? DataContainer::Exposed().toJson(dc) : hw::Json(nullptr);
     });
     inspector.addInstance("TilesMaster", [] {
         return hw::Inspector::Target{TilesMaster::instance.get(), &TilesMaster::Exposed()};
@@ -221,14 +227,13 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     inspector.addInstance("MissionMaster", [] {
         return hw::Inspector::Target{MissionMaster::instance.get(), &MissionMaster::Exposed()};
     });
-    inspector.addDumpSection("mission", [] { return MissionDump(); });
+    inspector.addDumpSection("mission", [enginePtr] { return MissionDump(*enginePtr); });
     inspector.addInstance("TrafficManager", [] {
         return hw::Inspector::Target{TrafficManager::instance.get(), &TrafficManager::Exposed()};
     });
     inspector.addDumpSection("traffic", [] { return TrafficDump(); });
     inspector.addDumpSection("speedLimit", [] { return SpeedLimitDump(); });
     inspector.addDumpSection("garage", [] { return GarageDump(); });
-    hw::Engine* enginePtr = &engine;
     inspector.addDumpSection("world", [enginePtr] { return WorldDump(*enginePtr); });
     inspector.addDumpSection("truck", [] { return TruckDump(); });
     inspector.addDumpSection("state", [enginePtr] { return StateDump(*enginePtr); });

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         for (const auto& road : world.roads)
             tiles += road.tiles.size();
         std::cout << "content in " << haulway::ContentFile::Folder().string() << ": "
-                  << haulway::DataContainer::Asset().trucksData.size() << " trucks, "
+                  << haulway::DataContainer::Asset(engine).trucksData.size() << " trucks, "
                   << world.cities.size() << " cities, " << world.kinds.size() << " tile kinds, "
                   << world.roads.size() << " roads of " << tiles << " tiles\n";
         std::filesystem::remove_all(data);

@@ -49,6 +49,7 @@ class Engine {
     TimerScheduler& timers() { return timers_; }
     Events& events() { return events_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     // Rises with every change of any transform of this engine (see Transform::stamp).
     uint64_t transformStamp() const { return transformStamp_; }
     uint64_t nextTransformStamp() { return ++transformStamp_; }

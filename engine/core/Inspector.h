@@ -51,14 +51,6 @@ class Inspector : public EngineSystem {
     // The command of that name, or null.
     const Command* command(std::string_view name) const;
 
-    // Registers a type whose static `instance` pointer is the registered instance.
-    template <class T>
-    void addInstance(T* const& instance) {
-        addInstance(T::Exposed().typeName(), [&instance]() {
-            return Target{static_cast<void*>(instance), &T::Exposed()};
-        });
-    }
-
   private:
     std::map<std::string, Resolver> instances_;
     std::map<std::string, Section> sections_;

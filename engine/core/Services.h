@@ -14,10 +14,15 @@ namespace hw {
 // of including the higher piece. It reads as none once its owner is destroyed.
 class Services {
   public:
-    // Makes `service` the provider of I, in place of any earlier one.
+    // Makes `service` the provider of I, in place of any earlier one, for as long as
+    // `owner` lives.
     template <class I>
     void provide(const Component& owner, I& service) {
-        Provider p{TypeKey<I>(), owner.lifetime().observe(), static_cast<void*>(&service)};
+        provide<I>(owner.lifetime(), service);
+    }
+    template <class I>
+    void provide(const Lifetime& owner, I& service) {
+        Provider p{TypeKey<I>(), owner.observe(), static_cast<void*>(&service)};
         if (Provider* old = find(TypeKey<I>())) {
             *old = std::move(p);
         } else {

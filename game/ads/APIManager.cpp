@@ -39,7 +39,7 @@ hw::Routine APIManager::wait() {
     hw::HttpForm form;
     co_await hw::WaitSeconds(2.f);
     hw::Handle<APIManager> self(this);
-    Instance().CallAPI(
+    Instance(engine()).CallAPI(
         Method::Get, "gamedetailsdata", form,
         [self](std::string data) {
             if (self) self->GetSucssesResponse(std::move(data));

@@ -11,7 +11,7 @@ RegisteredInstance<AdTimerShow> AdTimerShow::Instance;
 bool AdTimerShow::first_time_shown = false;
 
 void AdTimerShow::Awake() {
-    Instance.take(*this);
+    if (!Instance.claim(*this)) return;
     timer_val = timer;
     // Shown before the scene changed: this scene waits for it as the last one did.
     if (hw::ads::AdService::Of(engine()).showing()) hold();
@@ -57,7 +57,6 @@ void AdTimerShow::PauseOff() {
 void AdTimerShow::OnDestroy() {
     // The next scene's timer takes over an advertisement still up.
     if (holding_) engine().clock().release(ClockReason::Advertisement);
-    Instance.release(*this);
 }
 
 const hw::ExposedType& AdTimerShow::Exposed() {

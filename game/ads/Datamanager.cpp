@@ -27,12 +27,8 @@ bool Datamanager::AdsCondition(hw::Engine& engine) {
 }
 
 void Datamanager::Awake() {
-    Instance.take(*this);
+    if (!Instance.claim(*this)) return;
     set_isads(0);
-}
-
-void Datamanager::OnDestroy() {
-    Instance.release(*this);
 }
 
 const hw::ExposedType& Datamanager::Exposed() {

@@ -29,7 +29,6 @@ class Datamanager : public hw::Behaviour {
 
   protected:
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace haulway

@@ -38,7 +38,6 @@ void FallbackRewardedAds::OnShowFinished(const std::string&, hw::ads::ShowResult
 void FallbackRewardedAds::OnDestroy() {
     if (auto* service = engine().system<hw::ads::AdService>())
         service->fallback().RemoveListener(*this);
-    PersistentAdManager::OnDestroy();
 }
 
 const hw::ExposedType& FallbackRewardedAds::Exposed() {

@@ -20,10 +20,6 @@ void PromoLinkManager::ShowPromoLink() {
     urls_.open(url);
 }
 
-void PromoLinkManager::OnDestroy() {
-    Instance.release(*this);
-}
-
 const hw::ExposedType& PromoLinkManager::Exposed() {
     static const auto table = hw::Exposure<PromoLinkManager>("PromoLinkManager")
                                   .field("url", &PromoLinkManager::url)

@@ -30,10 +30,9 @@ class PromoLinkManager : public hw::Behaviour {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { Instance.take(*this); }
+    void Awake() override { Instance.claim(*this); }
     void Start() override { StartRoutine(wait()); }
     void Update() override { urls_.reap(); }
-    void OnDestroy() override;
 
   private:
     hw::UrlOpener urls_;

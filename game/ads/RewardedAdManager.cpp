@@ -62,10 +62,6 @@ void RewardedAdManager::ShowRewardAdd() {
     StartRoutine(wait());
 }
 
-void RewardedAdManager::OnDestroy() {
-    Instance.release(*this);
-}
-
 const hw::ExposedType& RewardedAdManager::Exposed() {
     static const auto table =
         hw::Exposure<RewardedAdManager>("RewardedAdManager")

@@ -28,9 +28,8 @@ class RewardedAdManager : public hw::Behaviour {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { Instance.take(*this); }
+    void Awake() override { Instance.claim(*this); }
     void Start() override { StartRoutine(wait()); }
-    void OnDestroy() override;
 
   private:
     void CreateAndLoadRewardedAd();

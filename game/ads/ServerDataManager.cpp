@@ -12,7 +12,6 @@ namespace haulway {
 RegisteredInstance<ServerDataManager> ServerDataManager::Instance;
 
 void ServerDataManager::Start() {
-    Instance.take(*this);
     if (APIManager::endPointUrl.empty()) {
         // A build without a server registers nothing, so that a later one with a
         // server still registers on its first launch.
@@ -39,10 +38,6 @@ hw::Routine ServerDataManager::Upload() {
         hw::Log::Info(result.error);
     else
         hw::Log::Info("Token Success!");
-}
-
-void ServerDataManager::OnDestroy() {
-    Instance.release(*this);
 }
 
 const hw::ExposedType& ServerDataManager::Exposed() {

@@ -26,9 +26,8 @@ class ServerDataManager : public hw::Behaviour, public AdIdentity {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { Instance.take(*this); }
+    void Awake() override { Instance.claim(*this); }
     void Start() override;
-    void OnDestroy() override;
 };
 
 }  // namespace haulway

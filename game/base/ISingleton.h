@@ -2,8 +2,8 @@
 
 namespace haulway {
 
-// The managers' single-instance contract: if an instance is already registered,
-// the newcomer's object destroys itself at once; otherwise it registers itself.
+// The managers' single-instance contract: a manager claims its registered instance
+// under the one rule of RegisteredInstance (the first one stays, a newcomer gives way).
 class ISingleton {
   public:
     virtual ~ISingleton() = default;

@@ -10,26 +10,23 @@
 namespace haulway {
 
 // Base of a manager T of which one instance is in use at a time. `Instance`
-// finds or creates it; a second one destroys its own object at the end of the frame.
+// finds or creates it; a second one gives way (see RegisteredInstance).
 template <class T>
 class Singleton : public hw::Behaviour {
   public:
-    // Reads empty once the registered object is destroyed.
     static RegisteredInstance<T> instance;
 
-    static T& Instance() {
-        if (!instance) {
-            hw::Engine& engine = *hw::Engine::current();
-            if (T* found = engine.findObjectOfType<T>(true)) {
-                instance = found;
-            } else {
-                hw::GameObject& o = engine.createObject(TypeName());
-                T& created = o.addComponent<T>();
-                instance = &created;
-            }
-        }
-        return *instance;
+    // The registered T of `engine`; with none, the first T found in it (also an inactive
+    // one) or else a new object named after the class, registered.
+    static T& Instance(hw::Engine& engine) {
+        if (T* registered = instance.In(engine)) return *registered;
+        T* found = engine.findObjectOfType<T>(true);
+        T& t = found ? *found : engine.createObject(TypeName()).template addComponent<T>();
+        instance.claim(t);
+        return t;
     }
+    // The same in the current engine.
+    static T& Instance() { return Instance(*hw::Engine::current()); }
 
     static std::string TypeName() {
         if constexpr (hw::HasExposure<T>) {
@@ -40,7 +37,7 @@ class Singleton : public hw::Behaviour {
     }
 
   protected:
-    void Awake() override { instance.keepFirstLater(static_cast<T&>(*this)); }
+    void Awake() override { instance.claim(static_cast<T&>(*this)); }
 };
 
 template <class T>

@@ -38,8 +38,9 @@ const TruckData* ChosenTruck(const DataContainer& dc) {
     return &dc.trucksData[static_cast<size_t>(dc.lastTruck)];
 }
 
-const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc) {
-    const ContentContainer* cc = ContentContainer::instance;
+const ContentContainer::TruckContent* ChosenContent(const DataContainer& dc,
+                                                    const hw::Engine& engine) {
+    const ContentContainer* cc = ContentContainer::Of(engine);
     if (!cc || dc.lastTruck < 0 || dc.lastTruck >= static_cast<int>(cc->trucksContent.size())) {
         hw::Log::Error("GameMaster: no model for truck " + std::to_string(dc.lastTruck));
         return nullptr;
@@ -65,7 +66,7 @@ void GameMaster::Update() {
         Initialize();
         return;
     }
-    if (Wallet().inDebt()) LoseGame();
+    if (Wallet(engine()).inDebt()) LoseGame();
 }
 
 bool GameMaster::driving() const {
@@ -91,11 +92,10 @@ void GameMaster::Initialize() {
 }
 
 void GameMaster::Awake() {
-    instance.take(*this);
+    if (!instance.claim(*this)) return;
     engine().services().provide<DriveServices>(*this, *this);
-    engine().events().subscribe<SpeedLimitSwitch>(*this, [this](const SpeedLimitSwitch& s) {
-        if (instance.get() == this) ApplySpeedLimit(s.inForce);
-    });
+    engine().events().subscribe<SpeedLimitSwitch>(
+        *this, [this](const SpeedLimitSwitch& s) { ApplySpeedLimit(s.inForce); });
 }
 
 hw::VehicleController* GameMaster::vehicle() const {
@@ -103,8 +103,8 @@ hw::VehicleController* GameMaster::vehicle() const {
 }
 
 void GameMaster::placeTruck(const hw::Vec3& position, const hw::Quat& rotation) {
-    const DataContainer* dc = DataContainer::instance;
-    const ContentContainer::TruckContent* content = dc ? ChosenContent(*dc) : nullptr;
+    const DataContainer* dc = DataContainer::Of(engine());
+    const ContentContainer::TruckContent* content = dc ? ChosenContent(*dc, engine()) : nullptr;
     if (!content) return;
     hw::GameObject& truck = engine().instantiate(content->prefab, position, rotation);
     playerCar = &truck;
@@ -134,7 +134,7 @@ void GameMaster::followTruck() {
 }
 
 void GameMaster::SpawnPlayerCar() {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (!dc) {
         hw::Log::Error("GameMaster: no game data; the truck is not spawned");
         return;
@@ -180,8 +180,9 @@ void GameMaster::SpawnPlayerCar() {
 
 void GameMaster::ApplyControlsType() {
     hw::PlayerDriver* driver = playerDriver.get();
-    if (!driver || !DataContainer::instance) return;
-    switch (DataContainer::instance->controlType) {
+    const DataContainer* dc = DataContainer::Of(engine());
+    if (!driver || !dc) return;
+    switch (dc->controlType) {
         case DataContainer::ControlTypes::WHEEL:
             driver->useTilt = false;
             driver->useSteeringWheel = true;
@@ -198,7 +199,7 @@ void GameMaster::ApplyControlsType() {
 
 void GameMaster::ApplySpecs() {
     hw::VehicleController* vc = vehicle();
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine());
     const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
     if (!vc || !d) return;
     vc->topSpeed = d->speed;
@@ -219,7 +220,7 @@ void GameMaster::ApplySpecs() {
 
 void GameMaster::ApplyUpgrades() {
     hw::VehicleController* vc = vehicle();
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine());
     const TruckData* d = dc ? ChosenTruck(*dc) : nullptr;
     if (!vc || !d) return;
     vc->engineTorque = EngineTorque(*d);
@@ -238,7 +239,7 @@ void GameMaster::ApplyUpgrades() {
 
 void GameMaster::ApplyMission() {
     MissionMaster* mm = MissionMaster::instance.get();
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine());
     if (!mm || !dc) return;
     const int slot = dc->currentMission;
     if (dc->loadGame && slot >= 0 && slot < static_cast<int>(dc->missions.size()) &&
@@ -292,7 +293,7 @@ void GameMaster::ChangeTruck() {
 }
 
 void GameMaster::SaveGame() {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (!dc || !playerCar) return;
     dc->lastPos = playerCar->transform().position();
     dc->lastRot = playerCar->transform().rotation();
@@ -330,7 +331,7 @@ void GameMaster::OnApplicationPause(bool paused) {
     if (!paused || !driving()) return;
     // The system may end a background game without a word: save the drive to the file now.
     SaveGame();
-    if (DataContainer::instance) DataContainer::instance->saveContainer();
+    if (DataContainer* dc = DataContainer::Of(engine())) dc->saveContainer();
 }
 
 void GameMaster::OnApplicationQuit() {
@@ -339,7 +340,7 @@ void GameMaster::OnApplicationQuit() {
 }
 
 std::string GameMaster::LoseReason() const {
-    if (Wallet().inDebt()) return "OUT OF CASH";
+    if (Wallet(engine()).inDebt()) return "OUT OF CASH";
     if (const TruckConditionMaster* tc = TruckConditionMaster::instance.get()) {
         if (tc->fuelCurrent < 0.f) return "OUT OF FUEL";
         if (tc->healthCurrent < 0.f) return "TRUCK WRECKED";
@@ -355,7 +356,7 @@ void GameMaster::LoseGame() {
 }
 
 void GameMaster::Restart() {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (dc) dc->loadGame = false;
     if (loadingScreen) loadingScreen->setActive(true);
     if (dc) dc->resetAllToInitialValues();
@@ -378,11 +379,7 @@ void GameMaster::ShowVdoads() {
 }
 
 void GameMaster::singleton() {
-    if (instance.keepFirst(*this)) engine().services().provide<DriveServices>(*this, *this);
-}
-
-void GameMaster::OnDestroy() {
-    instance.release(*this);
+    instance.claim(*this);
 }
 
 const hw::ExposedType& GameMaster::Exposed() {

@@ -95,7 +95,6 @@ class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices
   protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     // Closing the game or sending it to the background saves the drive.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -32,14 +32,10 @@ DataContainer* GarageMaster::data() const {
 }
 
 void GarageMaster::Start() {
-    dc = DataContainer::instance;
+    dc = DataContainer::Of(engine());
     if (!dc) return;
     selectedTruck = dc->lastTruck;
     ShowTruck();
-}
-
-void GarageMaster::OnDestroy() {
-    instance.release(*this);
 }
 
 void GarageMaster::ShowTruck() {
@@ -57,7 +53,7 @@ void GarageMaster::ShowTruck() {
         if (auto* tag = buyButton->gameObject().getComponent<PriceTag>())
             tag->price = t.isUnlocked ? -1 : t.price;
     }
-    const ContentContainer* content = ContentContainer::instance;
+    const ContentContainer* content = ContentContainer::Of(engine());
     if (truckImage && content && selectedTruck < static_cast<int>(content->trucksContent.size()))
         truckImage->picture = content->trucksContent[static_cast<size_t>(selectedTruck)].icon;
     if (healthText) healthText->text = "HEALTH: " + GeneralNumber(t.health);
@@ -118,7 +114,7 @@ void GarageMaster::SelectTruckIngame() {
 }
 
 void GarageMaster::singleton() {
-    instance.keepFirst(*this);
+    instance.claim(*this);
 }
 
 const hw::ExposedType& GarageMaster::Exposed() {

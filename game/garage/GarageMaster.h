@@ -51,9 +51,8 @@ class GarageMaster : public hw::Behaviour, public ISingleton {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { instance.take(*this); }
+    void Awake() override { singleton(); }
     void Start() override;
-    void OnDestroy() override;
 
   private:
     // The game data, with the shown truck in its table; null (with a log line) otherwise.

@@ -27,7 +27,7 @@ int& LevelOf(TruckData::UpgradesData& u, UpgradesMaster::Upgrade::UpgTypes type)
 }  // namespace
 
 void UpgradesMaster::OnEnable() {
-    dc = DataContainer::instance;
+    dc = DataContainer::Of(engine());
     UpdateInfo();
 }
 

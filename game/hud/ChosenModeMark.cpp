@@ -9,7 +9,7 @@ namespace haulway {
 
 bool ChosenModeMark::chosen() const {
     const auto* select = gameObject().getComponent<SelectControsType>();
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine());
     return select && dc && dc->controlType == select->controlType;
 }
 

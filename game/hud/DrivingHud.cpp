@@ -16,7 +16,8 @@ void DrivingHud::LateUpdate() {
         const int speed = vc ? static_cast<int>(std::lround(std::abs(vc->speed()))) : 0;
         speedText->text = std::to_string(speed);
     }
-    if (cashText && DataContainer::instance) cashText->text = Wallet::Label(Wallet().cash());
+    if (cashText && DataContainer::Of(engine()))
+        cashText->text = Wallet::Label(Wallet(engine()).cash());
     if (speedingBar && speedingBarBack) {
         const bool counting = speedingBar->fillAmount() > 0.f;
         if (speedingBarBack->activeSelf() != counting) speedingBarBack->setActive(counting);

@@ -6,7 +6,7 @@
 namespace haulway {
 
 void SelectControsType::ChangeControls() {
-    if (DataContainer::instance) DataContainer::instance->controlType = controlType;
+    if (DataContainer* dc = DataContainer::Of(engine())) dc->controlType = controlType;
     GameMaster* gm = GameMaster::instance.get();
     if (!gm) return;
     gm->ApplyControlsType();

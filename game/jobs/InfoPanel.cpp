@@ -11,7 +11,7 @@ namespace haulway {
 
 void InfoPanel::Start() {
     mm = MissionMaster::instance;
-    dc = DataContainer::instance;
+    dc = DataContainer::Of(engine());
 }
 
 void InfoPanel::Update() {

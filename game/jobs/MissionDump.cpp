@@ -25,9 +25,9 @@ hw::Json Text(const hw::Handle<hw::Text>& label) {
 
 }  // namespace
 
-hw::Json MissionDump() {
-    MissionMaster* mm = MissionMaster::instance.get();
-    const DataContainer* dc = DataContainer::instance;
+hw::Json MissionDump(const hw::Engine& engine) {
+    MissionMaster* mm = MissionMaster::instance.In(engine);
+    const DataContainer* dc = DataContainer::Of(engine);
     if (!mm || !dc) return nullptr;
     hw::Json j{{"inMission", mm->inMission}};
     const Mission* job = mm->runningJob();

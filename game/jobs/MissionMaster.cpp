@@ -57,7 +57,7 @@ float Metres(const hw::Handle<Connector>& a, const hw::Vec3& b) {
 }  // namespace
 
 void MissionMaster::singleton() {
-    if (!instance.keepFirst(*this)) return;
+    if (!instance.claim(*this)) return;
     engine().services().provide<JobServices>(*this, *this);
     listen();
 }
@@ -65,9 +65,8 @@ void MissionMaster::singleton() {
 void MissionMaster::listen() {
     if (listening_) return;
     listening_ = true;
-    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown&) {
-        if (instance.get() == this) UpdateArrowRotation();
-    });
+    engine().events().subscribe<PieceShown>(*this,
+                                            [this](const PieceShown&) { UpdateArrowRotation(); });
 }
 
 hw::GameObject& MissionMaster::pointObject(const MissionPoint& point) const {
@@ -78,12 +77,8 @@ hw::GameObject* MissionMaster::pointLabel(const MissionPoint& point) const {
     return point.getjobText.get();
 }
 
-void MissionMaster::OnDestroy() {
-    instance.release(*this);
-}
-
 Mission* MissionMaster::runningJob() const {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (!inMission || !dc || dc->currentMission < 0 ||
         dc->currentMission >= static_cast<int>(dc->missions.size()))
         return nullptr;
@@ -116,7 +111,7 @@ void MissionMaster::ShowMissionScreen(bool rand) {
 }
 
 void MissionMaster::UpdateMissionsInfo() {
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine());
     if (!dc) return;
     for (size_t i = 0; i < dc->missions.size(); ++i) {
         const Mission& job = dc->missions[i];
@@ -134,7 +129,7 @@ void MissionMaster::UpdateMissionsInfo() {
 }
 
 void MissionMaster::RandomizeMissions(MissionPoint& mp) {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     TilesMaster* tm = TilesMaster::instance.get();
     City* start = mp.city.get();
     if (!dc || !tm || !start) {
@@ -189,7 +184,7 @@ void MissionMaster::RandomizeMissions(MissionPoint& mp) {
 }
 
 bool MissionMaster::StartMission(int i) {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (!dc || i < 0 || i >= static_cast<int>(dc->missions.size())) {
         hw::Log::Warning("MissionMaster: there is no job slot " + std::to_string(i));
         return false;
@@ -250,7 +245,7 @@ void MissionMaster::WinMission() {
     const int reward = job->reward;
     if (DriveServices* drive = DriveServices::Of(engine()))
         drive->ShowPopup("CARGO DELIVERED!", reward);
-    Wallet().earn(reward);
+    Wallet(engine()).earn(reward);
     inMission = false;
     job->active = false;
     RemoveTrailer();
@@ -267,7 +262,7 @@ hw::Routine MissionMaster::ShowMissionPoints() {
 void MissionMaster::CancelMission() {
     Mission* job = runningJob();
     if (!job) return;
-    Wallet().charge(Penalty(job->reward));
+    Wallet(engine()).charge(Penalty(job->reward));
     job->active = false;
     RemoveTrailer();
     inMission = false;

@@ -87,7 +87,6 @@ class MissionMaster : public hw::Behaviour, public ISingleton, public JobService
     // The arrow follows the way as the truck drives, so that it never shows another
     // way than the panel counts.
     void Update() override { UpdateArrowRotation(); }
-    void OnDestroy() override;
 
   private:
     // Hears the world's pieces: a shown piece re-aims the arrow.

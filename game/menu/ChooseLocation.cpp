@@ -8,7 +8,7 @@
 namespace haulway {
 
 void ChooseLocation::LocationClick() {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (!dc) {
         hw::Log::Warning("ChooseLocation: no game data is loaded; the city was not chosen");
         return;
@@ -16,9 +16,10 @@ void ChooseLocation::LocationClick() {
     if (Wallet(dc).inDebt()) {
         hw::Handle<ChooseLocation> self(this);
         auto start = [self] {
-            if (!self || !DataContainer::instance) return;
-            DataContainer::instance->resetAllToInitialValues();
-            self->startIn(*DataContainer::instance);
+            DataContainer* data = self ? DataContainer::Of(self->engine()) : nullptr;
+            if (!data) return;
+            data->resetAllToInitialValues();
+            self->startIn(*data);
         };
         if (newCareer)
             newCareer->Ask(NewCareerQuestion, NewCareerLoses, start);

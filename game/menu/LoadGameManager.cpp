@@ -8,12 +8,12 @@ namespace haulway {
 
 void LoadGameManager::OnEnable() {
     // From the menu's first moment, not only from its first frame.
-    dc = DataContainer::instance;
+    dc = DataContainer::Of(engine());
     Update();
 }
 
 void LoadGameManager::Start() {
-    dc = DataContainer::instance;
+    dc = DataContainer::Of(engine());
 }
 
 void LoadGameManager::Update() {

@@ -6,7 +6,7 @@
 namespace haulway {
 
 void SaveNotice::Start() {
-    DataContainer* dc = DataContainer::instance;
+    DataContainer* dc = DataContainer::Of(engine());
     if (!dc || dc->refusedSave.empty() || !panel) return;
     panel->setActive(true);
     if (detail) detail->text = "A NEW GAME STARTS. THE OLD FILE IS KEPT AS " + dc->refusedSave;

@@ -2,18 +2,24 @@
 
 #include "game/base/ContentFile.h"
 #include "game/base/ContentReader.h"
+#include "game/save/ContainerAsset.h"
 #include "game/save/DataContainer.h"
 
 namespace haulway {
 
-ContentContainer* ContentContainer::instance = nullptr;
-
-ContentContainer& ContentContainer::Asset() {
-    static ContentContainer asset;
+const std::vector<ContentContainer::TruckContent>& ContentContainer::Built() {
     // A throwing initialiser is tried again at the next call.
-    static const bool filled = (asset.trucksContent = Read(ContentFile::Load(FileName)), true);
-    (void)filled;
-    return asset;
+    static const std::vector<TruckContent> built = Read(ContentFile::Load(FileName));
+    return built;
+}
+
+ContentContainer* ContentContainer::Of(const hw::Engine& engine) {
+    return engine.services().get<ContentContainer>();
+}
+
+ContentContainer& ContentContainer::Asset(hw::Engine& engine) {
+    return ContainerAsset<ContentContainer>::Of(
+        engine, [](ContentContainer& c) { c.trucksContent = Built(); });
 }
 
 std::vector<ContentContainer::TruckContent> ContentContainer::Read(const hw::Json& json) {
@@ -37,7 +43,7 @@ std::vector<ContentContainer::TruckContent> ContentContainer::Read(const hw::Jso
 }
 
 void ContentContainer::initializeContainer() {
-    instance = this;
+    registerAs(*this);
 }
 
 const hw::ExposedType& ContentContainer::TruckContent::Exposed() {

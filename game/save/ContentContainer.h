@@ -21,13 +21,20 @@ class ContentContainer : public BaseDataContainer {
         static const hw::ExposedType& Exposed();
     };
 
-    static ContentContainer* instance;
+    ContentContainer() = default;
+    explicit ContentContainer(hw::Engine* engine) : BaseDataContainer(engine) {}
 
     std::vector<TruckContent> trucksContent;
 
-    // The process-wide container, filled from the content files at first use.
-    static ContentContainer& Asset();
-    // The trucks of trucks.json's content, checked: one for each truck of the built table.
+    // The registered content of `engine` (registered by a data master's creation step),
+    // or null before the first data master.
+    static ContentContainer* Of(const hw::Engine& engine);
+    // `engine`'s container, filled from the content files at first use and kept for the
+    // engine's life.
+    static ContentContainer& Asset(hw::Engine& engine);
+    // The trucks of trucks.json's content, read once and checked: one for each truck of
+    // the built table.
+    static const std::vector<TruckContent>& Built();
     static std::vector<TruckContent> Read(const hw::Json& json);
     static constexpr const char* FileName = "trucks.json";
 

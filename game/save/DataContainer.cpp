@@ -9,6 +9,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "game/base/ContentFile.h"
+#include "game/save/ContainerAsset.h"
 #include "game/save/ContentContainer.h"
 #include "game/save/DataSerializer.h"
 #include "game/save/GameDataObject.h"
@@ -16,8 +17,6 @@
 #include "game/save/StoredRecords.h"
 
 namespace haulway {
-
-DataContainer* DataContainer::instance = nullptr;
 
 namespace {
 
@@ -38,17 +37,13 @@ const DataContainer& DataContainer::Built() {
     return built;
 }
 
-DataContainer& DataContainer::Asset() {
-    static DataContainer asset;
-    static const bool filled = (asset.takeValuesOf(Built()), true);
-    (void)filled;
-    return asset;
+DataContainer* DataContainer::Of(const hw::Engine& engine) {
+    return engine.services().get<DataContainer>();
 }
 
-void DataContainer::ReloadAsset() {
-    DataContainer& asset = Asset();
-    asset.takeValuesOf(Built());
-    if (instance == &asset) instance = nullptr;
+DataContainer& DataContainer::Asset(hw::Engine& engine) {
+    return ContainerAsset<DataContainer>::Of(engine,
+                                             [](DataContainer& c) { c.takeValuesOf(Built()); });
 }
 
 void DataContainer::takeValuesOf(const DataContainer& other) {
@@ -64,8 +59,8 @@ void DataContainer::GetCash(int cash) {
 }
 
 void DataContainer::initializeContainer() {
-    instance = this;
-    if (!hw::Platform::Current().settings().has(SettingKeys::FirstRun)) resetAllToInitialValues();
+    registerAs(*this);
+    if (!platform().settings().has(SettingKeys::FirstRun)) resetAllToInitialValues();
     hw::Log::Info("<b>Data Container initialized</b>");
 }
 
@@ -82,8 +77,13 @@ void DataContainer::resetAllToInitialValues() {
     loadGame = false;
 }
 
-std::string DataContainer::SavePath() {
-    return hw::Platform::Current().persistentDataPath() + "/" + FileName;
+hw::Platform& DataContainer::platform() const {
+    if (!engine()) throw std::logic_error("the game data belongs to no engine");
+    return hw::Platform::Of(*engine());
+}
+
+std::string DataContainer::SavePath() const {
+    return platform().persistentDataPath() + "/" + FileName;
 }
 
 DataContainer::GameDataObject DataContainer::snapshot() const {
@@ -181,7 +181,7 @@ void DataContainer::loadContainer() {
     try {
         // All or nothing: the file's values are checked in a candidate first, so a
         // file that fails any check changes nothing in memory.
-        DataContainer candidate;
+        DataContainer candidate(engine());
         candidate.takeSaved(DataSerializer::ReadFromBinaryFile<GameDataObject>(path));
         candidate.addContentTrucks();
         if (auto problem = Exposed().check(&candidate))
@@ -200,7 +200,7 @@ void DataContainer::loadContainer() {
                   path);
 }
 
-std::string DataContainer::DamagedSavePath(int copy) {
+std::string DataContainer::DamagedSavePath(int copy) const {
     return SavePath() + ".bad" + (copy == 0 ? "" : "." + std::to_string(copy));
 }
 
@@ -236,7 +236,7 @@ namespace {
 std::string DrivenTruck(const DataContainer& d, int truck) {
     std::string problem = hw::rules::IndexInto<DataContainer, TruckData>{&DataContainer::trucksData,
                                                                          "trucksData"}(d, truck);
-    const ContentContainer* content = ContentContainer::instance;
+    const ContentContainer* content = d.engine() ? ContentContainer::Of(*d.engine()) : nullptr;
     if (problem.empty() && content && truck >= static_cast<int>(content->trucksContent.size()))
         problem = "is " + std::to_string(truck) + ", beyond the " +
                   std::to_string(content->trucksContent.size()) + " truck models of the content";
@@ -246,8 +246,8 @@ std::string DrivenTruck(const DataContainer& d, int truck) {
 // One truck for each model of the content: a truck is shown and driven with the model
 // at its index, and a loaded table shorter than the content's gets the content's later
 // trucks added, so a shorter one would not come back as it was saved.
-std::string TrucksWithModels(const std::vector<TruckData>& trucks) {
-    const ContentContainer* content = ContentContainer::instance;
+std::string TrucksWithModels(const DataContainer& d, const std::vector<TruckData>& trucks) {
+    const ContentContainer* content = d.engine() ? ContentContainer::Of(*d.engine()) : nullptr;
     if (!content || content->trucksContent.empty()) return {};
     const std::size_t models = content->trucksContent.size();
     if (trucks.size() > models)

@@ -12,6 +12,10 @@
 #include "game/save/TilesSavedData.h"
 #include "game/save/TruckData.h"
 
+namespace hw {
+class Platform;
+}
+
 namespace haulway {
 
 // The player's progress: cash, input mode, the truck table, the saved drive and
@@ -38,7 +42,10 @@ class DataContainer : public BaseDataContainer {
 
     class GameDataObject;
 
-    static DataContainer* instance;
+    // A plain set of values, of no engine: it registers nowhere and has no save file.
+    DataContainer() = default;
+    // A container of `engine`, whose save file lies in that engine's persistent data folder.
+    explicit DataContainer(hw::Engine* engine) : BaseDataContainer(engine) {}
 
     int userCash = 900;
     ControlTypes controlType = ControlTypes::WHEEL;
@@ -56,13 +63,15 @@ class DataContainer : public BaseDataContainer {
     std::vector<Mission> missions = std::vector<Mission>(3);
     int currentMission = 0;
 
-    // The process-wide container, created with the built values at first use.
-    static DataContainer& Asset();
+    // The registered record of `engine`, which every part of the game reads and writes:
+    // the creation step of a scene's data master registers it, and it stays registered
+    // for the engine's life. Null before the first data master.
+    static DataContainer* Of(const hw::Engine& engine);
+    // `engine`'s container, made with the built values at first use and kept, with its
+    // values, for the engine's life, across scene loads.
+    static DataContainer& Asset(hw::Engine& engine);
     // The built values, as the content gives them (gamedata.json), checked by the rules.
     static const DataContainer& Built();
-    // Puts the built values back into the process-wide container, as a fresh start of
-    // the program would find them (tests use it).
-    static void ReloadAsset();
 
     // Adds cash; a negative amount charges, without bound in either direction.
     void GetCash(int cash);
@@ -75,12 +84,13 @@ class DataContainer : public BaseDataContainer {
     // saveContainer that says whether the file was written, and if not why.
     bool Save(std::string* error = nullptr);
 
-    // The save file's path: the persistent data folder and "GameData.dat".
-    static std::string SavePath();
+    // The save file's path: the engine's persistent data folder and "GameData.dat"
+    // (throws for a container of no engine).
+    std::string SavePath() const;
     static constexpr const char* FileName = "GameData.dat";
     // Where unreadable save files are kept before a new one is written: "GameData.dat.bad",
     // then "GameData.dat.bad.1" and on, up to DamagedCopies files.
-    static std::string DamagedSavePath(int copy = 0);
+    std::string DamagedSavePath(int copy = 0) const;
     static constexpr int DamagedCopies = 5;
 
     // The name of the kept copy when the last load refused the save file, else empty;
@@ -93,6 +103,7 @@ class DataContainer : public BaseDataContainer {
     static const hw::ExposedType& Exposed();
 
   private:
+    hw::Platform& platform() const;
     // Writes the snapshot; false (with an error line) when the file could not be written
     // or a value breaks a rule.
     bool writeFile(std::string_view report, std::string* error = nullptr);

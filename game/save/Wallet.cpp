@@ -7,7 +7,7 @@
 
 namespace haulway {
 
-Wallet::Wallet() : dc_(DataContainer::instance) {}
+Wallet::Wallet(const hw::Engine& engine) : dc_(DataContainer::Of(engine)) {}
 
 int Wallet::cash() const {
     return dc_ ? dc_->userCash : 0;

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace hw {
+class Engine;
+}
+
 namespace haulway {
 
 class DataContainer;
@@ -15,9 +19,9 @@ class Wallet {
   public:
     static constexpr const char* NotEnoughCash = "NOT ENOUGH CASH";
 
-    // The wallet of the loaded game data; with none loaded it holds nothing,
+    // The wallet of `engine`'s game data; with none loaded it holds nothing,
     // affords nothing and charges nothing.
-    Wallet();
+    explicit Wallet(const hw::Engine& engine);
     explicit Wallet(DataContainer* data) : dc_(data) {}
 
     int cash() const;

@@ -321,7 +321,7 @@ std::function<void()> SaveDrive(hw::Handle<GameMaster> master) {
     return [master] {
         if (!master || !master->driving()) return;
         master->SaveGame();
-        if (DataContainer::instance) DataContainer::instance->saveContainer();
+        if (DataContainer* data = DataContainer::Of(master->engine())) data->saveContainer();
         if (ScreenNotice* notice = ScreenNotice::instance.get())
             notice->Show("GAME SAVED", "CONTINUE STARTS HERE");
     };

@@ -56,7 +56,8 @@ void BuildOfferScreen(hw::GameObject& hud, MissionMaster& mm) {
     for (int c = 0; c < 4; ++c)
         Label(screen, std::string("Header") + std::to_string(c), {columns[c], 300.f}, {360.f, 50.f},
               headers[c], 34.f, Caption);
-    const size_t slots = DataContainer::instance ? DataContainer::instance->missions.size() : 3;
+    const DataContainer* data = DataContainer::Of(mm.engine());
+    const size_t slots = data ? data->missions.size() : 3;
     for (size_t i = 0; i < slots; ++i) {
         const float y = 170.f - 190.f * static_cast<float>(i);
         hw::GameObject& row = UiBuilder::CreateElement(screen, "Job" + std::to_string(i),

@@ -41,9 +41,10 @@ void DayNight::ChangeDayTime(bool day, float timer) {
 }
 
 void DayNight::SaveDayTime() {
-    if (!DataContainer::instance) return;
-    DataContainer::instance->day = toDay;
-    DataContainer::instance->dayTimer = colorTimer;
+    DataContainer* dc = DataContainer::Of(engine());
+    if (!dc) return;
+    dc->day = toDay;
+    dc->dayTimer = colorTimer;
 }
 
 const hw::ExposedType& DayNight::Exposed() {

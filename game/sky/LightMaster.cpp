@@ -50,11 +50,7 @@ void LightMaster::LateUpdate() {
 }
 
 void LightMaster::singleton() {
-    instance.keepFirst(*this);
-}
-
-void LightMaster::OnDestroy() {
-    instance.release(*this);
+    instance.claim(*this);
 }
 
 const hw::ExposedType& LightMaster::Exposed() {

@@ -30,7 +30,6 @@ class LightMaster : public hw::Behaviour, public ISingleton {
   protected:
     void Awake() override { singleton(); }
     void LateUpdate() override;
-    void OnDestroy() override;
 
   private:
     // Shows light `active` of `lights` alone.

@@ -35,7 +35,7 @@ void SpeedLimitManager::Update() {
         timer += engine().time().deltaTime;
         if (timer > TicketAfter) {
             if (drive) drive->ShowPopup("SPEEDING TICKET", penalty);
-            Wallet().charge(penalty);
+            Wallet(engine()).charge(penalty);
             timer = 0.f;
         }
         setFill(timer / TicketAfter);

@@ -19,12 +19,8 @@ hw::GameObject* TrafficManager::Truck() {
     return drive && drive->ready() ? drive->truck() : nullptr;
 }
 
-void TrafficManager::OnDestroy() {
-    instance.release(*this);
-}
-
 void TrafficManager::singleton() {
-    instance.keepFirst(*this);
+    instance.claim(*this);
 }
 
 void TrafficManager::AddCar(hw::GameObject* tr) {

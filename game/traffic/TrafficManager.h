@@ -62,9 +62,8 @@ class TrafficManager : public hw::Behaviour, public ISingleton {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { instance.take(*this); }
+    void Awake() override { singleton(); }
     void Update() override;
-    void OnDestroy() override;
 
   private:
     std::vector<float> lastDistance_;  // each pooled car's distance from the truck last frame

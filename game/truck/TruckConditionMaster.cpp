@@ -28,9 +28,10 @@ void TruckConditionMaster::Update() {
 }
 
 void TruckConditionMaster::SaveData() {
-    if (!DataContainer::instance) return;
-    DataContainer::instance->fuel = fuelCurrent;
-    DataContainer::instance->health = healthCurrent;
+    DataContainer* dc = DataContainer::Of(engine());
+    if (!dc) return;
+    dc->fuel = fuelCurrent;
+    dc->health = healthCurrent;
 }
 
 hw::Routine TruckConditionMaster::fill(float TruckConditionMaster::*current,
@@ -43,13 +44,13 @@ hw::Routine TruckConditionMaster::fill(float TruckConditionMaster::*current,
 }
 
 void TruckConditionMaster::Refuel() {
-    if (fuelCurrent >= fuelMax || !Wallet().pay(refillPrice)) return;
+    if (fuelCurrent >= fuelMax || !Wallet(engine()).pay(refillPrice)) return;
     if (refillLabel) refillLabel->setActive(false);
     StartRoutine(fill(&TruckConditionMaster::fuelCurrent, &TruckConditionMaster::fuelMax));
 }
 
 void TruckConditionMaster::Repair() {
-    if (healthCurrent >= healthMax || !Wallet().pay(repairPrice)) return;
+    if (healthCurrent >= healthMax || !Wallet(engine()).pay(repairPrice)) return;
     if (repairLabel) repairLabel->setActive(false);
     StartRoutine(fill(&TruckConditionMaster::healthCurrent, &TruckConditionMaster::healthMax));
 }
@@ -59,17 +60,13 @@ void TruckConditionMaster::Crash(float damage) {
     if (MissionMaster::instance && MissionMaster::instance->inMission) {
         if (DriveServices* drive = DriveServices::Of(engine()))
             drive->ShowPopup("CARGO DAMAGE", CargoDamage);
-        Wallet().charge(CargoDamage);
+        Wallet(engine()).charge(CargoDamage);
     }
     healthCurrent -= damage;
 }
 
 void TruckConditionMaster::singleton() {
-    instance.keepFirst(*this);
-}
-
-void TruckConditionMaster::OnDestroy() {
-    instance.release(*this);
+    instance.claim(*this);
 }
 
 const hw::ExposedType& TruckConditionMaster::Exposed() {

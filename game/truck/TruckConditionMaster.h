@@ -45,10 +45,9 @@ class TruckConditionMaster : public hw::Behaviour, public ISingleton {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { instance.take(*this); }
+    void Awake() override { singleton(); }
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     hw::Routine fill(float TruckConditionMaster::*current, float TruckConditionMaster::*maximum);

@@ -10,7 +10,7 @@ namespace haulway {
 
 void MoneyText::Start() {
     moneyText = gameObject().getComponent<hw::Text>();
-    dc = DataContainer::instance;
+    dc = DataContainer::Of(engine());
 }
 
 void MoneyText::Update() {

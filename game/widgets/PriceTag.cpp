@@ -9,7 +9,7 @@ namespace haulway {
 void PriceTag::OnPointerDown(const hw::PointerEvent&) {
     const auto* button = gameObject().getComponent<hw::Button>();
     if (!button || button->interactable || price < 0) return;
-    if (!Wallet().canAfford(price)) Wallet::Refuse(price);
+    if (!Wallet(engine()).canAfford(price)) Wallet::Refuse(price);
 }
 
 const hw::ExposedType& PriceTag::Exposed() {

@@ -9,9 +9,9 @@ namespace haulway {
 RegisteredInstance<ScreenNotice> ScreenNotice::instance;
 
 void ScreenNotice::Awake() {
-    instance.take(*this);
+    if (!instance.claim(*this)) return;
     engine().events().subscribe<PurchaseRefused>(*this, [this](const PurchaseRefused& refused) {
-        if (instance.get() == this) Show(Wallet::NotEnoughCash, Wallet::Label(refused.price));
+        Show(Wallet::NotEnoughCash, Wallet::Label(refused.price));
     });
 }
 
@@ -28,10 +28,6 @@ void ScreenNotice::Update() {
     if (timer <= 0.f) return;
     timer -= engine().time().unscaledDeltaTime;
     if (timer <= 0.f && panel) panel->setActive(false);
-}
-
-void ScreenNotice::OnDestroy() {
-    instance.release(*this);
 }
 
 const hw::ExposedType& ScreenNotice::Exposed() {

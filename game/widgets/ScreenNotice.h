@@ -32,7 +32,6 @@ class ScreenNotice : public hw::Behaviour {
   protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace haulway

@@ -33,11 +33,7 @@ int IndexIn(const std::vector<hw::Handle<T>>& pool, const T* piece) {
 }  // namespace
 
 void TilesMaster::singleton() {
-    if (instance.keepFirst(*this)) engine().services().provide<WorldIndex>(*this, *this);
-}
-
-void TilesMaster::OnDestroy() {
-    instance.release(*this);
+    if (instance.claim(*this)) engine().services().provide<WorldIndex>(*this, *this);
 }
 
 void TilesMaster::Update() {
@@ -51,7 +47,7 @@ void TilesMaster::Initialize() {
     if (citiesPool.empty() || !citiesPool.front()) return;
     City* start = citiesPool.front().get();
     init = true;
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine());
     for (auto& city : citiesPool) {
         if (!city) continue;
         if (city->active) init = false;
@@ -63,7 +59,8 @@ void TilesMaster::Initialize() {
 }
 
 void TilesMaster::LoadTilesData(City& startLocation) {
-    savedPieceShown_ = DataContainer::instance && DataContainer::instance->loadGame && loadSaved();
+    const DataContainer* dc = DataContainer::Of(engine());
+    savedPieceShown_ = dc && dc->loadGame && loadSaved();
     if (savedPieceShown_) return;
     startLocation.Activate();
     activeCity = &startLocation;
@@ -86,7 +83,7 @@ void TilesMaster::JumpTo(Tile& tile) {
 }
 
 bool TilesMaster::loadSaved() {
-    const TilesSavedData& tsd = DataContainer::instance->tsd;
+    const TilesSavedData& tsd = DataContainer::Of(engine())->tsd;
     const int n = static_cast<int>(tsd.city ? citiesPool.size() : tilesPool.size());
     if (!tsd.wellFormed() || tsd.index < 0 || tsd.index >= n ||
         (!tsd.city && (tsd.roadInd < 0 || tsd.roadInd >= static_cast<int>(roads.size())))) {

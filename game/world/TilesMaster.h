@@ -79,7 +79,6 @@ class TilesMaster : public hw::Behaviour, public ISingleton, public WorldIndex {
   protected:
     void Awake() override { singleton(); }
     void Update() override;
-    void OnDestroy() override;
 
   private:
     // The console names pieces by their pool positions; -1 stands for none.

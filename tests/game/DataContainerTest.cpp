@@ -17,6 +17,7 @@
 #include "game/save/DataSerializer.h"
 #include "game/save/GameDataObject.h"
 #include "game/save/StoredRecords.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/TempFolder.h"
 
 using namespace haulway;
@@ -25,17 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh program start on a device whose data folder is `folder`.
-class Device {
-  public:
-    explicit Device(const fs::path& folder) {
-        DataContainer::ReloadAsset();
-        ContentContainer::instance = nullptr;
-        engine.addSystem(std::make_unique<hw::Platform>(folder));
-        RegisterGame(engine);
-    }
-    hw::Engine engine;
-    hw::StoredSettings& settings() { return hw::Platform::Of(engine).settings(); }
-};
+using Device = haulway::testing::GameKit;
 
 class DataContainerTest : public ::testing::Test {
   protected:
@@ -46,9 +37,9 @@ class DataContainerTest : public ::testing::Test {
 TEST_F(DataContainerTest, FirstStartCreatesTheFileWithTheBuiltTableThenLoadsIt) {
     Device device(folder.path());
     hw::LogCapture log;
-    device.engine.loadSceneNow("Game");
-    ASSERT_NE(DataContainer::instance, nullptr);
-    ASSERT_NE(ContentContainer::instance, nullptr);
+    device.engine().loadSceneNow("Game");
+    ASSERT_EQ(DataContainer::Of(device.engine()), &device.record());
+    ASSERT_EQ(ContentContainer::Of(device.engine()), &device.content());
     EXPECT_EQ(log.count("[Create report]"), 1);
     EXPECT_EQ(log.count("[Load report]"), 0);
     EXPECT_TRUE(
@@ -57,7 +48,7 @@ TEST_F(DataContainerTest, FirstStartCreatesTheFileWithTheBuiltTableThenLoadsIt) 
     EXPECT_TRUE(fs::exists(save()));
 
     auto read = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(save().string());
-    const auto& built = DataContainer::Asset().trucksData;
+    const auto& built = DataContainer::Built().trucksData;
     ASSERT_EQ(read.trucksData.size(), built.size());
     ASSERT_GE(read.trucksData.size(), 5u);
     for (size_t i = 0; i < built.size(); ++i) {
@@ -68,14 +59,14 @@ TEST_F(DataContainerTest, FirstStartCreatesTheFileWithTheBuiltTableThenLoadsIt) 
     EXPECT_EQ(read.userCash, 900);
 
     // The next scene: the old one saves once, the new one loads the same values.
-    DataContainer::instance->userCash = 1234;
+    device.record().userCash = 1234;
     log.clear();
-    device.engine.loadScene("Menu");
-    device.engine.step(1.0 / 60);
+    device.engine().loadScene("Menu");
+    device.engine().step(1.0 / 60);
     EXPECT_EQ(log.count("[Save report]"), 1);
     EXPECT_EQ(log.count("[Load report]"), 1);
     EXPECT_EQ(log.count("[Create report]"), 0);
-    EXPECT_EQ(DataContainer::instance->userCash, 1234);
+    EXPECT_EQ(DataContainer::Of(device.engine())->userCash, 1234);
 }
 
 // The saved table and jobs replace those in memory; trucks the content has after the
@@ -83,7 +74,7 @@ TEST_F(DataContainerTest, FirstStartCreatesTheFileWithTheBuiltTableThenLoadsIt) 
 TEST_F(DataContainerTest, LoadingTakesTheSavedTableAndJobsAndAddsNewContentTrucks) {
     {
         Device device(folder.path());
-        device.engine.loadSceneNow("Game");
+        device.engine().loadSceneNow("Game");
         device.settings().set("FirstRun", 0);
     }  // application exit saves
     // A save of an earlier version of the game, whose content had two trucks.
@@ -93,10 +84,10 @@ TEST_F(DataContainerTest, LoadingTakesTheSavedTableAndJobsAndAddsNewContentTruck
     older.missions[2].reward = 777;
     DataSerializer::WriteToBinaryFile(save().string(), older);
     Device device(folder.path());  // fresh program: built table again in memory
-    ASSERT_EQ(DataContainer::Asset().trucksData.size(), 5u);
-    device.engine.loadSceneNow("Game");
+    ASSERT_EQ(device.record().trucksData.size(), 5u);
+    device.engine().loadSceneNow("Game");
     const auto& built = DataContainer::Built().trucksData;
-    const auto& loaded = DataContainer::instance->trucksData;
+    const auto& loaded = DataContainer::Of(device.engine())->trucksData;
     ASSERT_EQ(loaded.size(), built.size());
     EXPECT_EQ(loaded[0].name, built[0].name);
     EXPECT_EQ(loaded[1].name, "SAVED");
@@ -104,7 +95,7 @@ TEST_F(DataContainerTest, LoadingTakesTheSavedTableAndJobsAndAddsNewContentTruck
         EXPECT_EQ(loaded[i].name, built[i].name);
         EXPECT_FALSE(loaded[i].isUnlocked);
     }
-    EXPECT_EQ(DataContainer::instance->missions[2].reward, 777);
+    EXPECT_EQ(DataContainer::Of(device.engine())->missions[2].reward, 777);
 }
 
 TEST_F(DataContainerTest, ResetTouchesOnlyCashTrucksAndLoadGame) {
@@ -162,16 +153,17 @@ TEST_F(DataContainerTest, ChargesAreNotBounded) {
 
 TEST_F(DataContainerTest, ResetAtSceneStartOnlyWhileFirstRunIsAbsent) {
     Device device(folder.path());
-    auto& asset = DataContainer::Asset();
+    auto& asset = device.record();
     asset.userCash = 5;
     device.settings().set("FirstRun", 0);
-    DataContainer::instance = nullptr;
+    EXPECT_EQ(DataContainer::Of(device.engine()), nullptr) << "registered by a data master only";
     asset.initializeContainer();
     EXPECT_EQ(asset.userCash, 5);
+    EXPECT_EQ(DataContainer::Of(device.engine()), &asset);
     device.settings().remove("FirstRun");
     asset.initializeContainer();
     EXPECT_EQ(asset.userCash, 900);
-    EXPECT_EQ(DataContainer::instance, &asset);
+    EXPECT_EQ(DataContainer::Of(device.engine()), &asset);
 }
 
 // Writes `bytes` as the save file.
@@ -180,10 +172,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 TEST_F(DataContainerTest, UnusableFilesTakeTheCreatePathAndAreKept) {
-    auto valid = [] {
-        DataContainer::ReloadAsset();
-        return DataContainer::Asset().snapshot();
-    };
+    auto valid = [] { return DataContainer::Built().snapshot(); };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -236,13 +225,13 @@ TEST_F(DataContainerTest, UnusableFilesTakeTheCreatePathAndAreKept) {
         c.make(save());
         std::string bad;
         ASSERT_TRUE(hw::ReadWholeFile(save(), bad));
-        DataContainer::Asset().userCash = 321;  // in memory, kept by the create path
+        device.record().userCash = 321;  // in memory, kept by the create path
 
         hw::LogCapture log;
-        DataContainer::Asset().loadContainer();
+        device.record().loadContainer();
         EXPECT_EQ(log.count("[Create report]"), 1);
         EXPECT_EQ(log.count("[Load report]"), 0);
-        EXPECT_EQ(DataContainer::Asset().userCash, 321);
+        EXPECT_EQ(device.record().userCash, 321);
         std::string kept;
         ASSERT_TRUE(hw::ReadWholeFile(folder / "GameData.dat.bad", kept));
         EXPECT_EQ(kept, bad);
@@ -254,16 +243,15 @@ TEST_F(DataContainerTest, UnusableFilesTakeTheCreatePathAndAreKept) {
 
 TEST_F(DataContainerTest, AFailedWriteLogsAnErrorAndLeavesThePreviousFile) {
     Device device(folder.path());
-    device.engine.loadSceneNow("Game");
+    device.engine().loadSceneNow("Game");
     std::string before;
     ASSERT_TRUE(hw::ReadWholeFile(save(), before));
     // Writing into a folder that is gone fails whatever the user's rights.
     fs::path blocked = folder / "blocked";
     fs::create_directories(blocked / DataContainer::FileName / "inside");
-    hw::Engine other;
-    other.addSystem(std::make_unique<hw::Platform>(blocked));
+    Device other(blocked);
     hw::LogCapture log;
-    DataContainer::Asset().saveContainer();
+    other.record().saveContainer();
     EXPECT_EQ(log.count("[Save report] saved"), 0);
     EXPECT_EQ(log.count("not saved"), 1);
     EXPECT_TRUE(fs::is_directory(blocked / DataContainer::FileName / "inside"));
@@ -278,48 +266,45 @@ TEST_F(DataContainerTest, AFifoNamedLikeTheSaveIsRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo(save().c_str(), 0600), 0);
     ::alarm(30);  // a load that blocks ends the test here
     hw::LogCapture log;
-    DataContainer::Asset().loadContainer();
+    device.record().loadContainer();
     ::alarm(0);
     EXPECT_EQ(log.count("[Create report]"), 1);
     EXPECT_TRUE(log.contains("is not a regular file"));
-    EXPECT_TRUE(fs::is_fifo(DataContainer::DamagedSavePath()));
+    EXPECT_TRUE(fs::is_fifo(device.record().DamagedSavePath()));
     EXPECT_TRUE(fs::is_regular_file(save()));
 }
 
 // The earliest damaged files are kept; once every name is taken, the latest takes the last.
 TEST_F(DataContainerTest, SeveralDamagedFilesAreKeptEachUnderItsOwnName) {
     Device device(folder.path());
+    DataContainer& dc = device.record();
     const int files = DataContainer::DamagedCopies + 2;
     for (int i = 0; i < files; ++i) {
         writeFile(save(), "damaged file " + std::to_string(i));
-        DataContainer::Asset().loadContainer();
-        EXPECT_EQ(DataContainer::Asset().refusedSave,
-                  fs::path(DataContainer::DamagedSavePath(std::min(i, files - 3))).filename());
+        dc.loadContainer();
+        EXPECT_EQ(dc.refusedSave, fs::path(dc.DamagedSavePath(std::min(i, files - 3))).filename());
     }
     for (int copy = 0; copy < DataContainer::DamagedCopies; ++copy) {
         std::string kept;
-        ASSERT_TRUE(hw::ReadWholeFile(DataContainer::DamagedSavePath(copy), kept)) << copy;
+        ASSERT_TRUE(hw::ReadWholeFile(dc.DamagedSavePath(copy), kept)) << copy;
         const int expected = copy + 1 < DataContainer::DamagedCopies ? copy : files - 1;
         EXPECT_EQ(kept, "damaged file " + std::to_string(expected));
     }
-    EXPECT_FALSE(fs::exists(DataContainer::DamagedSavePath(DataContainer::DamagedCopies)));
+    EXPECT_FALSE(fs::exists(dc.DamagedSavePath(DataContainer::DamagedCopies)));
 }
 
 TEST_F(DataContainerTest, AFailedSaveLeavesNoTemporaryFileAndTheConsoleCallFails) {
     fs::path blocked = folder / "blocked";
     fs::create_directories(blocked / DataContainer::FileName / "inside");
-    hw::Engine engine;
-    engine.addSystem(std::make_unique<hw::Platform>(blocked));
-    DataContainer::ReloadAsset();
-    DataContainer& dc = DataContainer::Asset();
-    EXPECT_THROW(DataContainer::Exposed().call(&dc, "saveContainer", {}), hw::ExposureError);
+    Device device(blocked);
+    EXPECT_THROW(DataContainer::Exposed().call(&device.record(), "saveContainer", {}),
+                 hw::ExposureError);
     for (const auto& entry : fs::directory_iterator(blocked))
         EXPECT_EQ(entry.path().filename(), DataContainer::FileName) << "left behind";
     // A save that works answers nothing but success.
-    hw::Engine good;
-    good.addSystem(std::make_unique<hw::Platform>(folder / "good"));
     fs::create_directories(folder / "good");
-    EXPECT_EQ(DataContainer::Exposed().call(&dc, "saveContainer", {}), nullptr);
+    Device good(folder / "good");
+    EXPECT_EQ(DataContainer::Exposed().call(&good.record(), "saveContainer", {}), nullptr);
 }
 
 TEST_F(DataContainerTest, TemporaryFilesOfKilledWritesGoAtTheNextStart) {
@@ -329,7 +314,7 @@ TEST_F(DataContainerTest, TemporaryFilesOfKilledWritesGoAtTheNextStart) {
              "GameData.dat" + own, "GameData.dat.tmp.notes"})
         writeFile(folder / name, "partial");
     Device device(folder.path());
-    device.engine.loadSceneNow("Game");
+    device.engine().loadSceneNow("Game");
     EXPECT_FALSE(fs::exists(folder / "GameData.dat.tmp"));
     EXPECT_FALSE(fs::exists(folder / "GameData.dat.tmp99999999_3f"));
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp99999999_a1"));

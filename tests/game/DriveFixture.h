@@ -6,14 +6,12 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/SceneCatalog.h"
 #include "game/drive/GameMaster.h"
 #include "game/jobs/MissionMaster.h"
-#include "game/save/ContentContainer.h"
 #include "game/save/DataContainer.h"
 #include "game/truck/TruckConditionMaster.h"
+#include "tests/support/GameKit.h"
 #include "tests/support/TempFolder.h"
 
 namespace haulway::testing {
@@ -21,38 +19,35 @@ namespace haulway::testing {
 // A device with its own data folder, running the game's scenes.
 struct DriveFixture : ::testing::Test {
     TempFolder folder;
-    std::unique_ptr<hw::Engine> engine;
+    std::unique_ptr<GameKit> kit;
+    hw::Engine* engine = nullptr;
 
     void SetUp() override { startProgram(); }
 
     // A fresh program start on the same device.
     void startProgram() {
-        engine.reset();
-        DataContainer::ReloadAsset();
-        ContentContainer::instance = nullptr;
-        engine = std::make_unique<hw::Engine>();
-        engine->addSystem(std::make_unique<hw::Platform>(folder.path()));
-        RegisterGame(*engine);
+        kit.reset();
+        kit = std::make_unique<GameKit>(folder.path());
+        engine = &kit->engine();
     }
     // A fresh program start on a fresh device: no save file, no stored settings.
     void freshDevice() {
-        engine.reset();
+        kit.reset();
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
             std::filesystem::remove_all(entry.path());
         startProgram();
     }
-    hw::StoredSettings& settings() { return hw::Platform::Of(*engine).settings(); }
+    hw::StoredSettings& settings() { return kit->settings(); }
     void driven() { settings().set(SettingKeys::FirstRun, 0); }
 
     // Opens "Game" and runs until the truck is spawned.
     void startDrive(int frames = 5) {
-        engine->loadSceneNow("Game");
-        engine->stepFrames(frames);
+        kit->openGame(frames);
         ASSERT_NE(GameMaster::instance.get(), nullptr);
         ASSERT_TRUE(GameMaster::instance->init);
     }
     GameMaster& gm() { return *GameMaster::instance; }
-    DataContainer& dc() { return *DataContainer::instance; }
+    DataContainer& dc() { return kit->record(); }
     TruckConditionMaster& tc() { return *TruckConditionMaster::instance; }
     MissionMaster& mm() { return *MissionMaster::instance; }
     hw::VehicleController& vc() { return *gm().vehicle(); }

@@ -25,10 +25,15 @@ namespace {
 constexpr float Step = 1.f / 60.f;
 constexpr float Start = -2800.f;
 
+// The trucks of the content with their models.
 const std::vector<ContentContainer::TruckContent>& Trucks() {
-    ContentContainer& content = ContentContainer::Asset();
-    TruckModels::Load().fill(content);
-    return content.trucksContent;
+    static const std::vector<ContentContainer::TruckContent> trucks = [] {
+        ContentContainer content;
+        content.trucksContent = ContentContainer::Built();
+        TruckModels::Load().fill(content);
+        return content.trucksContent;
+    }();
+    return trucks;
 }
 
 // One truck of the content on a long flat road of the world's kind (a slab 0.5 m

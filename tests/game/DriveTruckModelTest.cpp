@@ -24,7 +24,8 @@ namespace haulway {
 namespace {
 
 TEST(DriveTruckModel, EveryTruckHasAModelWithLightsAndHiddenTrailersCarryingEveryCargo) {
-    ContentContainer& content = ContentContainer::Asset();
+    ContentContainer content;
+    content.trucksContent = ContentContainer::Built();
     TruckModels::Load().fill(content);
     ASSERT_FALSE(content.trucksContent.empty());
     const std::vector<std::string> cargo = Mission().cargoTypes;
@@ -63,7 +64,8 @@ TEST(DriveTruckModel, EveryTruckHasAModelWithLightsAndHiddenTrailersCarryingEver
 // The garage card and the driving screen's cab picture of every truck are drawn
 // from its model: its colour, its length and its rear axles.
 TEST(DriveTruckModel, EveryTruckHasAGarageAndACabPictureDrawnFromItsModel) {
-    ContentContainer& content = ContentContainer::Asset();
+    ContentContainer content;
+    content.trucksContent = ContentContainer::Built();
     const TruckModels models = TruckModels::Load();
     models.fill(content);
     hw::Engine engine;
@@ -122,7 +124,8 @@ TEST(DriveTruckModel, ATrailerBodyOfNoKnownKindStopsWithItsPath) {
 // Every model on a flat road: it settles on all its wheels, full throttle
 // brings it near its top speed and no further, and a full brake stops it.
 TEST(DriveTruckModel, EveryModelDrivesToItsTopSpeedAndBrakesToAStop) {
-    ContentContainer& content = ContentContainer::Asset();
+    ContentContainer content;
+    content.trucksContent = ContentContainer::Built();
     TruckModels::Load().fill(content);
     for (const auto& truck : content.trucksContent) {
         SCOPED_TRACE(truck.prefab.name);
@@ -196,7 +199,8 @@ struct CoupledTrailer {
 // coupling, follows at top speed, swings out and back through a curve at the city
 // limit without either tipping, and truck and trailer brake to a stop together.
 TEST(DriveTruckModel, EveryTruckTowsATrailerThatFollowsThroughCurves) {
-    ContentContainer& content = ContentContainer::Asset();
+    ContentContainer content;
+    content.trucksContent = ContentContainer::Built();
     TruckModels::Load().fill(content);
     const size_t trailerCount = TruckModels::Load().trailers.size();
     for (const auto& truck : content.trucksContent)
@@ -256,7 +260,8 @@ TEST(DriveTruckModel, EveryTruckTowsATrailerThatFollowsThroughCurves) {
 // A trailer coupled while the truck is on the move rolls off at the truck's speed
 // instead of tugging it back.
 TEST(DriveTruckModel, ATrailerCoupledOnTheMoveRollsAtTheTrucksSpeed) {
-    ContentContainer& content = ContentContainer::Asset();
+    ContentContainer content;
+    content.trucksContent = ContentContainer::Built();
     TruckModels::Load().fill(content);
     hw::Engine engine;
     hw::GameObject& ground = engine.createObject("Road");

@@ -90,7 +90,7 @@ struct DrivingScreenTouchTest : testing::DriveFixture, ::testing::WithParamInter
 
 TEST_P(DrivingScreenTouchTest, OneFingerSteersWhileAnotherHoldsTheGas) {
     const TouchCase& c = GetParam();
-    DataContainer::Asset().controlType = c.mode;
+    dc().controlType = c.mode;
     ui().setScreenSize(Screen);
     driven();
     startDrive();

@@ -313,7 +313,7 @@ TEST_F(GameMasterTest, ChangingTheTruckKeepsPoseCameraAndTheRunningJobsTrailer) 
     gm().ChangeTruck();
     EXPECT_FALSE(old);
     ASSERT_TRUE(gm().playerCar);
-    EXPECT_EQ(gm().playerCar->name(), ContentContainer::instance->trucksContent[2].prefab.name);
+    EXPECT_EQ(gm().playerCar->name(), kit->content().trucksContent[2].prefab.name);
     EXPECT_LT(glm::distance(gm().playerCar->transform().position(), pose), 1e-3f);
     EXPECT_LT(glm::distance(camera->transform().position(), cameraAt), 1e-3f);
     EXPECT_FLOAT_EQ(vc().topSpeed, dc().trucksData[2].speed);

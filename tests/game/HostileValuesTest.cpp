@@ -19,7 +19,7 @@
 #include "game/save/GameDataObject.h"
 #include "game/save/RecordLimits.h"
 #include "game/save/StoredRecords.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameKit.h"
 
 using namespace haulway;
 namespace fs = std::filesystem;
@@ -89,17 +89,11 @@ std::string Dotted(const std::string& pointer) {
     return out;
 }
 
+// A program with its containers registered and a data folder of its own.
 class HostileValues : public ::testing::Test {
   protected:
-    HostileValues() {
-        DataContainer::ReloadAsset();
-        engine.addSystem(std::make_unique<hw::Platform>(folder.path()));
-        ContentContainer::Asset().initializeContainer();
-        DataContainer::Asset().initializeContainer();
-    }
-    haulway::testing::TempFolder folder;
-    hw::Engine engine;
-    fs::path save() const { return folder / DataContainer::FileName; }
+    std::unique_ptr<haulway::testing::GameKit> kit = std::make_unique<haulway::testing::GameKit>();
+    fs::path save() const { return kit->record().SavePath(); }
     GameData readSave() const {
         return DataSerializer::ReadFromBinaryFile<GameData>(save().string());
     }
@@ -109,15 +103,12 @@ TEST_F(HostileValues, FromTheSaveFileAreRefusedWholeOrHandled) {
     for (const Row& row : Rows()) {
         if (!row.inSave) continue;
         SCOPED_TRACE(std::string(row.kind) + " " + row.pointer);
-        DataContainer::ReloadAsset();
-        DataContainer& dc = DataContainer::Asset();
-        dc.initializeContainer();
+        kit = std::make_unique<haulway::testing::GameKit>();  // a fresh program
+        DataContainer& dc = kit->record();
         GameData hostile = dc.snapshot();
         hostile.userCash = 5555;
         row.inSave(hostile);
         DataSerializer::WriteToBinaryFile(save().string(), hostile);
-        for (int i = 0; i < DataContainer::DamagedCopies; ++i)
-            fs::remove(DataContainer::DamagedSavePath(i));
 
         hw::LogCapture log;
         dc.refusedSave.clear();
@@ -136,7 +127,7 @@ TEST_F(HostileValues, FromTheSaveFileAreRefusedWholeOrHandled) {
         EXPECT_TRUE(log.contains(path.substr(0, path.find_first_of(".[")))) << "no field named";
         EXPECT_EQ(dc.userCash, 900);
         EXPECT_EQ(dc.refusedSave, "GameData.dat.bad");
-        EXPECT_TRUE(fs::exists(DataContainer::DamagedSavePath()));
+        EXPECT_TRUE(fs::exists(dc.DamagedSavePath()));
         EXPECT_EQ(readSave().userCash, 900);
         EXPECT_FALSE(DataContainer::Exposed().check(&dc));
     }
@@ -161,7 +152,7 @@ TEST_F(HostileValues, FromTheContentStopTheStartWithTheFileAndThePath) {
 }
 
 TEST_F(HostileValues, FromTheConsoleAreRefusedAndNeverSaved) {
-    DataContainer& dc = DataContainer::Asset();
+    DataContainer& dc = kit->record();
     const hw::ExposedType& type = DataContainer::Exposed();
     for (const Row& row : Rows()) {
         SCOPED_TRACE(std::string(row.kind) + " " + row.pointer);
@@ -186,7 +177,7 @@ TEST_F(HostileValues, FromTheConsoleAreRefusedAndNeverSaved) {
 // Texts and lists each within their rules may still add up to more than a save holds:
 // the record as a whole is refused then, on the console and in a file alike.
 TEST_F(HostileValues, ARecordTooLargeToStoreIsRefusedWhole) {
-    DataContainer& dc = DataContainer::Asset();
+    DataContainer& dc = kit->record();
     const hw::ExposedType& type = DataContainer::Exposed();
     const hw::Json job = type.get(&dc, "missions[0]");
     hw::Json big = job;
@@ -226,7 +217,7 @@ TEST_F(HostileValues, ARecordTooLargeToStoreIsRefusedWhole) {
 // The table holds one truck for each truck model; the console cannot shorten it (a
 // loaded table that is shorter, from an older content, gets the later trucks added).
 TEST_F(HostileValues, TheTruckTableKeepsOneTruckForEachModel) {
-    DataContainer& dc = DataContainer::Asset();
+    DataContainer& dc = kit->record();
     const hw::ExposedType& type = DataContainer::Exposed();
     hw::Json trucks = type.get(&dc, "trucksData");
     trucks.erase(trucks.size() - 1);
@@ -244,7 +235,7 @@ TEST_F(HostileValues, TheTruckTableKeepsOneTruckForEachModel) {
 
 // Ten trucks in a save for five truck models: the truck driven would have no model.
 TEST_F(HostileValues, MoreTrucksThanTheContentHasModelsAreRefused) {
-    DataContainer& dc = DataContainer::Asset();
+    DataContainer& dc = kit->record();
     GameData hostile = dc.snapshot();
     hostile.trucksData.resize(10, hostile.trucksData[1]);
     for (size_t i = 5; i < 10; ++i)
@@ -271,7 +262,7 @@ TEST_F(HostileValues, CashChangesStopAtTheEndsOfTheField) {
 
 // A value the loader would refuse is not written, whatever put it in memory.
 TEST_F(HostileValues, ASaveWithABrokenValueInMemoryKeepsThePreviousFile) {
-    DataContainer& dc = DataContainer::Asset();
+    DataContainer& dc = kit->record();
     dc.userCash = 1234;
     ASSERT_TRUE(dc.Save());
     dc.userCash = 4321;

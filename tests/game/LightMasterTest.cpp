@@ -21,8 +21,6 @@ class LightMasterTest : public ::testing::Test {
             lm->lights.emplace_back(&engine.createObject("Light" + std::to_string(i)));
         }
     }
-    void TearDown() override { LightMaster::instance.reset(); }
-
     void show(int mode) {
         for (int i = 0; i < 3; ++i) {
             lm->images[i]->setActive(i == mode);
@@ -59,9 +57,11 @@ TEST_F(LightMasterTest, WithNoImageShownShowsTheCurrentModeAndResetGoesToModeZer
 }
 
 TEST_F(LightMasterTest, ASecondLightMasterRemovesItself) {
-    hw::GameObject& other = engine.createObject("Other");
-    other.addComponent<LightMaster>();
-    EXPECT_TRUE(other.destroyed());
+    hw::Handle<hw::GameObject> other(&engine.createObject("Other"));
+    EXPECT_FALSE(other->addComponent<LightMaster>().enabled());
+    EXPECT_EQ(LightMaster::instance.get(), lm);
+    engine.step(1.0 / 60);
+    EXPECT_FALSE(other);
     EXPECT_EQ(LightMaster::instance.get(), lm);
 }
 

@@ -15,6 +15,7 @@
 #include "game/truck/Teleport.h"
 #include "game/widgets/Popup.h"
 #include "tests/game/DriveFixture.h"
+#include "tests/support/GameKit.h"
 
 namespace haulway {
 namespace {
@@ -23,17 +24,16 @@ namespace {
 // sign with its detector. Frames of 0.25 s add up exactly.
 struct SpeedLimitFixture : ::testing::Test {
     static constexpr double Frame = 0.25;
-    hw::Engine engine;
+    haulway::testing::GameKit kit;
+    hw::Engine& engine = kit.engine();
     GameMaster* gm = nullptr;
     hw::Rigidbody* body = nullptr;
     SpeedLimitManager* slm = nullptr;
     hw::Image* bar = nullptr;
     Popup* popup = nullptr;
-    DataContainer* savedInstance = DataContainer::instance;
-    DataContainer data;
+    DataContainer& data = kit.record();
 
     void SetUp() override {
-        DataContainer::instance = &data;
         data.userCash = 900;
         gm = &engine.createObject("GameMaster").addComponent<GameMaster>();
         body = &truck("Truck");
@@ -51,8 +51,6 @@ struct SpeedLimitFixture : ::testing::Test {
         gm->speedLimitGO = &sign;
         gm->ApplySpeedLimit(true);
     }
-    void TearDown() override { DataContainer::instance = savedInstance; }
-
     hw::Rigidbody& truck(const char* name) {
         hw::GameObject& t = engine.createObject(name);
         auto& b = t.addComponent<hw::Rigidbody>();

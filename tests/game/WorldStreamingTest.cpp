@@ -14,6 +14,7 @@
 using namespace haulway;
 using haulway::testing::BuiltWorld;
 using haulway::testing::FixtureContent;
+using haulway::testing::GameKit;
 using haulway::testing::Heading;
 using haulway::testing::HeadingGap;
 
@@ -69,14 +70,10 @@ TEST(WorldStart, TakesTheCityOfTheChosenLocationOrElseTheFirst) {
     };
     for (Case c :
          {Case{DataContainer::Location::GENEVA, 1}, Case{DataContainer::Location::MUNICH, 0}}) {
-        hw::Engine engine;
-        DataContainer dc;
-        dc.location = c.location;
-        DataContainer::instance = &dc;
-        TilesMaster& tm = WorldBuilder(engine, FixtureContent()).build();
-        engine.step(1.0 / 60.0);
+        GameKit kit;
+        kit.record().location = c.location;
+        TilesMaster& tm = kit.buildWorld(FixtureContent());
         EXPECT_EQ(tm.activeCity.get(), tm.citiesPool[c.city].get());
-        DataContainer::instance = nullptr;
     }
 }
 
@@ -197,13 +194,10 @@ TEST(WorldRestore, AnInnerTileComesBackWithItsWholeRoad) {
         w.tm->ShowRoad(w.tile(0, 2));
         saved = w.tm->SaveTilesData();
     }
-    hw::Engine engine;
-    DataContainer dc;
-    dc.loadGame = true;
-    dc.tsd = saved;
-    DataContainer::instance = &dc;
-    TilesMaster& tm = WorldBuilder(engine, FixtureContent()).build();
-    engine.step(1.0 / 60.0);
+    GameKit kit;
+    kit.record().loadGame = true;
+    kit.record().tsd = saved;
+    TilesMaster& tm = kit.buildWorld(FixtureContent());
     Road& road = tm.roads[0];
     EXPECT_EQ(tm.activeTile.get(), road.tiles[2].get());
     EXPECT_EQ(Shown(tm), (std::set<std::string>{"R00_T00", "R00_T01", "R00_T02", "R00_T03"}));
@@ -211,19 +205,14 @@ TEST(WorldRestore, AnInnerTileComesBackWithItsWholeRoad) {
     for (int i = 0; i < 3; ++i)
         ExpectSamePlace(road.tiles[i + 1]->rearCon->transform(),
                         road.tiles[i]->frontCon->transform());
-    DataContainer::instance = nullptr;
 }
 
 TEST(WorldRestore, AMissingSavedPieceFallsBackToTheChosenCity) {
-    hw::Engine engine;
-    DataContainer dc;
-    dc.loadGame = true;
-    dc.tsd = TilesSavedData(false, 99, hw::Vec3(0.f), hw::math::Identity(), 0);
-    DataContainer::instance = &dc;
-    TilesMaster& tm = WorldBuilder(engine, FixtureContent()).build();
-    engine.step(1.0 / 60.0);
+    GameKit kit;
+    kit.record().loadGame = true;
+    kit.record().tsd = TilesSavedData(false, 99, hw::Vec3(0.f), hw::math::Identity(), 0);
+    TilesMaster& tm = kit.buildWorld(FixtureContent());
     EXPECT_EQ(tm.activeCity.get(), tm.citiesPool[0].get());
-    DataContainer::instance = nullptr;
 }
 
 // The streaming runs on trigger entries: the test body moved by teleport enters a tile.

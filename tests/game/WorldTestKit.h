@@ -11,25 +11,21 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/base/ContentFile.h"
-#include "game/content/WorldBuilder.h"
 #include "game/content/WorldContent.h"
 #include "game/save/DataContainer.h"
 #include "game/world/TilesMaster.h"
+#include "tests/support/GameKit.h"
 
 namespace haulway::testing {
 
-// A built world in its own engine, with a data container of its own.
+// A built world in an engine of its own, with the record of that engine.
 struct BuiltWorld {
-    hw::Engine engine;
-    DataContainer dc;
+    GameKit kit;
+    hw::Engine& engine = kit.engine();
+    DataContainer& dc = kit.record();
     TilesMaster* tm = nullptr;
 
-    explicit BuiltWorld(const WorldContent& content) {
-        DataContainer::instance = &dc;
-        tm = &WorldBuilder(engine, content).build();
-        engine.step(1.0 / 60.0);  // pieces link their lanes, hide, and the start city shows
-    }
-    ~BuiltWorld() { DataContainer::instance = nullptr; }
+    explicit BuiltWorld(const WorldContent& content) : tm(&kit.buildWorld(content)) {}
 
     City& city(int i) { return *tm->citiesPool[i]; }
     Road& road(int i) { return tm->roads[i]; }

@@ -255,8 +255,7 @@ void MissionMaster::WinMission() {
 
 hw::Routine MissionMaster::ShowMissionPoints() {
     co_await hw::WaitSeconds(DeliveredPointsDelay);
-    if (TilesMaster* tm = TilesMaster::instance.get(); tm && tm->activeCity)
-        tm->activeCity->CheckMissionPoints();
+    pointsBack();
 }
 
 void MissionMaster::CancelMission() {
@@ -267,8 +266,16 @@ void MissionMaster::CancelMission() {
     RemoveTrailer();
     inMission = false;
     UpdateArrowRotation();
-    if (TilesMaster* tm = TilesMaster::instance.get(); tm && tm->activeCity)
-        tm->activeCity->CheckMissionPoints();
+    pointsBack();
+}
+
+void MissionMaster::pointsBack() {
+    TilesMaster* tm = TilesMaster::instance.get();
+    City* city = tm ? tm->activeCity.get() : nullptr;
+    if (!city) return;
+    city->CheckMissionPoints();
+    for (auto& point : city->missionPoints)
+        if (point) point->AskOnceLeft();
 }
 
 void MissionMaster::UpdateArrowRotation() {

@@ -93,6 +93,9 @@ class MissionMaster : public hw::Behaviour, public ISingleton, public JobService
     void listen();
     bool listening_ = false;
 
+    // A job ended: the points of the truck's city come back, and one the truck stands
+    // in asks again only once the truck has left it.
+    void pointsBack();
     void RandomizeMissionsAt(int city, int point);
 };
 

@@ -397,6 +397,17 @@ TEST_F(MissionFlowTest, DeliveringPaysTheRewardAndThePointComesBackFiveSecondsLa
     EXPECT_TRUE(shown(delivery + "/GetJobText"));
     EXPECT_EQ(dc().userCash, 1900) << "paid once";
     EXPECT_FALSE(arrowShown());
+
+    // The point came back around the truck: it asks once the truck has left it.
+    engine->stepFrames(60);
+    EXPECT_FALSE(shown("HUD/SelectMissionScreen"));
+    EXPECT_EQ(timeScale(), 1.f);
+    go("GENEVA/SpawnPoint", 5);
+    go(delivery + "/GetJobText", 5);
+    EXPECT_TRUE(shown("HUD/SelectMissionScreen"));
+    for (const Mission& m : dc().missions)
+        EXPECT_EQ(m.startPoint(), object(delivery).getComponent<MissionPoint>())
+            << "new offers at the delivery point";
 }
 
 // A tenth of the reward, halves to the even neighbour, announced by the dialog.
@@ -452,6 +463,30 @@ TEST_F(MissionFlowTest, WithoutAJobThePanelSaysNoMissionAndNoArrowShows) {
     EXPECT_FALSE(arrowShown());
     go(tileName(0, 0) + "/Lanes/Fwd5");
     EXPECT_FALSE(arrowShown());
+}
+
+// Cancelling on the pick-up point brings the city's points back around the truck: the
+// point asks again, with the same offers, only once the truck has left it.
+TEST_F(MissionFlowTest, AfterACancelThePointAsksAgainOnlyOnceTheTruckHasLeftIt) {
+    takeJob("LYON", 0);
+    auto offered = offers();
+    offered[0]["active"] = false;
+    engine->stepFrames(1);
+    ASSERT_TRUE(click("HUD/DestinationPanel"));
+    ASSERT_TRUE(click("HUD/CurrentMissionScreen/Cancel"));
+    ASSERT_TRUE(click("HUD/CurrentMissionScreen/CancelDialog/Box/Yes"));
+    engine->stepFrames(30);
+    EXPECT_FALSE(mm().inMission);
+    EXPECT_TRUE(shown("LYON/Props/MissionPoint0"));
+    EXPECT_FALSE(shown("HUD/SelectMissionScreen")) << "the truck still stands on the point";
+    EXPECT_EQ(timeScale(), 1.f);
+
+    go("LYON/SpawnPoint", 5);
+    EXPECT_FALSE(shown("HUD/SelectMissionScreen"));
+    go("LYON/Props/MissionPoint0/GetJobText", 5);
+    EXPECT_TRUE(shown("HUD/SelectMissionScreen")) << "driven into again, it asks";
+    EXPECT_EQ(timeScale(), 0.f);
+    EXPECT_EQ(offers(), offered);
 }
 
 // A slot still marked active from an earlier drive that was never saved is no

@@ -1,7 +1,9 @@
 #include "game/jobs/MissionMaster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -54,6 +56,22 @@ float Metres(const hw::Handle<Connector>& a, const hw::Vec3& b) {
     return a ? glm::distance(a->transform().position(), b) : 0.f;
 }
 
+bool Joins(const Road& road, const City& a, const City& b) {
+    return (road.startCity() == &a && road.finishCity() == &b) ||
+           (road.startCity() == &b && road.finishCity() == &a);
+}
+
+// The neighbours of `start` that a road joins it to, in the order of its neighbors: a
+// job goes by road, and a neighbour no road reaches would be a job of no distance.
+std::vector<City*> Destinations(const TilesMaster& tm, const City& start) {
+    std::vector<City*> out;
+    for (const auto& n : start.neighbors)
+        if (n && std::any_of(tm.roads.begin(), tm.roads.end(),
+                             [&](const Road& road) { return Joins(road, start, *n); }))
+            out.push_back(n.get());
+    return out;
+}
+
 }  // namespace
 
 void MissionMaster::singleton() {
@@ -98,7 +116,18 @@ JobGuide MissionMaster::guide() const {
     return JobGuide(TilesMaster::instance.get(), runningJob(), Truck(engine()));
 }
 
+bool MissionMaster::CanOffer(const MissionPoint& mp) {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    return tm && mp.city && !Destinations(*tm, *mp.city).empty();
+}
+
 void MissionMaster::ShowMissionScreen(bool rand) {
+    if (!inMission && currentMission && !CanOffer(*currentMission)) {
+        if (rand) RandomizeMissions(*currentMission);  // the slots hold no job
+        hw::Log::Info("MissionMaster: no road leads from " + currentMission->gameObject().path() +
+                      " to a neighbouring city: no jobs here");
+        return;
+    }
     if (DriveServices* drive = DriveServices::Of(engine())) drive->PauseManager();
     if (inMission) {
         UpdateMissionsInfo();
@@ -137,24 +166,32 @@ void MissionMaster::RandomizeMissions(MissionPoint& mp) {
         return;
     }
     hw::Random& random = engine().random();
-    const size_t n = start->neighbors.size();
+    const std::vector<City*> destinations = Destinations(*tm, *start);
+    const size_t n = destinations.size();
     const size_t m = dc->missions.size();
     int capacity = 0;
     if (dc->lastTruck >= 0 && dc->lastTruck < static_cast<int>(dc->trucksData.size()))
         capacity = dc->trucksData[static_cast<size_t>(dc->lastTruck)].upgData.capacity;
     for (size_t i = 0; i < m; ++i) {
         Mission& job = dc->missions[i];
+        if (n == 0) {
+            // No job: a destination that names no city.
+            job._startCity = Mission::FindCity(start);
+            job.setStartPoint(&mp);
+            job._finishCity = job._finishPoint = -1;
+            job.distance = 0.f;
+            job.reward = 0;
+            job.active = false;
+            continue;
+        }
         job.RandomizeCargoType();
         job._startCity = Mission::FindCity(start);
         job.setStartPoint(&mp);
-        City* finish = nullptr;
-        if (n == m)
-            finish = start->neighbors[i].get();
-        else if (n > 0)
-            finish =
-                start->neighbors[static_cast<size_t>(random.range(0, static_cast<int>(n)))].get();
+        City* finish =
+            n == m ? destinations[i]
+                   : destinations[static_cast<size_t>(random.range(0, static_cast<int>(n)))];
         job._finishCity = Mission::FindCity(finish);
-        const int points = finish ? static_cast<int>(finish->missionPoints.size()) : 0;
+        const int points = static_cast<int>(finish->missionPoints.size());
         MissionPoint* delivery =
             points > 0 ? finish->missionPoints[static_cast<size_t>(random.range(0, points))].get()
                        : nullptr;

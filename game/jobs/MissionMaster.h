@@ -62,6 +62,8 @@ class MissionMaster : public hw::Behaviour, public ISingleton, public JobService
     void UpdateArrowRotation();
     void UpdateMissionsInfo();
     hw::Routine ShowMissionPoints();
+    // Fills the job slots with jobs from `mp` to the neighbours a road joins its city
+    // to; with no such neighbour the slots hold no job.
     void RandomizeMissions(MissionPoint& mp);
     // The road distance left to the running job's delivery point, in kilometres, along
     // the way the arrow shows.
@@ -96,6 +98,8 @@ class MissionMaster : public hw::Behaviour, public ISingleton, public JobService
     // A job ended: the points of the truck's city come back, and one the truck stands
     // in asks again only once the truck has left it.
     void pointsBack();
+    // Whether a job can be offered at `mp`: a road joins its city to a neighbour.
+    static bool CanOffer(const MissionPoint& mp);
     void RandomizeMissionsAt(int city, int point);
 };
 

@@ -182,5 +182,39 @@ TEST_F(MissionGeneration, PlacesResolveByIndexAndUnknownOnesAreNone) {
     EXPECT_EQ(job.finishPoint(), nullptr);
 }
 
+// A city that no road leads out of (edited content may hold one) offers no jobs, rather
+// than jobs of no distance: its points ask nothing and the drive goes on; a city with
+// roads offers its jobs as before.
+TEST(MissionOffers, ACityWithNoRoadOffersNoJobs) {
+    WorldContent content = testing::FixtureContent();
+    content.cities.push_back(
+        testing::CityAt(DataContainer::Location::DIJON, "C", {3000.f, 0.f, 3000.f}, {}));
+    testing::BuiltWorld world(content);
+    auto& mm = world.engine.createObject("MissionMaster").addComponent<MissionMaster>();
+    hw::GameObject& screen = world.engine.createObject("SelectMissionScreen");
+    screen.setActive(false);
+    mm.selectMissionScreen = &screen;
+    world.engine.step(1.0 / 60.0);
+    City& lonely = world.city(2);
+    ASSERT_TRUE(lonely.neighbors.empty());
+
+    mm.currentMission = lonely.missionPoints[0];
+    mm.ShowMissionScreen(true);
+    EXPECT_FALSE(screen.activeSelf()) << "no offer screen";
+    for (const Mission& job : world.dc.missions) {
+        EXPECT_EQ(job.finishCity(), nullptr) << "no job of " << job.distance << " KM";
+        EXPECT_FALSE(mm.StartMission(0));
+    }
+    EXPECT_FALSE(mm.inMission);
+
+    mm.currentMission = world.city(0).missionPoints[0];
+    mm.ShowMissionScreen(true);
+    EXPECT_TRUE(screen.activeSelf());
+    for (const Mission& job : world.dc.missions) {
+        EXPECT_NE(job.finishCity(), nullptr);
+        EXPECT_GT(job.distance, 0.1f);
+    }
+}
+
 }  // namespace
 }  // namespace haulway

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/MeshData.h"
 #include "engine/scene/MeshRenderer.h"
+#include "game/jobs/ArrowLean.h"
 #include "game/jobs/HoverOverTruck.h"
 #include "game/jobs/MissionMaster.h"
 #include "game/jobs/TargetArrow.h"
@@ -54,11 +55,6 @@ std::shared_ptr<const hw::MeshData> ArrowMesh() {
     return mesh;
 }
 
-// The follow camera sees the arrow from behind and a little above: lying flat it
-// would show only its edge, so the shape leans back toward the camera. The
-// arrow's own object keeps a pure heading.
-constexpr float ArrowLean = -35.f;  // degrees about the arrow's x axis: tip up
-
 }  // namespace
 
 MissionMaster& BuildMissions(hw::Engine& engine) {
@@ -66,9 +62,10 @@ MissionMaster& BuildMissions(hw::Engine& engine) {
     hw::GameObject& arrow = engine.createObject("TargetArrow");
     arrow.addComponent<HoverOverTruck>().height = 6.5f;
     hw::GameObject& shape = engine.createObject("Shape", &arrow.transform());
-    shape.transform().setLocalRotation(hw::math::Euler(ArrowLean, 0.f, 0.f));
     shape.addComponent<hw::MeshRenderer>(ArrowMesh()).emission = 0.7f;
     mm.targetArrow = &arrow.addComponent<TargetArrow>();
+    // After the arrow turns to its heading each frame.
+    shape.addComponent<ArrowLean>();
     arrow.setActive(false);
     return mm;
 }

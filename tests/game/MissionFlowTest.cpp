@@ -342,6 +342,34 @@ TEST_F(MissionFlowTest, TheArrowAndThePanelShowTheOneShortestWay) {
     EXPECT_EQ(text("HUD/DestinationPanel/Distance"), JobTexts::Distance(mm().DistanceCounter()));
 }
 
+// The camera looks at the arrow from behind the truck and about its height: the arrow
+// leans its face toward the camera, the end away from the camera raised, so that one
+// pointing back at the truck reads as back and one pointing ahead as ahead.
+TEST_F(MissionFlowTest, TheArrowReadsTheWayItPointsFromTheCamera) {
+    auto farEndRaised = [&] {
+        const hw::Transform& shape = object("TargetArrow/Shape").transform();
+        const hw::Vec3 camera = engine->findWithTag("MainCamera")->transform().position();
+        const hw::Vec3 tip = shape.transformPoint({0.f, 0.f, 2.9f});
+        const hw::Vec3 tail = shape.transformPoint({0.f, 0.f, -2.4f});
+        const bool tipFar = glm::distance(tip, camera) > glm::distance(tail, camera);
+        return tipFar ? tip.y > tail.y + 0.5f : tail.y > tip.y + 0.5f;
+    };
+    auto pointsAtCamera = [&] {
+        const hw::Vec3 camera = engine->findWithTag("MainCamera")->transform().position();
+        const hw::Transform& arrow = mm().targetArrow->transform();
+        return glm::dot(arrow.forward(), camera - arrow.position()) > 0.f;
+    };
+    takeJob("LYON", 1);
+    go("LYON/SpawnPoint", 20);
+    ASSERT_EQ(arrowTarget(), &object(tileName(2, 0) + "/Rear")) << "the south exit";
+    ASSERT_TRUE(pointsAtCamera()) << "the truck stands facing north";
+    EXPECT_TRUE(farEndRaised()) << "pointing back";
+    go(tileName(2, 0) + "/Lanes/Fwd5", 20);
+    ASSERT_FALSE(pointsAtCamera());
+    EXPECT_TRUE(farEndRaised()) << "pointing ahead";
+    EXPECT_EQ(mm().targetArrow->transform().eulerAngles().x, 0.f) << "the arrow keeps a heading";
+}
+
 TEST_F(MissionFlowTest, DuringAJobOnlyTheDeliveryPointShowsWithoutItsLabel) {
     auto pointsShown = [&](const char* city) {
         std::vector<bool> out;

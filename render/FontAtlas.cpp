@@ -23,7 +23,7 @@ std::vector<unsigned char> readFile(const char* path) {
 
 }  // namespace
 
-FontAtlas::FontAtlas() : atlas_(std::make_unique<ImFontAtlas>()) {
+FontAtlas::FontAtlas(Upload upload) : atlas_(std::make_unique<ImFontAtlas>()) {
     // Latin-1 covers the game's labels (prices, city names with accents).
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2022, 0x2022, 0};
     for (int style = 0; style < 2; ++style) {
@@ -56,6 +56,7 @@ FontAtlas::FontAtlas() : atlas_(std::make_unique<ImFontAtlas>()) {
         Log::Error("The font atlas cannot be built; text will not be drawn");
         return;
     }
+    if (upload == Upload::None) return;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -18,7 +18,11 @@ class FontAtlas {
     enum class Style { Regular, Bold };
     static constexpr std::array<float, 3> BakedSizes{20.f, 40.f, 80.f};
 
-    FontAtlas();
+    // Where the baked glyphs go: to a GL texture for drawing, or nowhere when the
+    // atlas only measures text (a test without a window).
+    enum class Upload { Texture, None };
+
+    explicit FontAtlas(Upload upload = Upload::Texture);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;

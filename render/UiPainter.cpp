@@ -241,18 +241,16 @@ void UiPainter::image(ImDrawList& list, const Image& img) const {
         picture(list, look, r, c);
         list.PopClipRect();
     }
-    const RectTransform* rt = img.rectTransform();
-    rotate(list, first, r.min + (rt ? rt->pivot : Vec2(0.5f)) * r.size, img.rotationDegrees());
+    rotate(list, first, img.screenPivot(), img.rotationDegrees());
 }
 
-void UiPainter::text(ImDrawList& list, const Text& t) const {
-    if (t.text.empty()) return;
+UiPainter::TextLayout UiPainter::layout(const Text& t) const {
+    TextLayout out;
     const UiRect r = t.screenRect();
-    const Vec4 c = t.drawColor();
     const RectTransform* rt = t.rectTransform();
     const Canvas* canvas = rt ? rt->canvas() : nullptr;
     float size = t.fontSize * (canvas ? canvas->scaleFactor() : 1.f);
-    if (!(size >= 1.f) || size > 2000.f || c.w <= 0.f) return;
+    if (t.text.empty() || !(size >= 1.f) || size > 2000.f) return out;
     ImFont* font = fonts_.font(FontAtlas::Style::Bold, size);
     // A word wider than its box is drawn smaller rather than broken in two, down to
     // half its size, leaving a little room at both ends.
@@ -261,18 +259,40 @@ void UiPainter::text(ImDrawList& list, const Text& t) const {
         size = std::max(size * room / widest, size * 0.5f);
         font = fonts_.font(FontAtlas::Style::Bold, size);
     }
-    const auto lines = wrap(*font, size, t.text, r.size.x);
+    out.size = size;
+    out.lines = wrap(*font, size, t.text, r.size.x);
+    const Vec2 align = t.alignmentFractions();
+    const float height = size * static_cast<float>(out.lines.size());
+    float left = r.max().x, right = r.min.x;
+    for (const auto& [begin, end] : out.lines) {
+        const float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, begin, end).x;
+        out.widths.push_back(w);
+        left = std::min(left, r.min.x + (r.size.x - w) * align.x);
+        right = std::max(right, r.min.x + (r.size.x - w) * align.x + w);
+    }
+    out.ink = UiRect{Vec2(left, r.min.y + (r.size.y - height) * align.y),
+                     Vec2(std::max(right - left, 0.f), height)};
+    return out;
+}
+
+void UiPainter::text(ImDrawList& list, const Text& t) const {
+    const Vec4 c = t.drawColor();
+    if (c.w <= 0.f) return;
+    const TextLayout l = layout(t);
+    if (l.lines.empty()) return;
+    const UiRect r = t.screenRect();
+    ImFont* font = fonts_.font(FontAtlas::Style::Bold, l.size);
     const Vec2 align = t.alignmentFractions();
     const ImU32 colour = toU32(c);
     const int first = list.VtxBuffer.Size;
-    float y = r.min.y + (r.size.y - size * static_cast<float>(lines.size())) * align.y;
-    for (const auto& [begin, end] : lines) {
-        const float w = font->CalcTextSizeA(size, FLT_MAX, 0.f, begin, end).x;
-        const float x = r.min.x + (r.size.x - w) * align.x;
-        list.AddText(font, size, ImVec2(std::round(x), std::round(y)), colour, begin, end);
-        y += size;
+    float y = l.ink.min.y;
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const auto [begin, end] = l.lines[i];
+        const float x = r.min.x + (r.size.x - l.widths[i]) * align.x;
+        list.AddText(font, l.size, ImVec2(std::round(x), std::round(y)), colour, begin, end);
+        y += l.size;
     }
-    rotate(list, first, r.min + (rt ? rt->pivot : Vec2(0.5f)) * r.size, t.rotationDegrees());
+    rotate(list, first, t.screenPivot(), t.rotationDegrees());
 }
 
 }  // namespace hw::render

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/UiRect.h"
@@ -29,6 +31,17 @@ class UiPainter {
     static Look LookOf(std::string_view picture, bool onButton);
 
     explicit UiPainter(const FontAtlas& fonts) : fonts_(fonts) {}
+
+    // Where a text's letters land, in screen pixels: the size drawn (a word wider than
+    // its box is drawn smaller, down to half), the lines it is wrapped into, and the
+    // box the lines fill, before any turn.
+    struct TextLayout {
+        float size = 0.f;
+        std::vector<std::pair<const char*, const char*>> lines;
+        std::vector<float> widths;  // of each line
+        UiRect ink;
+    };
+    TextLayout layout(const Text& text) const;
 
     void paint(ImDrawList& list, const Graphic& graphic) const;
     void paint(ImDrawList& list, const DebugOverlay& overlay) const;

@@ -24,4 +24,11 @@ float Graphic::rotationDegrees() const {
     return transform().localEulerAngles().z;
 }
 
+Vec2 Graphic::screenPivot() const {
+    const UiRect r = screenRect();
+    const RectTransform* rt = rectTransform();
+    const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+    return {r.min.x + pivot.x * r.size.x, r.min.y + (1.f - pivot.y) * r.size.y};
+}
+
 }  // namespace hw

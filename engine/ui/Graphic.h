@@ -24,6 +24,9 @@ class Graphic : public Component {
     Vec4 drawColor() const;
     // Turn about the rectangle's pivot, degrees clockwise on screen (the object's local z angle).
     float rotationDegrees() const;
+    // The point it turns about, in screen pixels: the pivot's fractions are measured
+    // from the rectangle's bottom-left corner, as its anchors are.
+    Vec2 screenPivot() const;
 };
 
 }  // namespace hw

@@ -42,7 +42,10 @@ void GarageMaster::ShowTruck() {
     DataContainer* d = data();
     if (!d) return;
     const TruckData& t = d->trucksData[static_cast<size_t>(selectedTruck)];
-    if (goButton) goButton->gameObject().setActive(t.isUnlocked);
+    // Browsing leaves the truck to drive as it is; DRIVE THIS (or buying one) changes it.
+    const bool driven = t.isUnlocked && selectedTruck == d->lastTruck;
+    if (goButton) goButton->gameObject().setActive(t.isUnlocked && !driven);
+    if (drivenMark) drivenMark->setActive(driven);
     if (buyButton) {
         buyButton->gameObject().setActive(!t.isUnlocked);
         if (!t.isUnlocked) {
@@ -70,8 +73,6 @@ void GarageMaster::ShowTruck() {
     bar(healthBar, &TruckData::health);
     bar(speedBar, &TruckData::speed);
     bar(accelBar, &TruckData::accel);
-    // During a drive the truck driven changes only by choosing one.
-    if (t.isUnlocked && !duringDrive) d->lastTruck = selectedTruck;
 }
 
 void GarageMaster::ChangeTruck(int incr) {
@@ -92,12 +93,15 @@ void GarageMaster::BuyTruck() {
     TruckData& t = d->trucksData[static_cast<size_t>(selectedTruck)];
     if (!Wallet(d).pay(t.price)) return;
     t.isUnlocked = true;
+    // A truck bought in the menu is the one to drive; during a drive it waits for DRIVE THIS.
+    if (!duringDrive) d->lastTruck = selectedTruck;
     ShowTruck();
 }
 
 void GarageMaster::ChooseTruck() {
     if (!dc) return;
     dc->lastTruck = selectedTruck;
+    ShowTruck();
     dc->saveContainer();
     if (InterstitialAdManager* ads = InterstitialAdManager::Instance()) ads->ShowAd();
 }
@@ -105,6 +109,7 @@ void GarageMaster::ChooseTruck() {
 void GarageMaster::SelectTruckIngame() {
     if (!dc) return;
     dc->lastTruck = selectedTruck;
+    ShowTruck();
     if (GameMaster* gm = GameMaster::instance.get()) {
         gm->ChangeTruck();
         gm->PauseManager();
@@ -121,6 +126,7 @@ const hw::ExposedType& GarageMaster::Exposed() {
     static const auto table = hw::Exposure<GarageMaster>("GarageMaster")
                                   .field("goButton", &GarageMaster::goButton)
                                   .field("buyButton", &GarageMaster::buyButton)
+                                  .field("drivenMark", &GarageMaster::drivenMark)
                                   .field("truckImage", &GarageMaster::truckImage)
                                   .field("healthText", &GarageMaster::healthText)
                                   .field("speedText", &GarageMaster::speedText)

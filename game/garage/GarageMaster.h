@@ -35,7 +35,9 @@ class GarageMaster : public hw::Behaviour, public ISingleton {
     hw::Handle<hw::Image> healthBar;
     hw::Handle<hw::Image> speedBar;
     hw::Handle<hw::Image> accelBar;
-    // The garage of the pause screen: browsing leaves the driven truck as it is.
+    // Shown in place of the choose button while the shown truck is the one driven.
+    hw::Handle<hw::GameObject> drivenMark;
+    // The garage of the pause screen: buying leaves the driven truck as it is.
     bool duringDrive = false;
 
     void ShowTruck();

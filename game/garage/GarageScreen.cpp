@@ -56,7 +56,7 @@ void Cash(hw::GameObject& screen) {
 // A specification: its text and, below it, a bar filled by its share of the best truck's.
 hw::Image& Spec(hw::GameObject& screen, const std::string& name, float y, hw::Text*& text) {
     text = &UiBuilder::CreateLabel(screen, name + "Text", {0.5f, 0.5f}, {430.f, y}, {640.f, 60.f},
-                                   "", 40.f);
+                                   "", 44.f);
     UiBuilder::CreateImage(screen, name + "Back", {0.5f, 0.5f}, {430.f, y - 55.f}, {600.f, 30.f},
                            {0.f, 0.f, 0.f, 0.6f});
     hw::Image& bar = UiBuilder::CreateImage(screen, name + "Bar", {0.5f, 0.5f}, {430.f, y - 55.f},
@@ -86,19 +86,21 @@ hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
     const char* effects[] = {"+5% TANK PER LEVEL", "+5% TORQUE PER LEVEL",
                              "+500 PER JOB PER LEVEL"};
     for (int i = 0; i < 3; ++i) {
-        const float y = 200.f - 190.f * static_cast<float>(i);
+        const float y = 173.f - 160.f * static_cast<float>(i);
         hw::GameObject& row = UiBuilder::CreateElement(panel, std::string("Row ") + names[i],
-                                                       {0.5f, 0.5f}, {0.f, y}, {1500.f, 160.f});
+                                                       {0.5f, 0.5f}, {0.f, y}, {1500.f, 150.f});
         row.addComponent<hw::Image>("", Vec4(1.f, 1.f, 1.f, 0.06f)).raycastTarget = false;
         UiBuilder::CreateLabel(row, "Name", {0.f, 0.5f}, {30.f, 20.f}, {480.f, 70.f}, names[i],
-                               48.f);
-        UiBuilder::CreateLabel(row, "Effect", {0.f, 0.5f}, {30.f, -40.f}, {480.f, 50.f}, effects[i],
-                               28.f);
+                               48.f)
+            .alignment = hw::TextAlignment::MiddleLeft;
+        UiBuilder::CreateLabel(row, "Effect", {0.f, 0.5f}, {30.f, -40.f}, {660.f, 50.f}, effects[i],
+                               42.f)
+            .alignment = hw::TextAlignment::MiddleLeft;
         UpgradesMaster::Upgrade r;
         r.type = static_cast<UpgradesMaster::Upgrade::UpgTypes>(i);
-        r.levelText = &UiBuilder::CreateLabel(row, "Level", {0.5f, 0.5f}, {-80.f, 0.f},
-                                              {320.f, 80.f}, "LEVEL 1", 44.f);
-        r.priceText = &Amount(row, "Price", {0.5f, 0.5f}, {130.f, 0.f}, {260.f, 80.f}, 44.f);
+        r.levelText = &UiBuilder::CreateLabel(row, "Level", {0.5f, 0.5f}, {90.f, 0.f},
+                                              {260.f, 80.f}, "LEVEL 1", 44.f);
+        r.priceText = &Amount(row, "Price", {0.5f, 0.5f}, {270.f, 0.f}, {150.f, 80.f}, 44.f);
         r.buyButton = &Button(
             row, "Buy", {1.f, 0.5f}, {-30.f, 0.f}, {300.f, 120.f}, "UPGRADE",
             [master, i] {
@@ -108,12 +110,12 @@ hw::GameObject& BuildUpgradePanel(hw::GameObject& garage) {
         r.buyButton->gameObject().addComponent<PriceTag>();
         um.upgrades.push_back(r);
     }
-    hw::Text& note = UiBuilder::CreateLabel(panel, "Locked", {0.5f, 0.f}, {0.f, 260.f},
-                                            {1500.f, 70.f}, "BUY THIS TRUCK TO UPGRADE IT", 44.f);
+    hw::Text& note = UiBuilder::CreateLabel(panel, "Locked", {0.5f, 0.f}, {0.f, 205.f},
+                                            {1500.f, 55.f}, "BUY THIS TRUCK TO UPGRADE IT", 44.f);
     note.color = {1.f, 0.45f, 0.35f, 1.f};
     um.lockedNote = &note.gameObject();
-    um.truckName = &UiBuilder::CreateLabel(panel, "TruckName", {0.5f, 1.f}, {0.f, -150.f},
-                                           {1200.f, 70.f}, "", 48.f);
+    um.truckName = &UiBuilder::CreateLabel(panel, "TruckName", {0.5f, 1.f}, {0.f, -165.f},
+                                           {1200.f, 60.f}, "", 48.f);
     hw::Handle<hw::GameObject> self(&panel);
     Button(panel, "Close", {0.5f, 0.f}, {0.f, 80.f}, {400.f, 120.f}, "CLOSE", [self] {
         if (self) self->setActive(false);
@@ -136,15 +138,16 @@ hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
     Cash(screen);
 
     // The truck: its name over its picture, the arrows either side.
-    gm.nameText = &UiBuilder::CreateLabel(screen, "Name", {0.5f, 0.5f}, {-380.f, 270.f},
-                                          {800.f, 90.f}, "", 64.f);
-    gm.truckImage = &UiBuilder::CreateImage(screen, "TruckImage", {0.5f, 0.5f}, {-380.f, 20.f},
-                                            {720.f, 380.f}, {1.f, 1.f, 1.f, 1.f});
+    // The truck column fits the 1610 units of width of the squarest screens.
+    gm.nameText = &UiBuilder::CreateLabel(screen, "Name", {0.5f, 0.5f}, {-360.f, 270.f},
+                                          {700.f, 90.f}, "", 64.f);
+    gm.truckImage = &UiBuilder::CreateImage(screen, "TruckImage", {0.5f, 0.5f}, {-360.f, 40.f},
+                                            {560.f, 300.f}, {1.f, 1.f, 1.f, 1.f});
     gm.truckImage->raycastTarget = false;
-    Button(screen, "Previous", {0.5f, 0.5f}, {-850.f, 20.f}, {140.f, 200.f}, "<", [garage] {
+    Button(screen, "Previous", {0.5f, 0.5f}, {-720.f, 40.f}, {120.f, 200.f}, "<", [garage] {
         if (garage) garage->ChangeTruck(-1);
     });
-    Button(screen, "Next", {0.5f, 0.5f}, {90.f, 20.f}, {140.f, 200.f}, ">", [garage] {
+    Button(screen, "Next", {0.5f, 0.5f}, {0.f, 40.f}, {120.f, 200.f}, ">", [garage] {
         if (garage) garage->ChangeTruck(1);
     });
 
@@ -157,16 +160,22 @@ hw::GameObject& BuildGarageScreen(hw::GameObject& parent, GarageUse use) {
     gm.accelText = text;
 
     // Below the picture: buy (its caption is the price) or choose.
-    gm.buyButton = &Button(screen, "Buy", {0.5f, 0.f}, {-380.f, 190.f}, {520.f, 130.f}, "0",
+    gm.buyButton = &Button(screen, "Buy", {0.5f, 0.f}, {-360.f, 190.f}, {520.f, 130.f}, "0",
                            call(&GarageMaster::BuyTruck), Accent);
     gm.buyButton->gameObject().addComponent<PriceTag>();
     UiBuilder::CreateLabel(gm.buyButton->gameObject(), "BuyCaption", {0.5f, 1.f}, {0.f, 50.f},
-                           {520.f, 50.f}, "BUY FOR", 34.f);
+                           {520.f, 50.f}, "BUY FOR", 44.f);
     gm.goButton =
-        &Button(screen, "Choose", {0.5f, 0.f}, {-380.f, 190.f}, {520.f, 130.f}, "DRIVE THIS",
+        &Button(screen, "Choose", {0.5f, 0.f}, {-360.f, 190.f}, {520.f, 130.f}, "DRIVE THIS",
                 call(use == GarageUse::Menu ? &GarageMaster::ChooseTruck
                                             : &GarageMaster::SelectTruckIngame),
                 Accent);
+
+    // In DRIVE THIS's place while the truck shown is the one driven.
+    hw::Text& driven = UiBuilder::CreateLabel(screen, "Driven", {0.5f, 0.f}, {-360.f, 190.f},
+                                              {520.f, 130.f}, "DRIVING THIS", 52.f);
+    driven.color = Accent;
+    gm.drivenMark = &driven.gameObject();
 
     hw::GameObject& upgrades = BuildUpgradePanel(screen);
     hw::Handle<hw::GameObject> panel(&upgrades), self(&screen);

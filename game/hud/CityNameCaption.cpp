@@ -11,10 +11,10 @@ namespace haulway {
 void BuildCityNameCaption(hw::GameObject& hud) {
     using hw::UiBuilder;
     hw::GameObject& panel =
-        UiBuilder::CreateElement(hud, "CityName", {0.5f, 1.f}, {0.f, -300.f}, {640.f, 110.f});
+        UiBuilder::CreateElement(hud, "CityName", {0.5f, 1.f}, {0.f, -290.f}, {640.f, 100.f});
     panel.addComponent<hw::Image>("", hw::Vec4(0.05f, 0.07f, 0.1f, 0.6f)).raycastTarget = false;
     hw::Text& label =
-        UiBuilder::CreateLabel(panel, "Name", {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 100.f}, "", 72.f);
+        UiBuilder::CreateLabel(panel, "Name", {0.5f, 0.5f}, {0.f, 0.f}, {620.f, 90.f}, "", 72.f);
     label.raycastTarget = false;
     panel.setActive(false);
     auto& caption = hud.engine().createObject("CityCaption").addComponent<CityCaption>();

@@ -4,6 +4,7 @@
 
 #include "game/jobs/MissionMaster.h"
 #include "game/save/Mission.h"
+#include "game/save/Wallet.h"
 
 namespace haulway {
 
@@ -12,7 +13,7 @@ void CancelMissionPenalty::OnEnable() {
     const Mission* job = mm ? mm->runningJob() : nullptr;
     if (!penaltyText || !job) return;
     penaltyText->text = "IF YOU CANCEL YOUR JOB, PENALTY OF " +
-                        std::to_string(MissionMaster::Penalty(job->reward)) + " WILL BE APPLIED.";
+                        Wallet::Label(MissionMaster::Penalty(job->reward)) + " WILL BE APPLIED.";
 }
 
 const hw::ExposedType& CancelMissionPenalty::Exposed() {

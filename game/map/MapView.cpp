@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,12 @@ const hw::Vec4 RingColour{0.95f, 0.6f, 0.1f, 1.f};
 const hw::Vec4 MarkerColour{0.9f, 0.15f, 0.1f, 1.f};
 constexpr float RoadWidth = 10.f;
 constexpr float DotSize = 36.f;
+// A city's name stands under its dot, or over it where it would run into a name
+// already placed.
+constexpr float NameBelow = -54.f;
+constexpr float NameAbove = DotSize + 4.f;
+const hw::Vec2 NameSize{320.f, 50.f};
+constexpr float NameLetter = 32.f;  // the widest a capital of the name's size runs, on average
 
 hw::Vec3 MapPlace(const City* city) {
     return city && city->mapPoint ? city->mapPoint->transform().localPosition() : hw::Vec3(0.f);
@@ -71,10 +78,10 @@ void MapView::draw() {
         hw::Image& dot = UiBuilder::CreateImage(parent, name, centre, {0.f, 0.f},
                                                 {DotSize, DotSize}, CityColour, "circle");
         dot.raycastTarget = false;
-        UiBuilder::CreateLabel(dot.gameObject(), "Name", {0.5f, 0.f}, {0.f, -54.f}, {320.f, 50.f},
-                               name, 34.f)
-            .raycastTarget = false;
-        dots_.push_back({city, Rect(dot)});
+        hw::Text& label = UiBuilder::CreateLabel(dot.gameObject(), "Name", {0.5f, 0.f},
+                                                 {0.f, NameBelow}, NameSize, name, 42.f);
+        label.raycastTarget = false;
+        dots_.push_back({city, Rect(dot), Rect(label)});
     }
     hw::Image& mark = UiBuilder::CreateImage(parent, "Truck", centre, {0.f, 0.f}, {50.f, 50.f},
                                              {1.f, 1.f, 1.f, 1.f}, "circle");
@@ -83,7 +90,7 @@ void MapView::draw() {
                            MarkerColour, "circle")
         .raycastTarget = false;
     hw::Text& you = UiBuilder::CreateLabel(mark.gameObject(), "You", {0.5f, 1.f}, {0.f, 46.f},
-                                           {160.f, 44.f}, "YOU", 30.f);
+                                           {160.f, 48.f}, "YOU", 42.f);
     you.color = MarkerColour + hw::Vec4(0.1f, 0.3f, 0.3f, 0.f);
     you.raycastTarget = false;
     marker_ = Rect(mark);
@@ -115,8 +122,29 @@ void MapView::LateUpdate() {
     const hw::Vec2 span = glm::max(high_ - low_, hw::Vec2(1.f));
     scale_ =
         std::max(0.f, std::min((size.x - 2.f * Margin) / span.x, (size.y - 2.f * Margin) / span.y));
-    for (const Dot& d : dots_)
-        if (d.dot) d.dot->anchoredPosition = toArea(MapPlace(d.city.get()));
+    struct Placed {
+        hw::Vec2 at;  // bottom centre
+        float width;
+    };
+    std::vector<Placed> names;
+    for (const Dot& d : dots_) {
+        if (!d.dot) continue;
+        const hw::Vec2 at = toArea(MapPlace(d.city.get()));
+        d.dot->anchoredPosition = at;
+        if (!d.name || !d.city) continue;
+        const float width =
+            NameLetter * static_cast<float>(DataContainer::LocationName(d.city->location).size());
+        auto clear = [&](float y) {
+            for (const Placed& other : names)
+                if (std::abs(other.at.x - at.x) < 0.5f * (other.width + width) &&
+                    std::abs(other.at.y - (at.y + y)) < NameSize.y)
+                    return false;
+            return true;
+        };
+        const float y = clear(NameBelow) || !clear(NameAbove) ? NameBelow : NameAbove;
+        d.name->anchoredPosition.y = y;
+        names.push_back({{at.x, at.y + y}, width});
+    }
     for (const Line& l : lines_) {
         if (!l.line) continue;
         const hw::Vec2 a = toArea(MapPlace(l.from.get())), b = toArea(MapPlace(l.to.get()));

@@ -44,6 +44,7 @@ class MapView : public hw::Behaviour {
     struct Dot {
         hw::Handle<City> city;
         hw::Handle<hw::RectTransform> dot;
+        hw::Handle<hw::RectTransform> name;
     };
     struct Line {
         hw::Handle<City> from, to;

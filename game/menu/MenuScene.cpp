@@ -67,7 +67,7 @@ void BuildSaveNotice(hw::GameObject& root) {
     auto& notice = root.addComponent<SaveNotice>();
     notice.panel = &panel;
     notice.detail =
-        &UiBuilder::CreateLabel(box, "Detail", {0.5f, 0.5f}, {0.f, 20.f}, {1600.f, 70.f}, "", 40.f);
+        &UiBuilder::CreateLabel(box, "Detail", {0.5f, 0.5f}, {0.f, 20.f}, {1600.f, 70.f}, "", 44.f);
     hw::Handle<SaveNotice> h(&notice);
     UiBuilder::CreateButton(box, "Ok", {0.5f, 0.5f}, {0.f, -130.f}, {300.f, 110.f}, "OK", Accent)
         .onClick.addListener([h] {
@@ -81,17 +81,20 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
     root.setTag("Screen");
     root.addComponent<hw::Canvas>();
     root.addComponent<hw::Image>("", Vec4(0.08f, 0.1f, 0.14f, 1.f));
-    UiBuilder::CreateLabel(root, "Title", {0.5f, 1.f}, {0.f, -60.f}, {1400.f, 140.f}, "HAULWAY",
-                           110.f);
+    // Laid out from the top edge down, within the 966 units of height and 1610 of width
+    // that the widest phones and the squarest screens leave; the links sit in the
+    // bottom corners.
+    UiBuilder::CreateLabel(root, "Title", {0.5f, 1.f}, {0.f, -20.f}, {1000.f, 110.f}, "HAULWAY",
+                           100.f);
 
-    hw::Button& resume = UiBuilder::CreateButton(root, "Continue", {0.5f, 1.f}, {0.f, -230.f},
-                                                 {600.f, 130.f}, "CONTINUE", Accent);
+    hw::Button& resume = UiBuilder::CreateButton(root, "Continue", {0.5f, 1.f}, {0.f, -150.f},
+                                                 {560.f, 120.f}, "CONTINUE", Accent);
     Bind(resume, &LoadGameManager::LoadGame).loadGameButton = &resume;
 
-    UiBuilder::CreateLabel(root, "NewGame", {0.5f, 1.f}, {0.f, -370.f}, {1000.f, 70.f},
-                           "NEW GAME IN", 48.f);
+    UiBuilder::CreateLabel(root, "NewGame", {0.5f, 1.f}, {0.f, -285.f}, {1000.f, 50.f},
+                           "NEW GAME IN", 44.f);
     hw::GameObject& cities =
-        UiBuilder::CreateElement(root, "Cities", {0.5f, 1.f}, {0.f, -440.f}, {1700.f, 300.f});
+        UiBuilder::CreateElement(root, "Cities", {0.5f, 1.f}, {0.f, -345.f}, {1510.f, 235.f});
     hw::Handle<ConfirmDialog> newCareer(&BuildConfirmDialog(root));
     constexpr int PerRow = 5;
     int placed = 0;
@@ -103,9 +106,8 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
         }
         const float col = static_cast<float>(placed % PerRow),
                     row = static_cast<float>(placed / PerRow);
-        hw::Button& b = UiBuilder::CreateButton(cities, name, {0.f, 1.f},
-                                                {20.f + 336.f * col, -20.f - 140.f * row},
-                                                {310.f, 120.f}, name, Plain);
+        hw::Button& b = UiBuilder::CreateButton(
+            cities, name, {0.f, 1.f}, {305.f * col, -125.f * row}, {290.f, 110.f}, name, Plain);
         auto& choose = Bind(b, &ChooseLocation::LocationClick);
         choose.location = location;
         choose.newCareer = newCareer;
@@ -113,23 +115,23 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
     }
 
     // The promo button sits under the modes, so the label above them says when TILT cannot tilt.
-    hw::Text& controls = UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 0.f}, {0.f, 280.f},
-                                                {1400.f, 60.f}, "CONTROLS", 44.f);
-    BuildModeButtons(root, {0.5f, 0.f}, {0.f, 150.f}, {290.f, 120.f}, 320.f, &controls);
+    hw::Text& controls = UiBuilder::CreateLabel(root, "ControlsLabel", {0.5f, 1.f}, {0.f, -600.f},
+                                                {1400.f, 50.f}, "CONTROLS", 44.f);
+    BuildModeButtons(root, {0.5f, 1.f}, {0.f, -660.f}, {290.f, 110.f}, 320.f, &controls);
 
     const std::pair<const char*, const char*> links[] = {
         {"Website", "https://haulway.example/"}, {"Privacy", "https://haulway.example/privacy"}};
     for (int i = 0; i < 2; ++i) {
         hw::Button& b = UiBuilder::CreateButton(
             root, std::string("Link ") + links[i].first, {i == 0 ? 0.f : 1.f, 0.f},
-            {i == 0 ? 40.f : -40.f, 40.f}, {320.f, 90.f}, links[i].first, Plain);
+            {i == 0 ? 40.f : -40.f, 40.f}, {280.f, 90.f}, links[i].first, Plain);
         Bind(b, &OpenUrl::OpenLink).link = links[i].second;
     }
 
     BuildPromoButton(root);
 
     hw::Handle<hw::GameObject> garage(&BuildGarageScreen(root, GarageUse::Menu));
-    UiBuilder::CreateButton(root, "Garage", {0.f, 1.f}, {40.f, -230.f}, {420.f, 130.f}, "GARAGE",
+    UiBuilder::CreateButton(root, "Garage", {0.f, 1.f}, {40.f, -150.f}, {400.f, 120.f}, "GARAGE",
                             Accent)
         .onClick.addListener([garage] {
             if (garage) garage->setActive(true);
@@ -137,7 +139,7 @@ void BuildMenu(hw::GameObject& root, const std::vector<std::string>& cityNames) 
     // The input mode and the tilt settings, stored for the next drive.
     hw::Handle<hw::GameObject> settings(&BuildSettingsPanel(
         root, BuildTiltSettings(root.engine(), nullptr), SettingsLook, nullptr));
-    UiBuilder::CreateButton(root, "Settings", {1.f, 1.f}, {-40.f, -230.f}, {420.f, 130.f},
+    UiBuilder::CreateButton(root, "Settings", {1.f, 1.f}, {-40.f, -150.f}, {400.f, 120.f},
                             "SETTINGS", Accent)
         .onClick.addListener([settings] {
             if (settings) settings->setActive(true);

@@ -7,6 +7,7 @@
 #include "engine/driver/PlayerDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/base/ClockReasons.h"
@@ -27,6 +28,7 @@
 #include "game/widgets/Dialogs.h"
 #include "game/widgets/FlashBar.h"
 #include "game/widgets/HudLayout.h"
+#include "game/widgets/LoseMenuNote.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/ScreenKit.h"
 #include "game/widgets/ScreenNotice.h"
@@ -77,15 +79,16 @@ constexpr const char* RestartLoses =
     "A NEW CAREER BEGINS WITH $ 900 AND THE FIRST TRUCK. YOUR CASH, YOUR OTHER TRUCKS, "
     "EVERY UPGRADE AND THE SAVED DRIVE ARE LOST.";
 
-// A station's offer: a panel with the price and the button that pays it.
+// A station's offer: a panel with the price and the button that pays it, above the
+// dashboard and clear of the pedals and the popup.
 template <class F>
 hw::GameObject& Offer(hw::GameObject& hud, const std::string& name, const std::string& caption,
                       F pay) {
     hw::GameObject& o =
-        UiBuilder::CreateElement(hud, name, {0.5f, 0.f}, {0.f, 420.f}, {620.f, 150.f});
+        UiBuilder::CreateElement(hud, name, {0.5f, 0.f}, {0.f, 200.f}, {520.f, 150.f});
     o.setTag("Screen");
     o.addComponent<hw::Image>("", Panel);
-    Button(o, "Pay", {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 110.f}, caption, std::move(pay), Accent);
+    Button(o, "Pay", {0.5f, 0.5f}, {0.f, 0.f}, {480.f, 110.f}, caption, std::move(pay), Accent);
     o.setActive(false);
     return o;
 }
@@ -126,7 +129,7 @@ void BuildDashboard(hw::GameObject& hud, GameMaster& gm, DrivingHud& readouts) {
     readouts.speedText = &UiBuilder::CreateLabel(hud, "Speed", {0.5f, 0.f}, hud::SpeedAt,
                                                  hud::SpeedSize, "0", hud::SpeedFont);
     UiBuilder::CreateLabel(hud, "SpeedUnit", {0.5f, 0.f}, hud::SpeedUnitAt,
-                           {hud::SpeedSize.x, 40.f}, "KM/H", 44.f);
+                           {hud::SpeedSize.x, 48.f}, "KM/H", 44.f);
 }
 
 // The player at the touch controls: steering bottom left (the wheel or the pair of
@@ -138,8 +141,10 @@ hw::PlayerDriver& BuildPlayerControls(hw::GameObject& hud, GameMaster& gm) {
     driver.steeringWheelPicture = gm.steeringWheel;
     gm.playerDriver = &driver;
 
-    hw::Image& wheel = UiBuilder::CreateImage(hud, "SteeringWheel", {0.f, 0.f}, {60.f, 60.f},
+    hw::Image& wheel = UiBuilder::CreateImage(hud, "SteeringWheel", {0.f, 0.f}, {260.f, 260.f},
                                               {400.f, 400.f}, Plain, "steering_wheel");
+    // The wheel turns about its own centre, in place under the thumb.
+    wheel.rectTransform()->pivot = Vec2(0.5f);
     driver.steeringWheel = &wheel.gameObject().addComponent<hw::SteeringWheelControl>();
     hw::GameObject& arrows =
         UiBuilder::CreateElement(hud, "Arrows", {0.f, 0.f}, {60.f, 60.f}, {480.f, 220.f});
@@ -257,7 +262,9 @@ TopRow BuildTopRow(hw::GameObject& hud, hw::Handle<GameMaster> master, hw::Playe
     });
     // The horn sounds while its button, H or a gamepad shoulder is held; the driver
     // passes it to the truck, and the button's own behaviour sounds it.
-    hw::Button& horn = TopButton(hud, "HornButton", 2, "HORN", [] {});
+    hw::Button& horn = TopButton(hud, "HornButton", hud::HornFromRight, "HORN", [] {});
+    horn.gameObject().getComponent<hw::RectTransform>()->sizeDelta = hud::HornSize;
+    horn.gameObject().getComponentInChildren<hw::Text>()->fontSize = hud::HornFont;
     driver.hornButton = &horn.gameObject().addComponent<hw::PedalButton>();
     horn.gameObject().addComponent<hw::AudioSource>("horn");
     horn.gameObject().addComponent<HornButton>().hornBtn = &horn;
@@ -304,14 +311,14 @@ void BuildStationOffers(hw::GameObject& hud, GameMaster& gm, TruckConditionMaste
 // The popup: a message and an amount, standing at the centre, then sliding up.
 void BuildPopup(hw::GameObject& hud, GameMaster& gm) {
     hw::GameObject& pop =
-        UiBuilder::CreateElement(hud, "Popup", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 180.f});
+        UiBuilder::CreateElement(hud, "Popup", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 160.f});
     pop.setTag("Screen");
     pop.addComponent<hw::Image>("", Panel).raycastTarget = false;
     auto& popup = pop.addComponent<Popup>();
     popup.message =
-        &UiBuilder::CreateLabel(pop, "Message", {0.5f, 1.f}, {0.f, -20.f}, {720.f, 80.f}, "", 56.f);
+        &UiBuilder::CreateLabel(pop, "Message", {0.5f, 1.f}, {0.f, -12.f}, {720.f, 70.f}, "", 56.f);
     popup.money =
-        &UiBuilder::CreateLabel(pop, "Money", {0.5f, 0.f}, {0.f, 20.f}, {720.f, 60.f}, "", 48.f);
+        &UiBuilder::CreateLabel(pop, "Money", {0.5f, 0.f}, {0.f, 12.f}, {720.f, 56.f}, "", 48.f);
     pop.setActive(false);
     gm.popUp = &popup;
 }
@@ -335,13 +342,12 @@ void BuildLoseScreen(hw::GameObject& hud, GameMaster& gm, hw::Handle<GameMaster>
                                               {1400.f, 110.f}, "", 84.f);
     reason.color = {1.f, 0.45f, 0.35f, 1.f};
     gm.loseReason = &reason;
-    UiBuilder::CreateLabel(lose, "RestartNote", {0.5f, 0.5f}, {-280.f, -150.f}, {560.f, 180.f},
+    UiBuilder::CreateLabel(lose, "RestartNote", {0.5f, 0.5f}, {-280.f, -175.f}, {540.f, 220.f},
                            "A NEW CAREER: $ 900 AND THE FIRST TRUCK. TRUCKS AND UPGRADES ARE LOST.",
-                           34.f);
-    UiBuilder::CreateLabel(
-        lose, "MenuNote", {0.5f, 0.5f}, {280.f, -150.f}, {560.f, 180.f},
-        "KEEPS YOUR TRUCKS AND UPGRADES; WITH CASH BELOW ZERO A NEW GAME STARTS A NEW CAREER.",
-        34.f);
+                           42.f);
+    hw::Text& menuNote = UiBuilder::CreateLabel(lose, "MenuNote", {0.5f, 0.5f}, {280.f, -175.f},
+                                                {540.f, 220.f}, "", 42.f);
+    menuNote.gameObject().addComponent<LoseMenuNote>().note = &menuNote;
     Button(lose, "Restart", {0.5f, 0.5f}, {-280.f, 0.f}, {500.f, 130.f}, "RESTART", askRestart,
            Accent);
     Button(lose, "Menu", {0.5f, 0.5f}, {280.f, 0.f}, {500.f, 130.f}, "MAIN MENU",

@@ -54,8 +54,8 @@ void BuildOfferScreen(hw::GameObject& hud, MissionMaster& mm) {
     const char* headers[] = {"DESTINATION", "CARGO", "DISTANCE", "REWARD"};
     const float columns[] = {DestinationX, CargoX, DistanceX, RewardX};
     for (int c = 0; c < 4; ++c)
-        Label(screen, std::string("Header") + std::to_string(c), {columns[c], 300.f}, {360.f, 50.f},
-              headers[c], 34.f, Caption);
+        Label(screen, std::string("Header") + std::to_string(c), {columns[c], 280.f}, {360.f, 50.f},
+              headers[c], 42.f, Caption);
     const DataContainer* data = DataContainer::Of(mm.engine());
     const size_t slots = data ? data->missions.size() : 3;
     for (size_t i = 0; i < slots; ++i) {
@@ -94,7 +94,7 @@ hw::GameObject& BuildCancelDialog(hw::GameObject& jobScreen, MissionMaster& mm) 
     box.addComponent<hw::Image>("", Vec4(0.12f, 0.14f, 0.18f, 1.f));
     Label(box, "Title", {0.f, 150.f}, {1200.f, 90.f}, "CANCEL THE JOB?", 64.f);
     auto& penalty = dialog.addComponent<CancelMissionPenalty>();
-    penalty.penaltyText = &Label(box, "Penalty", {0.f, 30.f}, {1240.f, 120.f}, "", 40.f, Caption);
+    penalty.penaltyText = &Label(box, "Penalty", {0.f, 30.f}, {1240.f, 120.f}, "", 44.f, Caption);
     hw::Handle<hw::GameObject> self(&dialog), screen(&jobScreen);
     hw::Handle<MissionMaster> master(&mm);
     Button(
@@ -122,7 +122,7 @@ void BuildRunningJobScreen(hw::GameObject& hud, MissionMaster& mm) {
         hw::GameObject& row = UiBuilder::CreateElement(screen, "Row" + std::to_string(i),
                                                        {0.5f, 0.5f}, {0.f, y}, {1100.f, 96.f});
         row.addComponent<hw::Image>("", Row).raycastTarget = false;
-        Label(row, "Caption", {-280.f, 0.f}, {500.f, 80.f}, captions[i], 40.f, Caption);
+        Label(row, "Caption", {-280.f, 0.f}, {500.f, 80.f}, captions[i], 44.f, Caption);
         *values[i] = &Label(row, "Value", {260.f, 0.f}, {520.f, 80.f}, "", 52.f,
                             i == 3 ? Accent : Vec4(1.f));
     }

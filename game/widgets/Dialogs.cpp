@@ -52,7 +52,7 @@ ConfirmDialog& BuildConfirmDialog(hw::GameObject& canvas) {
     dialog.question = &UiBuilder::CreateLabel(box, "Question", {0.5f, 1.f}, {0.f, -40.f},
                                               {1120.f, 100.f}, "", 72.f);
     dialog.detail = &UiBuilder::CreateLabel(box, "Detail", {0.5f, 1.f}, {0.f, -160.f},
-                                            {1080.f, 240.f}, "", 40.f);
+                                            {1080.f, 240.f}, "", 44.f);
     dialog.detail->color = Warning;
     hw::Handle<ConfirmDialog> h(&dialog);
     screens::Button(

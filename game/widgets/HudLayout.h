@@ -24,14 +24,19 @@ inline constexpr hw::Vec2 FuelBarAt{Margin, -104.f};
 inline constexpr hw::Vec2 HealthBarAt{Margin, -172.f};
 
 // Top right, from the right edge inwards: pause, map, horn, lights; the lights'
-// off switch under the lights button.
+// off switch under the lights button. The horn's button is wider, so that its word
+// stands clear of the edges.
 inline constexpr hw::Vec2 TopButtonSize{130.f, 130.f};
 inline constexpr float TopButtonStep = 145.f;
+inline constexpr int HornFromRight = 2;
+inline constexpr hw::Vec2 HornSize{170.f, 130.f};
+inline constexpr float HornFont = 50.f;
 inline constexpr hw::Vec2 TopButtonAt(int fromRight) {
-    return {-Margin - TopButtonStep * static_cast<float>(fromRight), -Margin};
+    const float wider = fromRight > HornFromRight ? HornSize.x - TopButtonSize.x : 0.f;
+    return {-Margin - TopButtonStep * static_cast<float>(fromRight) - wider, -Margin};
 }
 inline constexpr hw::Vec2 LightsOffSize{130.f, 84.f};
-inline constexpr hw::Vec2 LightsOffAt{-Margin - TopButtonStep * 3.f, -Margin - 145.f};
+inline constexpr hw::Vec2 LightsOffAt{TopButtonAt(3).x, -Margin - 145.f};
 
 // Top centre: the speed-limit sign with the speeding bar under it.
 inline constexpr hw::Vec2 SpeedSignAt{0.f, -Margin};
@@ -43,7 +48,7 @@ inline constexpr hw::Vec2 CabinSize{240.f, 160.f};
 inline constexpr hw::Vec2 SpeedAt{130.f, 64.f};
 inline constexpr hw::Vec2 SpeedSize{220.f, 110.f};
 inline constexpr float SpeedFont = 96.f;
-inline constexpr hw::Vec2 SpeedUnitAt{130.f, 24.f};
+inline constexpr hw::Vec2 SpeedUnitAt{130.f, 16.f};
 
 // Full-screen panels: the title along the top edge.
 inline constexpr float TitleY = -36.f;

@@ -2,12 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/save/Wallet.h"
 
 namespace haulway {
 
 void Popup::ShowPopup(std::string mes, int mon) {
     if (message) message->text = std::move(mes);
-    if (money) money->text = std::to_string(mon);
+    if (money) money->text = Wallet::Label(mon);
     show = true;
 }
 

@@ -93,7 +93,7 @@ TEST(MissionConsole, AJobTakenAtAPointIsDrivenTileByTileAndPaidOnDelivery) {
     EXPECT_EQ(missionOf(delivered)["panel"]["city"], "NO MISSION");
     EXPECT_EQ(game.send("get HUD/Popup/Message Text.text")["value"], "CARGO DELIVERED!");
     EXPECT_EQ(game.send("get HUD/Popup/Money Text.text")["value"],
-              std::to_string(job["reward"].get<int>()));
+              "$ " + std::to_string(job["reward"].get<int>()));
     EXPECT_EQ(game.finish(), 0);
 }
 

@@ -104,3 +104,24 @@ TEST(CanvasScale, ACanvasMadeAfterTheResizeTakesTheScreenSize) {
 }
 
 }  // namespace
+
+// A graphic turns about its pivot, whose fractions count from the rectangle's
+// bottom-left corner as the anchors do: a pivot at the bottom-left is the corner at
+// the bottom of the screen rectangle, and a centred pivot its centre.
+TEST_F(SmallCanvas, AGraphicTurnsAboutItsPivotMeasuredFromTheBottomLeft) {
+    Image& image =
+        UiBuilder::CreateImage(canvas, "Wheel", {0.f, 0.f}, {10.f, 10.f}, {80.f, 60.f}, Vec4(1.f));
+    const UiRect r = image.screenRect();
+    struct Case {
+        Vec2 pivot, at;
+    };
+    for (const Case& c : {Case{{0.f, 0.f}, {r.min.x, r.max().y}}, Case{{0.5f, 0.5f}, r.center()},
+                          Case{{1.f, 1.f}, {r.max().x, r.min.y}}}) {
+        image.rectTransform()->pivot = c.pivot;
+        image.rectTransform()->anchoredPosition = {10.f + 80.f * c.pivot.x,
+                                                   10.f + 60.f * c.pivot.y};
+        ExpectRect(image.screenRect(), r.min.x, r.min.y, r.size.x, r.size.y, "the same place");
+        EXPECT_NEAR(image.screenPivot().x, c.at.x, 1e-3f);
+        EXPECT_NEAR(image.screenPivot().y, c.at.y, 1e-3f);
+    }
+}

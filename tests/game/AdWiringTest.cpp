@@ -58,8 +58,10 @@ TEST_F(AdWiringTest, TheMenusGarageAsksForAnAdAndThePromoButtonWaitsForTheSwitch
     adsOn();
     engine->stepFrames(1);
     EXPECT_TRUE(promo->activeSelf());
+    dc().trucksData[1].isUnlocked = true;
     click("Menu/Garage");
     engine->stepFrames(1);
+    click("Menu/GarageScreen/Next");
     click("Menu/GarageScreen/Choose");
     EXPECT_EQ(interstitials(), 1);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/DriveFixture.h"
 
@@ -112,6 +113,12 @@ TEST_P(DrivingScreenTouchTest, OneFingerSteersWhileAnotherHoldsTheGas) {
     EXPECT_EQ(gasTarget, &gas.gameObject());
 
     steer(steering, 20);
+    if (wheelMode()) {
+        // The wheel's picture turns in place, about its own centre.
+        const auto& wheel = *steeringControl().gameObject().getComponent<hw::Image>();
+        EXPECT_GT(player().steeringWheel->angle(), 90.f);
+        EXPECT_LT(glm::distance(wheel.screenPivot(), wheel.screenRect().center()), 0.5f);
+    }
     engine->stepFrames(70);
     EXPECT_TRUE(gas.isPressed());
     EXPECT_GT(vc().input().steer, 0.4f) << "steering right";

@@ -72,8 +72,9 @@ TEST_F(GarageTest, ATruckNotOwnedShowsItsPriceAndEqualCashBuysIt) {
     g.buyButton->Click();
     EXPECT_EQ(dc().userCash, 0);
     EXPECT_TRUE(dc().trucksData[1].isUnlocked);
-    EXPECT_EQ(dc().lastTruck, 1);
-    EXPECT_TRUE(g.goButton->gameObject().activeSelf());
+    EXPECT_EQ(dc().lastTruck, 1) << "a truck bought in the menu is the one to drive";
+    EXPECT_FALSE(g.goButton->gameObject().activeSelf());
+    EXPECT_TRUE(g.drivenMark->activeSelf());
     EXPECT_EQ(g.speedText->text, "SPEED: 80");
 }
 
@@ -85,7 +86,7 @@ TEST_F(GarageTest, APurchaseReachesTheFileAtTheNextSave) {
     g.ChangeTruck(1);
     g.BuyTruck();
     EXPECT_EQ(saveFile(), before) << "buying alone writes nothing";
-    g.goButton->Click();  // choosing writes the file
+    g.ChooseTruck();  // choosing writes the file
     EXPECT_NE(saveFile(), before);
 
     startProgram();
@@ -207,16 +208,26 @@ TEST_F(GarageTest, BrowsingThePauseGarageLeavesTheDrivenTruckAlone) {
     gm().SaveGame();
     EXPECT_EQ(dc().lastTruck, 0) << "a save keeps the truck driven";
     EXPECT_FLOAT_EQ(vc().topSpeed, speed);
+    EXPECT_TRUE(g.goButton->gameObject().activeSelf());
+    EXPECT_FALSE(g.drivenMark->activeSelf());
     g.goButton->Click();  // DRIVE THIS
     EXPECT_EQ(dc().lastTruck, 1);
     EXPECT_FLOAT_EQ(vc().topSpeed, dc().trucksData[1].speed);
+    EXPECT_FALSE(g.goButton->gameObject().activeSelf()) << "the garage marks the truck driven";
+    EXPECT_TRUE(g.drivenMark->activeSelf());
 
-    // The menu's garage: showing an owned truck makes it the one to drive.
+    // The menu's garage too: browsing leaves the truck to drive, DRIVE THIS changes it.
     gm().MenuClick();
     engine->stepFrames(2);
     GarageMaster& menu = openGarage();
+    EXPECT_TRUE(menu.drivenMark->activeSelf());
     menu.ChangeTruck(-1);
+    EXPECT_EQ(dc().lastTruck, 1);
+    EXPECT_FALSE(menu.drivenMark->activeSelf());
+    menu.goButton->Click();
     EXPECT_EQ(dc().lastTruck, 0);
+    EXPECT_TRUE(menu.drivenMark->activeSelf());
+    EXPECT_FALSE(menu.goButton->gameObject().activeSelf());
 }
 
 TEST_F(GarageTest, TheCashLabelFollowsTheCashWithinAFrame) {

@@ -270,7 +270,7 @@ TEST_F(PopupTest, StandsOneSecondSlidesUpAndHidesAtTheTop) {
     gm().ShowPopup("CARGO DELIVERED!", 1500);
     Popup& p = *gm().popUp;
     EXPECT_EQ(p.message->text, "CARGO DELIVERED!");
-    EXPECT_EQ(p.money->text, "1500");
+    EXPECT_EQ(p.money->text, "$ 1500");
     engine->stepFrames(55);
     EXPECT_EQ(y(), 0.f);
     engine->stepFrames(20);
@@ -281,7 +281,7 @@ TEST_F(PopupTest, StandsOneSecondSlidesUpAndHidesAtTheTop) {
     gm().ShowPopup("SPEEDING", -100);
     engine->stepFrames(1);
     EXPECT_GT(y(), before);
-    EXPECT_EQ(p.money->text, "-100");
+    EXPECT_EQ(p.money->text, "$ -100");
 
     // Paused, it stands still.
     gm().PauseManager();

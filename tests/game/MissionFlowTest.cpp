@@ -413,7 +413,7 @@ TEST_F(MissionFlowTest, DeliveringPaysTheRewardAndThePointComesBackFiveSecondsLa
     EXPECT_EQ(dc().userCash, 1900);
     EXPECT_TRUE(gm().popUp->gameObject().activeSelf());
     EXPECT_EQ(gm().popUp->message->text, "CARGO DELIVERED!");
-    EXPECT_EQ(gm().popUp->money->text, "900");
+    EXPECT_EQ(gm().popUp->money->text, "$ 900");
     EXPECT_TRUE(shownTrailers().empty());
     EXPECT_EQ(text("HUD/DestinationPanel/City"), "NO MISSION");
     EXPECT_FALSE(arrowShown()) << "no job, no arrow";
@@ -457,7 +457,7 @@ TEST_F(MissionFlowTest, CancellingTakesATenthOfTheRewardAsTheDialogSays) {
         EXPECT_EQ(text("HUD/CurrentMissionScreen/Row3/Value"), std::to_string(c.reward));
         ASSERT_TRUE(click("HUD/CurrentMissionScreen/Cancel"));
         EXPECT_EQ(text("HUD/CurrentMissionScreen/CancelDialog/Box/Penalty"),
-                  "IF YOU CANCEL YOUR JOB, PENALTY OF " + std::to_string(c.penalty) +
+                  "IF YOU CANCEL YOUR JOB, PENALTY OF $ " + std::to_string(c.penalty) +
                       " WILL BE APPLIED.");
         ASSERT_TRUE(click("HUD/CurrentMissionScreen/CancelDialog/Box/Yes"));
         EXPECT_EQ(dc().userCash, c.cash - c.penalty);

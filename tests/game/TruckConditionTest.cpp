@@ -121,7 +121,7 @@ TEST_F(TruckConditionTest, CrashCostsHealthAndDuringAJobCargoCash) {
     EXPECT_EQ(dc().userCash, -100);
     EXPECT_TRUE(gm().popUp->gameObject().activeSelf());
     EXPECT_EQ(gm().popUp->message->text, "CARGO DAMAGE");
-    EXPECT_EQ(gm().popUp->money->text, "200");
+    EXPECT_EQ(gm().popUp->money->text, "$ 200");
     engine->stepFrames(1);
     EXPECT_EQ(gm().state, GameMaster::GameState::LOSE) << "cargo cash took the cash below zero";
 

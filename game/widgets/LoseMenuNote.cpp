@@ -1,11 +1,12 @@
 #include "game/widgets/LoseMenuNote.h"
 
+#include "engine/core/Engine.h"
 #include "game/save/Wallet.h"
 
 namespace haulway {
 
 void LoseMenuNote::Update() {
-    if (note) note->text = Wallet().inDebt() ? Loses : Keeps;
+    if (note) note->text = Wallet(engine()).inDebt() ? Loses : Keeps;
 }
 
 const hw::ExposedType& LoseMenuNote::Exposed() {

@@ -34,9 +34,9 @@ using hw::Vec2;
 
 // Phones from 16:9 to 2.22:1 at their own size and at half, desktops, and the small
 // and square-ish screens the driving screen is laid out for.
-const Vec2 Shapes[] = {{800, 360},  {2400, 1080}, {640, 360},  {1280, 720},
-                       {320, 240},  {1170, 540},  {2340, 1080}, {1024, 768},
-                       {800, 480},  {1280, 1024}, {2560, 1440}};
+const Vec2 Shapes[] = {{800, 360}, {2400, 1080}, {640, 360},   {1280, 720},
+                       {320, 240}, {1170, 540},  {2340, 1080}, {1024, 768},
+                       {800, 480}, {1280, 1024}, {2560, 1440}};
 
 constexpr float MinTextPixels = 8.f;
 constexpr float Slack = 0.5f;  // pixels of rounding allowed at an edge
@@ -205,8 +205,10 @@ TEST_F(ScreenLayoutTest, TheDrivingScreenAndItsScreensFitEveryShape) {
         check("HUD", screen);
         // The horn's word stands clear of its button's edges.
         const auto horn = painter.layout(*object("HUD/HornButton/Text").getComponent<hw::Text>());
-        EXPECT_LE(horn.ink.size.x,
-                  0.85f * object("HUD/HornButton").getComponent<hw::RectTransform>()->screenRect().size.x);
+        EXPECT_LE(
+            horn.ink.size.x,
+            0.85f *
+                object("HUD/HornButton").getComponent<hw::RectTransform>()->screenRect().size.x);
         click("HUD/PauseButton");
         click("HUD/PauseScreen/Mode ARROWS");
         click("HUD/PauseScreen/Resume");

@@ -6,11 +6,14 @@
 #include "engine/platform/JsonNode.h"
 #include "engine/platform/NetworkReachability.h"
 #include "game/ads/Datamanager.h"
+#include "game/ads/ServerAddresses.h"
 #include "game/ads/ServerDataManager.h"
 
 namespace haulway {
 
-std::string APIManager::endPointUrl;
+std::string& APIManager::endPointUrl(hw::Engine& engine) {
+    return ServerAddresses::Of(engine).endPointUrl;
+}
 
 namespace {
 
@@ -57,11 +60,12 @@ void APIManager::CallAPI(Method method, std::string function, hw::HttpForm formD
 
 hw::Routine APIManager::SendWebRequest(Method method, std::string function, hw::HttpForm formData,
                                        Callback OnSuccess, Callback OnFailed) {
-    if (endPointUrl.empty()) {
+    const std::string& base = endPointUrl(engine());
+    if (base.empty()) {
         if (OnFailed) OnFailed("no configuration server is set");
         co_return;
     }
-    const std::string url = endPointUrl + "/" + function;
+    const std::string url = base + "/" + function;
     hw::HttpClient& http = hw::HttpClient::Of(engine());
     hw::HttpRequest request = method == Method::Get ? http.Get(url) : http.PostForm(url, formData);
     co_await request;
@@ -132,8 +136,8 @@ void APIManager::GetFailResponse(std::string data) {
 
 const hw::ExposedType& APIManager::Exposed() {
     static const auto table =
-        hw::Exposure<APIManager>("APIManager").property("endPointUrl", [](const APIManager&) {
-            return APIManager::endPointUrl;
+        hw::Exposure<APIManager>("APIManager").property("endPointUrl", [](const APIManager& a) {
+            return APIManager::endPointUrl(a.engine());
         });
     return table;
 }

@@ -15,8 +15,9 @@ namespace haulway {
 // own query, once.
 class APIManager : public Singleton<APIManager> {
   public:
-    // The server's base address, "http://host:8080/game"; empty when no host is set.
-    static std::string endPointUrl;
+    // The server's base address of `engine`, "http://host:8080/game"; empty when no host
+    // is set.
+    static std::string& endPointUrl(hw::Engine& engine);
 
     enum class Method { Post = 0, Get = 1 };
     using Callback = std::function<void(std::string)>;

@@ -18,6 +18,7 @@
 #include "game/ads/InterstitialAdManager.h"
 #include "game/ads/PromoLinkManager.h"
 #include "game/ads/RewardedAdManager.h"
+#include "game/ads/ServerAddresses.h"
 #include "game/ads/ServerDataManager.h"
 #include "game/save/DataContainer.h"
 #include "game/widgets/ScreenKit.h"
@@ -33,8 +34,9 @@ void AddInstance(hw::Inspector& inspector, const char* name, T* (*get)()) {
 }  // namespace
 
 void RegisterMonetization(hw::Engine& engine, const Deployment& deployment) {
-    APIManager::endPointUrl = deployment.endPointUrl();
-    PromoLinkManager::DefaultUrl = deployment.promoUrl;
+    ServerAddresses& addresses = ServerAddresses::Of(engine);
+    addresses.endPointUrl = deployment.endPointUrl();
+    addresses.promoUrl = deployment.promoUrl;
     std::string host = deployment.host;
     if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
     hw::NetworkReachability::Of(engine).setTarget(host, deployment.port);
@@ -111,7 +113,7 @@ hw::Json AdsDump(hw::Engine& engine) {
     hw::Json j;
     j["isads"] = hw::Platform::Of(engine).settings().get(SettingKeys::IsAds, 0);
     j["network"] = hw::NetworkReachability::Of(engine).reachable();
-    j["endPointUrl"] = APIManager::endPointUrl;
+    j["endPointUrl"] = APIManager::endPointUrl(engine);
     if (const ServerDataManager* s = ServerDataManager::Instance.get()) {
         for (const AdIdentity::Text& id : AdIdentity::AdIds())
             j["ids"][id.name] = s->*id.member;

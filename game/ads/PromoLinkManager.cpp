@@ -2,11 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "game/ads/Datamanager.h"
+#include "game/ads/ServerAddresses.h"
 
 namespace haulway {
 
 RegisteredInstance<PromoLinkManager> PromoLinkManager::Instance;
-std::string PromoLinkManager::DefaultUrl;
+
+void PromoLinkManager::Awake() {
+    if (!Instance.claim(*this)) return;
+    if (url.empty()) url = ServerAddresses::Of(engine()).promoUrl;
+}
 
 hw::Routine PromoLinkManager::wait() {
     co_await hw::WaitUntil([] { return Datamanager::AdsOn(); });

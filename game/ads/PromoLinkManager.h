@@ -17,10 +17,9 @@ namespace haulway {
 class PromoLinkManager : public hw::Behaviour {
   public:
     static RegisteredInstance<PromoLinkManager> Instance;
-    // The deployment's promotional address; each new manager starts with it.
-    static std::string DefaultUrl;
-
-    std::string url = DefaultUrl;
+    // The promotional address: the deployment's (ServerAddresses) when the manager is
+    // created, unless the scene has set one already; the scene may set it later too.
+    std::string url;
     std::vector<hw::Handle<hw::GameObject>> promoButtons;
     std::string opener = "xdg-open";
 
@@ -30,7 +29,7 @@ class PromoLinkManager : public hw::Behaviour {
     static const hw::ExposedType& Exposed();
 
   protected:
-    void Awake() override { Instance.claim(*this); }
+    void Awake() override;
     void Start() override { StartRoutine(wait()); }
     void Update() override { urls_.reap(); }
 

@@ -12,7 +12,7 @@ namespace haulway {
 RegisteredInstance<ServerDataManager> ServerDataManager::Instance;
 
 void ServerDataManager::Start() {
-    if (APIManager::endPointUrl.empty()) {
+    if (APIManager::endPointUrl(engine()).empty()) {
         // A build without a server registers nothing, so that a later one with a
         // server still registers on its first launch.
         hw::Log::Info("No configuration server is set: the app does not register, ads stay off");
@@ -30,8 +30,8 @@ hw::Routine ServerDataManager::Upload() {
     form.AddField("name", GameName);
     form.AddField("package_name", PkgName);
     form.AddField("token_no", TokenNum);
-    hw::HttpRequest request =
-        hw::HttpClient::Of(engine()).PostForm(APIManager::endPointUrl + "/adddetails", form);
+    hw::HttpRequest request = hw::HttpClient::Of(engine()).PostForm(
+        APIManager::endPointUrl(engine()) + "/adddetails", form);
     co_await request;
     const hw::HttpResult& result = request.result();
     if (result.networkError || result.httpError())

@@ -98,6 +98,29 @@ TEST_F(DataContainerTest, LoadingTakesTheSavedTableAndJobsAndAddsNewContentTruck
     EXPECT_EQ(DataContainer::Of(device.engine())->missions[2].reward, 777);
 }
 
+// Two programs in one process: each has its own record, registered in its own engine and
+// saved in its own data folder.
+TEST_F(DataContainerTest, TwoProgramsInOneProcessKeepTheirOwnRecords) {
+    haulway::testing::TempFolder otherFolder;
+    Device one(folder.path());
+    Device two(otherFolder.path());
+    one.engine().loadSceneNow("Game");
+    two.engine().loadSceneNow("Game");
+    ASSERT_EQ(DataContainer::Of(one.engine()), &one.record());
+    ASSERT_EQ(DataContainer::Of(two.engine()), &two.record());
+    ASSERT_NE(&one.record(), &two.record());
+    one.record().userCash = 111;
+    two.record().userCash = 222;
+    ASSERT_TRUE(one.record().Save());
+    ASSERT_TRUE(two.record().Save());
+    using GameData = DataContainer::GameDataObject;
+    EXPECT_EQ(DataSerializer::ReadFromBinaryFile<GameData>(save().string()).userCash, 111);
+    EXPECT_EQ(DataSerializer::ReadFromBinaryFile<GameData>(
+                  (otherFolder / DataContainer::FileName).string())
+                  .userCash,
+              222);
+}
+
 TEST_F(DataContainerTest, ResetTouchesOnlyCashTrucksAndLoadGame) {
     DataContainer c;
     c.userCash = 5;

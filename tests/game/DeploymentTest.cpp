@@ -2,8 +2,12 @@
 // change the server's address or be used, each refused with a line.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ads/APIManager.h"
 #include "game/ads/Deployment.h"
+#include "game/ads/Monetization.h"
+#include "game/ads/PromoLinkManager.h"
 
 namespace haulway {
 namespace {
@@ -106,6 +110,24 @@ TEST(DeploymentTest, AFileThatCannotBeReadMeansNoServer) {
     hw::LogCapture log;
     EXPECT_EQ(Deployment::Read("/nonexistent/deployment.json").endPointUrl(), "");
     EXPECT_TRUE(log.contains("cannot be read"));
+}
+
+// Two programs in one process each reach the server and the link of their own deployment.
+TEST(DeploymentTest, EachEngineTakesTheAddressesOfItsOwnDeployment) {
+    hw::Engine a;
+    hw::Engine b;
+    RegisterMonetization(a, Deployment::Parse(R"({"server": {"host": "a.example"},
+                                                  "promoUrl": "https://a.example/more"})",
+                                              "a.json"));
+    RegisterMonetization(b, Deployment::Parse(R"({"server": {"host": "b.example"},
+                                                  "promoUrl": "https://b.example/more"})",
+                                              "b.json"));
+    EXPECT_EQ(APIManager::endPointUrl(a), "http://a.example:8080/game");
+    EXPECT_EQ(APIManager::endPointUrl(b), "http://b.example:8080/game");
+    EXPECT_EQ(a.createObject("Promo").addComponent<PromoLinkManager>().url,
+              "https://a.example/more");
+    EXPECT_EQ(b.createObject("Promo").addComponent<PromoLinkManager>().url,
+              "https://b.example/more");
 }
 
 }  // namespace

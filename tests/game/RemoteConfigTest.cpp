@@ -52,7 +52,7 @@ struct RemoteConfigTest : ::testing::Test {
         engine.reset();
         engine = std::make_unique<hw::Engine>();
         engine->addSystem(std::make_unique<hw::Platform>(folder.path()));
-        APIManager::endPointUrl = url;
+        APIManager::endPointUrl(*engine) = url;
         hw::NetworkReachability::Of(*engine).force(network);
         hw::GameObject& o = engine->createObject("ServerData");
         ServerDataManager& s = o.addComponent<ServerDataManager>();
@@ -66,10 +66,6 @@ struct RemoteConfigTest : ::testing::Test {
         s.FallbackVideoID = "fvideo-old";
         o.addComponent<Datamanager>();
         engine->createObject("APIManager").addComponent<APIManager>();
-    }
-    void TearDown() override {
-        engine.reset();
-        APIManager::endPointUrl.clear();
     }
     hw::StoredSettings& settings() { return hw::Platform::Of(*engine).settings(); }
     void registered() { hw::Platform(folder.path()).settings().set(SettingKeys::FirstTime, 1); }
@@ -141,7 +137,7 @@ TEST_F(RemoteConfigTest, WithoutNetworkThePostFailsAndTheQueryGoesTwoSecondsAfte
     ASSERT_TRUE(answered(1));
     EXPECT_TRUE(log.contains("Couldn't connect to server"));
     EXPECT_EQ(settings().get(SettingKeys::FirstTime), 1);
-    APIManager::endPointUrl = server.base();
+    APIManager::endPointUrl(*engine) = server.base();
     engine->stepFrames(300);
     EXPECT_EQ(http().started(), 1) << "no query without a network";
     hw::NetworkReachability::Of(*engine).force(true);

@@ -49,6 +49,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
         {"input", 2, 7, "input steer S throttle T brake B | input release", &C::drivingInput},
         {"screenshot", 2, 2, "screenshot FILE", &C::screenshot},
         {"profile", 1, 1, "profile", &C::profile},
+        {"app", 2, 2, "app close|background|foreground", &C::application},
         {"quit", 1, 1, "quit", &C::quit},
     };
     return table;
@@ -241,6 +242,21 @@ void AutomationConsole::runAdded(const hw::Inspector::Command& command, const Co
         }
     } catch (const std::exception& e) {
         fail(line[0] + ": " + e.what());
+    }
+}
+
+void AutomationConsole::application(const ConsoleLine& line) {
+    const std::string& what = line[1];
+    if (what == "close") {
+        // As the window's close button: the game may stay to ask the player first.
+        const bool closing = app_.requestClose();
+        reply(Json{{"app", what}, {"closing", closing}});
+        if (closing) ended_ = true;
+    } else if (what == "background" || what == "foreground") {
+        app_.sendToBackground(what == "background");
+        reply(Json{{"app", what}});
+    } else {
+        fail("usage: " + std::string(Find("app")->usage));
     }
 }
 

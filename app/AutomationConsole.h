@@ -84,6 +84,7 @@ class AutomationConsole {
     void drivingInput(const ConsoleLine& line);
     void screenshot(const ConsoleLine& line);
     void profile(const ConsoleLine& line);
+    void application(const ConsoleLine& line);
     void quit(const ConsoleLine& line);
 
     // The exposed member that `get`, `set` and `call` name (PATH COMPONENT.NAME), or

@@ -74,7 +74,16 @@ bool GameApp::budgetSpent() const {
     const auto& t = engine_->time();
     if (options_.frames && t.frameCount >= *options_.frames) return true;
     if (options_.seconds && t.unscaledTime + 1e-9 >= *options_.seconds) return true;
-    return closed_ || g_stopRequested != 0;
+    return closed_ || engine_->quitRequested() || g_stopRequested != 0;
+}
+
+bool GameApp::requestClose() {
+    if (engine_->applicationWantsToQuit()) closed_ = true;
+    return closed_;
+}
+
+void GameApp::sendToBackground(bool background) {
+    engine_->applicationPaused(background);
 }
 
 bool GameApp::requestScreenshot(const std::string& path,
@@ -106,9 +115,9 @@ void GameApp::stepFrame() {
     display_->window().windowSize(ww, wh);
     input_->setSizes(dw, dh, ww, wh);
     const auto events = display_->pollEvents();
-    if (events.quit) closed_ = true;
-    if (events.background) engine_->applicationPaused(true);
-    if (events.foreground) engine_->applicationPaused(false);
+    if (events.quit) requestClose();
+    if (events.background) sendToBackground(true);
+    if (events.foreground) sendToBackground(false);
     double dt = HeadlessFrame;
     const auto now = std::chrono::steady_clock::now();
     if (realTime_ && framesDrawn_ > 0) dt = std::chrono::duration<double>(now - lastFrame_).count();

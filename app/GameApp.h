@@ -41,6 +41,11 @@ class GameApp {
     static constexpr double HeadlessFrame = 1.0 / 60.0;
 
     bool hasWindow() const { return display_ != nullptr; }
+    // What the system does to the game, from the window or the console: the close
+    // button (the game may hold it off to ask the player first; true when it ends), and
+    // going to the background and coming back.
+    bool requestClose();
+    void sendToBackground(bool background);
     // Writes a PNG of the next frame that is drawn. False (and nothing happens)
     // without a window. `done` runs once the file is written or has failed.
     bool requestScreenshot(const std::string& path,

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,9 @@ bool displayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write that passes it fail (the save then says so) instead
+    // of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     haulway::AppOptions options;
     haulway::DisplayOptions display;
     CLI::App cli{"Haulway: drive a truck between ten cities and haul cargo."};

@@ -46,6 +46,9 @@ class Behaviour : public Component {
     virtual void OnApplicationPause(bool) {}
     // The application ends; runs before the objects are disabled and destroyed.
     virtual void OnApplicationQuit() {}
+    // The player asks the application to end: false holds it running (the behaviour then
+    // asks them, and calls Engine::quit if they still want to go).
+    virtual bool OnApplicationWantsToQuit() { return true; }
 
   private:
     friend class Engine;

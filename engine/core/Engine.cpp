@@ -348,6 +348,17 @@ void Engine::applicationPaused(bool paused) {
             Guarded(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
 }
 
+bool Engine::applicationWantsToQuit() {
+    prepareLive();
+    bool lets = true;
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = live_[i])
+            Guarded(*b, "OnApplicationWantsToQuit",
+                    [b, &lets] { lets = b->OnApplicationWantsToQuit() && lets; });
+    return lets;
+}
+
 void Engine::applicationQuit() {
     prepareLive();
     const size_t n = live_.size();

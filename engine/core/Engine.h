@@ -134,6 +134,13 @@ class Engine {
     // background or comes back, or that it ends (call before the engine goes).
     void applicationPaused(bool paused);
     void applicationQuit();
+    // The player asks the application to end (the window's close button): true when every
+    // live behaviour lets it; one that does not asks the player itself, and ends the
+    // application with quit() if they agree.
+    bool applicationWantsToQuit();
+    // Ends the application at the end of the frame: the loop that runs the engine stops.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // The exposure table of each component class added to this engine's objects, by the
     // class's type (see GameObject::addComponent); null for a class without one.
     void learnExposure(const std::type_info& type, const ExposedType& table) {
@@ -189,6 +196,7 @@ class Engine {
     std::vector<Handle<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     int batchDepth_ = 0;
+    bool quitRequested_ = false;
     double fixedAccumulator_ = 0.0;
     bool needsCompaction_ = false;
     uint64_t transformStamp_ = 0;

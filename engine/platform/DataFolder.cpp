@@ -68,9 +68,10 @@ std::string uniqueSuffix() {
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error) {
+                         std::string* error, std::error_code* errorCode) {
     auto fail = [&](const std::string& what, int code) {
         if (error) *error = what + ": " + std::strerror(code);
+        if (errorCode) *errorCode = std::error_code(code, std::generic_category());
         return false;
     };
     std::filesystem::path temp = path;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace hw {
 
@@ -28,9 +29,10 @@ class DataFolder {
 // Writes a whole file through a temporary file in the same folder ("<name>.tmp<pid>_<hex>"),
 // flushed to disk, renamed over the target, and the folder flushed so that the rename
 // lasts: a crash leaves the old file or the new. On failure the temporary file is
-// removed and the old file stays as it was.
+// removed and the old file stays as it was; `error` says what failed and `code` why (the
+// system's error: no space, no permission, no such folder).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, std::error_code* code = nullptr);
 // Removes the temporary files that WriteFileAtomically left beside `path` when its
 // process was killed mid-write (those of processes still running stay); returns how
 // many were removed.

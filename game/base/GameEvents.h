@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace haulway {
 
 class City;
@@ -25,6 +27,12 @@ struct PieceShown {
 // A purchase was refused: the cash is short of `price`. The scene's notice tells the player.
 struct PurchaseRefused {
     int price = 0;
+};
+
+// The save file could not be written (`reason` in the player's words); the old file
+// stays. The scene's notice tells the player "GAME NOT SAVED" with the reason.
+struct SaveFailed {
+    std::string reason;
 };
 
 }  // namespace haulway

@@ -20,7 +20,9 @@
 #include "game/sky/Lights.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/truck/TruckConditionMaster.h"
+#include "game/widgets/ConfirmDialog.h"
 #include "game/widgets/Popup.h"
+#include "game/widgets/ScreenNotice.h"
 #include "game/world/TilesMaster.h"
 
 namespace haulway {
@@ -321,17 +323,94 @@ void GameMaster::restoreLightMode() {
         lm->ChangeLight();
 }
 
-void GameMaster::MenuClick() {
-    // Leaving a drive for the menu keeps it, as closing the game does.
+bool GameMaster::writeDrive() {
+    DataContainer* dc = DataContainer::Of(engine());
+    if (!dc) return true;
     if (driving()) SaveGame();
+    SaveFailure failure;
+    if (dc->Save(&failure)) {
+        saveFailure_.reset();
+        return true;
+    }
+    saveFailure_ = std::move(failure);
+    return false;
+}
+
+namespace {
+
+void TellNotSaved(const SaveFailure& failure) {
+    if (ScreenNotice* notice = ScreenNotice::instance.get())
+        notice->ShowFor(SaveFailure::NotSaved, failure.reason, ScreenNotice::FailureSeconds);
+}
+
+}  // namespace
+
+bool GameMaster::SaveDrive() {
+    if (!driving()) return false;
+    const bool written = writeDrive();
+    if (written) {
+        if (ScreenNotice* notice = ScreenNotice::instance.get())
+            notice->Show("GAME SAVED", "CONTINUE STARTS HERE");
+    } else {
+        TellNotSaved(*saveFailure_);
+    }
+    return written;
+}
+
+void GameMaster::askToLeave(const std::string& leaveWithoutSaving, std::function<void()> leave,
+                            std::function<void()> stay) {
+    const std::string why = saveFailure_ ? saveFailure_->reason : std::string();
+    if (!question) {
+        if (saveFailure_) TellNotSaved(*saveFailure_);
+        if (stay) stay();
+        return;
+    }
+    question->Ask(SaveFailure::NotSaved,
+                  why + ". " + leaveWithoutSaving + " EVERYTHING SINCE THE LAST SAVE IS LOST.",
+                  std::move(leave), std::move(stay));
+}
+
+void GameMaster::MenuClick() {
+    // Leaving a drive for the menu keeps it, as closing the game does: the file is
+    // written now, while the drive can still stay if it cannot be.
+    if (!writeDrive()) {
+        hw::Handle<GameMaster> self(this);
+        askToLeave("LEAVE FOR THE MENU WITHOUT SAVING?", [self] {
+            if (self) self->engine().loadScene("Menu");
+        });
+        return;
+    }
     engine().loadScene("Menu");
 }
 
 void GameMaster::OnApplicationPause(bool paused) {
     if (!paused || !driving()) return;
-    // The system may end a background game without a word: save the drive to the file now.
-    SaveGame();
-    if (DataContainer* dc = DataContainer::Of(engine())) dc->saveContainer();
+    // The system may end a background game without a word: save the drive to the file now,
+    // and say so on the screen the player comes back to when it could not be.
+    if (!writeDrive()) TellNotSaved(*saveFailure_);
+}
+
+bool GameMaster::OnApplicationWantsToQuit() {
+    // Closed again while the question is up: the player leaves without saving.
+    if (askingToQuit_) return true;
+    if (writeDrive()) return true;
+    // The drive stands while the player reads the question, and goes on after NO as it was.
+    hw::Clock& clock = engine().clock();
+    const bool stopsIt = driving() && !clock.holds(ClockReason::Pause);
+    if (stopsIt) clock.stop(ClockReason::Pause);
+    askingToQuit_ = true;
+    hw::Handle<GameMaster> self(this);
+    askToLeave(
+        "QUIT WITHOUT SAVING?",
+        [self] {
+            if (self) self->engine().quit();
+        },
+        [self, stopsIt] {
+            if (!self) return;
+            self->askingToQuit_ = false;
+            if (stopsIt) self->engine().clock().release(ClockReason::Pause);
+        });
+    return false;
 }
 
 void GameMaster::OnApplicationQuit() {
@@ -383,39 +462,57 @@ void GameMaster::singleton() {
 }
 
 const hw::ExposedType& GameMaster::Exposed() {
-    static const auto table = hw::Exposure<GameMaster>("GameMaster")
-                                  .field("playerCar", &GameMaster::playerCar)
-                                  .field("state", &GameMaster::state)
-                                  .field("steeringWheel", &GameMaster::steeringWheel)
-                                  .field("dayNightCont", &GameMaster::dayNightCont)
-                                  .field("cabinImage", &GameMaster::cabinImage)
-                                  .field("repairLabel", &GameMaster::repairLabel)
-                                  .field("refillLabel", &GameMaster::refillLabel)
-                                  .field("loadingScreen", &GameMaster::loadingScreen)
-                                  .field("loseScreen", &GameMaster::loseScreen)
-                                  .field("loseReason", &GameMaster::loseReason)
-                                  .field("tutorial", &GameMaster::tutorial)
-                                  .field("settingScreen", &GameMaster::settingScreen)
-                                  .field("speedLimitGO", &GameMaster::speedLimitGO)
-                                  .field("popUp", &GameMaster::popUp)
-                                  .field("playerDriver", &GameMaster::playerDriver)
-                                  .field("init", &GameMaster::init)
-                                  .operation("Initialize", &GameMaster::Initialize)
-                                  .operation("SpawnPlayerCar", &GameMaster::SpawnPlayerCar)
-                                  .operation("ApplyControlsType", &GameMaster::ApplyControlsType)
-                                  .operation("ApplySpecs", &GameMaster::ApplySpecs)
-                                  .operation("ApplyUpgrades", &GameMaster::ApplyUpgrades)
-                                  .operation("ApplyMission", &GameMaster::ApplyMission)
-                                  .operation("ApplySpeedLimit", &GameMaster::ApplySpeedLimit)
-                                  .operation("PauseManager", &GameMaster::PauseManager)
-                                  .operation("ChangeTruck", &GameMaster::ChangeTruck)
-                                  .operation("SaveGame", &GameMaster::SaveGame)
-                                  .operation("MenuClick", &GameMaster::MenuClick)
-                                  .operation("LoseGame", &GameMaster::LoseGame)
-                                  .operation("Restart", &GameMaster::Restart)
-                                  .operation("ShowPopup", &GameMaster::ShowPopup)
-                                  .operation("Showintads", &GameMaster::Showintads)
-                                  .operation("ShowVdoads", &GameMaster::ShowVdoads);
+    static const auto table =
+        hw::Exposure<GameMaster>("GameMaster")
+            .field("playerCar", &GameMaster::playerCar)
+            .field("state", &GameMaster::state)
+            .field("steeringWheel", &GameMaster::steeringWheel)
+            .field("dayNightCont", &GameMaster::dayNightCont)
+            .field("cabinImage", &GameMaster::cabinImage)
+            .field("repairLabel", &GameMaster::repairLabel)
+            .field("refillLabel", &GameMaster::refillLabel)
+            .field("loadingScreen", &GameMaster::loadingScreen)
+            .field("loseScreen", &GameMaster::loseScreen)
+            .field("loseReason", &GameMaster::loseReason)
+            .field("tutorial", &GameMaster::tutorial)
+            .field("settingScreen", &GameMaster::settingScreen)
+            .field("speedLimitGO", &GameMaster::speedLimitGO)
+            .field("popUp", &GameMaster::popUp)
+            .field("question", &GameMaster::question)
+            .field("playerDriver", &GameMaster::playerDriver)
+            .field("init", &GameMaster::init)
+            .property("notSaved",
+                      [](const GameMaster& g) {
+                          return g.saveFailure() ? g.saveFailure()->reason : std::string();
+                      })
+            .operation("Initialize", &GameMaster::Initialize)
+            .operation("SpawnPlayerCar", &GameMaster::SpawnPlayerCar)
+            .operation("ApplyControlsType", &GameMaster::ApplyControlsType)
+            .operation("ApplySpecs", &GameMaster::ApplySpecs)
+            .operation("ApplyUpgrades", &GameMaster::ApplyUpgrades)
+            .operation("ApplyMission", &GameMaster::ApplyMission)
+            .operation("ApplySpeedLimit", &GameMaster::ApplySpeedLimit)
+            .operation("PauseManager", &GameMaster::PauseManager)
+            .operation("ChangeTruck", &GameMaster::ChangeTruck)
+            .operation("SaveGame", &GameMaster::SaveGame)
+            .operation("SaveDrive",
+                       [](GameMaster& g) {
+                           if (!g.SaveDrive() && g.saveFailure())
+                               throw hw::ExposureError(g.saveFailure()->text());
+                       })
+            .operation("MenuClick",
+                       [](GameMaster& g) {
+                           g.MenuClick();
+                           if (g.saveFailure())
+                               throw hw::ExposureError(g.saveFailure()->text() +
+                                                       "; the drive stays, asking whether to "
+                                                       "leave without saving");
+                       })
+            .operation("LoseGame", &GameMaster::LoseGame)
+            .operation("Restart", &GameMaster::Restart)
+            .operation("ShowPopup", &GameMaster::ShowPopup)
+            .operation("Showintads", &GameMaster::Showintads)
+            .operation("ShowVdoads", &GameMaster::ShowVdoads);
     return table;
 }
 

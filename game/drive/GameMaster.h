@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +13,7 @@
 #include "game/base/DriveServices.h"
 #include "game/base/ISingleton.h"
 #include "game/base/RegisteredInstance.h"
+#include "game/save/SaveFailure.h"
 
 namespace hw {
 class VehicleController;
@@ -18,6 +21,7 @@ class VehicleController;
 
 namespace haulway {
 
+class ConfirmDialog;
 class DayNight;
 class Popup;
 
@@ -51,6 +55,8 @@ class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices
     hw::Handle<hw::GameObject> settingScreen;
     hw::Handle<hw::GameObject> speedLimitGO;
     hw::Handle<Popup> popUp;
+    // The question over every screen, asked before leaving a drive that could not be saved.
+    hw::Handle<ConfirmDialog> question;
     bool init = false;
 
     // The player at the driving screen's controls, seated in each truck placed.
@@ -68,6 +74,11 @@ class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices
     void PauseManager() override;
     void ChangeTruck();
     void SaveGame();
+    // SAVE GAME: records the drive and writes the save file at once, telling the player
+    // "GAME SAVED" or "GAME NOT SAVED" with the reason; false when not written.
+    bool SaveDrive();
+    // Back to the menu, the drive written to the file first; when that fails the drive
+    // stays and the player is asked whether to leave without saving.
     void MenuClick();
     void LoseGame() override;
     void Restart();
@@ -89,6 +100,8 @@ class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices
     bool driving() const;
     // Why the drive is lost: "OUT OF CASH", "OUT OF FUEL", "TRUCK WRECKED", or empty.
     std::string LoseReason() const;
+    // Why the last write of the drive failed, until one succeeds.
+    const std::optional<SaveFailure>& saveFailure() const { return saveFailure_; }
 
     static const hw::ExposedType& Exposed();
 
@@ -98,6 +111,8 @@ class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices
     // Closing the game or sending it to the background saves the drive.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // Closing the game writes the drive first; when that fails the game stays and asks.
+    bool OnApplicationWantsToQuit() override;
 
   private:
     // Makes a copy of the chosen truck's model and hands it its screen, lights and camera.
@@ -105,6 +120,14 @@ class GameMaster : public hw::Behaviour, public ISingleton, public DriveServices
     void followTruck();
     // The light mode the saved drive was left in.
     void restoreLightMode();
+    // Records a drive in play and writes the file; false (the reason kept) when not written.
+    bool writeDrive();
+    // Asks whether to `leave` without saving, after a write that failed; `stay` runs on NO.
+    void askToLeave(const std::string& leaveWithoutSaving, std::function<void()> leave,
+                    std::function<void()> stay = {});
+
+    std::optional<SaveFailure> saveFailure_;
+    bool askingToQuit_ = false;
 };
 
 }  // namespace haulway

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/save/Wallet.h"
 #include "game/widgets/ConfirmDialog.h"
+#include "game/widgets/ScreenNotice.h"
 
 namespace haulway {
 
@@ -33,7 +34,15 @@ void ChooseLocation::LocationClick() {
 void ChooseLocation::startIn(DataContainer& dc) {
     dc.location = location;
     dc.loadGame = false;
-    dc.saveContainer();
+    SaveFailure failure;
+    if (!dc.Save(&failure)) {
+        // The drive would start from the old file, not in this city: the menu stays, as
+        // the file has it, and says why.
+        dc.loadContainer();
+        if (ScreenNotice* notice = ScreenNotice::instance.get())
+            notice->ShowFor(SaveFailure::NotSaved, failure.reason, ScreenNotice::FailureSeconds);
+        return;
+    }
     engine().loadScene("Game");
 }
 

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ValueRules.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 #include "game/base/ContentFile.h"
+#include "game/base/GameEvents.h"
 #include "game/save/ContainerAsset.h"
 #include "game/save/ContentContainer.h"
 #include "game/save/DataSerializer.h"
@@ -91,35 +94,47 @@ DataContainer::GameDataObject DataContainer::snapshot() const {
                           tsd, trucksData, missions, currentMission, day, dayTimer, fuel, health);
 }
 
-bool DataContainer::writeFile(std::string_view report, std::string* error) {
-    std::string path = SavePath();
-    try {
-        // A value the loader would refuse is never written: the file on disk stays usable.
-        if (auto problem = Exposed().check(this))
-            throw std::runtime_error(problem->describe("DataContainer"));
-        DataSerializer::WriteToBinaryFile(path, snapshot(), false);
-    } catch (const std::exception& e) {
+bool DataContainer::writeFile(std::string_view report, SaveFailure* failure) {
+    const std::string path = SavePath();
+    std::optional<SaveFailure> failed;
+    // A value the loader would refuse is never written: the file on disk stays usable.
+    if (auto problem = Exposed().check(this)) {
+        failed = SaveFailure::OfValue(problem->describe("DataContainer"));
+    } else {
+        try {
+            DataSerializer::WriteToBinaryFile(path, snapshot(), false);
+        } catch (const SerializationError& e) {
+            failed = SaveFailure::OfSystem(e.code(), e.what());
+        }
+    }
+    if (failed) {
         // The previous file stays as it was; the progress is still in memory.
         hw::Log::Error(std::string("<color=red>[Save report] not saved</color>\npath: ") + path +
-                       "\n" + e.what());
-        if (error) *error = e.what();
+                       "\n" + failed->detail);
+        if (failure) *failure = std::move(*failed);
         return false;
     }
     hw::Log::Info(std::string(report) + path);
     return true;
 }
 
+void DataContainer::writeOrTell(std::string_view report) {
+    SaveFailure failure;
+    if (writeFile(report, &failure)) return;
+    if (hw::Engine* e = engine()) e->events().publish(SaveFailed{failure.reason});
+}
+
 void DataContainer::saveContainer() {
-    writeFile("<color=green>[Save report] saved <b>levels</b> resources</color>\npath: ");
+    writeOrTell("<color=green>[Save report] saved <b>levels</b> resources</color>\npath: ");
 }
 
 void DataContainer::createContainerData() {
-    writeFile("<color=red>[Create report] created <b>levels</b> resources</color>\npath: ");
+    writeOrTell("<color=red>[Create report] created <b>levels</b> resources</color>\npath: ");
 }
 
-bool DataContainer::Save(std::string* error) {
+bool DataContainer::Save(SaveFailure* failure) {
     return writeFile("<color=green>[Save report] saved <b>levels</b> resources</color>\npath: ",
-                     error);
+                     failure);
 }
 
 namespace {
@@ -282,34 +297,33 @@ std::string StoredSize(const DataContainer& d) {
 const hw::ExposedType& DataContainer::Exposed() {
     using D = DataContainer;
     using namespace hw::rules;
-    static const auto table =
-        hw::Exposure<D>("DataContainer")
-            .field("userCash", &D::userCash)
-            .field("controlType", &D::controlType)
-            .field("lastTruck", &D::lastTruck, DrivenTruck)
-            .field("lastPos", &D::lastPos, Finite{})
-            .field("lastRot", &D::lastRot, Rotation{})
-            .field("location", &D::location)
-            .field("loadGame", &D::loadGame)
-            .field("tsd", &D::tsd)
-            .field("trucksData", &D::trucksData, Length{1}, TrucksWithModels)
-            .field("missions", &D::missions, Length{1, RecordLimits::Jobs})
-            .field("currentMission", &D::currentMission,
-                   IndexInto<D, Mission>{&D::missions, "missions"})
-            .field("day", &D::day)
-            .field("dayTimer", &D::dayTimer, Finite{})
-            .field("fuel", &D::fuel, Finite{})
-            .field("health", &D::health, Finite{})
-            .rule(StoredSize)
-            .operation("GetCash", &D::GetCash)
-            .operation("resetAllToInitialValues", &D::resetAllToInitialValues)
-            .operation("saveContainer",
-                       [](D& d) {
-                           std::string error;
-                           if (!d.Save(&error))
-                               throw hw::ExposureError("the save file was not written: " + error);
-                       })
-            .operation("loadContainer", &D::loadContainer);
+    static const auto table = hw::Exposure<D>("DataContainer")
+                                  .field("userCash", &D::userCash)
+                                  .field("controlType", &D::controlType)
+                                  .field("lastTruck", &D::lastTruck, DrivenTruck)
+                                  .field("lastPos", &D::lastPos, Finite{})
+                                  .field("lastRot", &D::lastRot, Rotation{})
+                                  .field("location", &D::location)
+                                  .field("loadGame", &D::loadGame)
+                                  .field("tsd", &D::tsd)
+                                  .field("trucksData", &D::trucksData, Length{1}, TrucksWithModels)
+                                  .field("missions", &D::missions, Length{1, RecordLimits::Jobs})
+                                  .field("currentMission", &D::currentMission,
+                                         IndexInto<D, Mission>{&D::missions, "missions"})
+                                  .field("day", &D::day)
+                                  .field("dayTimer", &D::dayTimer, Finite{})
+                                  .field("fuel", &D::fuel, Finite{})
+                                  .field("health", &D::health, Finite{})
+                                  .rule(StoredSize)
+                                  .operation("GetCash", &D::GetCash)
+                                  .operation("resetAllToInitialValues", &D::resetAllToInitialValues)
+                                  .operation("saveContainer",
+                                             [](D& d) {
+                                                 SaveFailure failure;
+                                                 if (!d.Save(&failure))
+                                                     throw hw::ExposureError(failure.text());
+                                             })
+                                  .operation("loadContainer", &D::loadContainer);
     return table;
 }
 

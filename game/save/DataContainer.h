@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "game/save/BaseDataContainer.h"
 #include "game/save/Mission.h"
+#include "game/save/SaveFailure.h"
 #include "game/save/TilesSavedData.h"
 #include "game/save/TruckData.h"
 
@@ -81,8 +82,9 @@ class DataContainer : public BaseDataContainer {
     void saveContainer() override;
     void loadContainer() override;
     void createContainerData() override;
-    // saveContainer that says whether the file was written, and if not why.
-    bool Save(std::string* error = nullptr);
+    // saveContainer for a caller that tells the player itself: whether the file was
+    // written, and if not why. saveContainer raises SaveFailed instead.
+    bool Save(SaveFailure* failure = nullptr);
 
     // The save file's path: the engine's persistent data folder and "GameData.dat"
     // (throws for a container of no engine).
@@ -106,7 +108,9 @@ class DataContainer : public BaseDataContainer {
     hw::Platform& platform() const;
     // Writes the snapshot; false (with an error line) when the file could not be written
     // or a value breaks a rule.
-    bool writeFile(std::string_view report, std::string* error = nullptr);
+    bool writeFile(std::string_view report, SaveFailure* failure = nullptr);
+    // writeFile that raises SaveFailed when it fails.
+    void writeOrTell(std::string_view report);
     void keepDamagedFile();
     // Copies the record's values (not `refusedSave`).
     void takeValuesOf(const DataContainer& other);

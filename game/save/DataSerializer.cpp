@@ -17,7 +17,9 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void FailIo(const std::string& what, const std::string& path) {
-    throw SerializationError(what + " " + path + ": " + std::strerror(errno));
+    const int code = errno;
+    throw SerializationError(what + " " + path + ": " + std::strerror(code),
+                             std::error_code(code, std::generic_category()));
 }
 
 void WriteAll(std::FILE* f, std::span<const std::uint8_t> bytes, const std::string& path) {
@@ -35,10 +37,11 @@ void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, boo
         return;
     }
     std::string error;
+    std::error_code code;
     if (!hw::WriteFileAtomically(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            &error))
-        throw SerializationError(error);
+            &error, &code))
+        throw SerializationError(error, code);
 }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {

@@ -17,7 +17,6 @@
 #include "game/hud/HornButton.h"
 #include "game/hud/ModeButtons.h"
 #include "game/map/MapScreen.h"
-#include "game/save/DataContainer.h"
 #include "game/save/Wallet.h"
 #include "game/screens/FirstDriveScreens.h"
 #include "game/screens/SettingsScreen.h"
@@ -323,17 +322,6 @@ void BuildPopup(hw::GameObject& hud, GameMaster& gm) {
     gm.popUp = &popup;
 }
 
-// Saving also writes the file at once, so that "GAME SAVED" holds whatever comes.
-std::function<void()> SaveDrive(hw::Handle<GameMaster> master) {
-    return [master] {
-        if (!master || !master->driving()) return;
-        master->SaveGame();
-        if (DataContainer* data = DataContainer::Of(master->engine())) data->saveContainer();
-        if (ScreenNotice* notice = ScreenNotice::instance.get())
-            notice->Show("GAME SAVED", "CONTINUE STARTS HERE");
-    };
-}
-
 // The lose screen: why the drive is lost, what each way out does, restart or the menu.
 void BuildLoseScreen(hw::GameObject& hud, GameMaster& gm, hw::Handle<GameMaster> master,
                      const std::function<void()>& askRestart) {
@@ -380,7 +368,11 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     };
     // One keeper of the tilt settings for the first drive's screen and the pause's panel.
     TiltSettings& tilt = BuildTiltSettings(engine, &driver);
-    BuildPauseScreen(hud, *top.pause, master, top.togglePause, SaveDrive(master), askRestart, tilt);
+    // Saving also writes the file at once, so that "GAME SAVED" holds whatever comes.
+    auto save = [master] {
+        if (master) master->SaveDrive();
+    };
+    BuildPauseScreen(hud, *top.pause, master, top.togglePause, save, askRestart, tilt);
     BuildLoseScreen(hud, gm, master, askRestart);
     gm.loadingScreen = &Screen(hud, "LoadingScreen", "LOADING...");
     BuildFirstDriveScreens(hud, gm, tilt, DrivingLook);
@@ -394,7 +386,9 @@ void BuildDrivingScreen(hw::GameObject& hud, GameMaster& gm) {
     Shortcut(engine, "map", {top.mapButton, top.closeMap});
     Shortcut(engine, "lights", {top.light});
 
-    // Over every screen: the question before a restart, then the short messages.
+    // Over every screen: the question before a restart or before leaving an unsaved
+    // drive, then the short messages.
+    gm.question = confirm;
     confirm->transform().setAsLastSibling();
     BuildScreenNotice(hud);
 }

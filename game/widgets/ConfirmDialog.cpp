@@ -5,10 +5,11 @@
 namespace haulway {
 
 void ConfirmDialog::Ask(const std::string& title, const std::string& lost,
-                        std::function<void()> onYes) {
+                        std::function<void()> onYes, std::function<void()> onNo) {
     if (question) question->text = title;
     if (detail) detail->text = lost;
     onYes_ = std::move(onYes);
+    onNo_ = std::move(onNo);
     gameObject().transform().setAsLastSibling();
     gameObject().setActive(true);
 }
@@ -16,14 +17,16 @@ void ConfirmDialog::Ask(const std::string& title, const std::string& lost,
 void ConfirmDialog::Yes() {
     // Taken first: the step may end the scene, and this dialog with it.
     auto step = std::move(onYes_);
-    onYes_ = nullptr;
+    onYes_ = onNo_ = nullptr;
     gameObject().setActive(false);
     if (step) step();
 }
 
 void ConfirmDialog::No() {
-    onYes_ = nullptr;
+    auto step = std::move(onNo_);
+    onYes_ = onNo_ = nullptr;
     gameObject().setActive(false);
+    if (step) step();
 }
 
 const hw::ExposedType& ConfirmDialog::Exposed() {

@@ -16,8 +16,9 @@ class ConfirmDialog : public hw::Behaviour {
     hw::Handle<hw::Text> question;
     hw::Handle<hw::Text> detail;
 
-    // Shows the question; `onYes` runs if the player answers YES.
-    void Ask(const std::string& title, const std::string& lost, std::function<void()> onYes);
+    // Shows the question; `onYes` runs if the player answers YES, `onNo` if NO.
+    void Ask(const std::string& title, const std::string& lost, std::function<void()> onYes,
+             std::function<void()> onNo = {});
     void Yes();
     void No();
 
@@ -25,6 +26,7 @@ class ConfirmDialog : public hw::Behaviour {
 
   private:
     std::function<void()> onYes_;
+    std::function<void()> onNo_;
 };
 
 }  // namespace haulway

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/base/GameEvents.h"
+#include "game/save/SaveFailure.h"
 #include "game/save/Wallet.h"
 
 namespace haulway {
@@ -13,12 +14,21 @@ void ScreenNotice::Awake() {
     engine().events().subscribe<PurchaseRefused>(*this, [this](const PurchaseRefused& refused) {
         Show(Wallet::NotEnoughCash, Wallet::Label(refused.price));
     });
+    // A save of the scene's end has no one left to tell: this notice is on its way out.
+    engine().events().subscribe<SaveFailed>(*this, [this](const SaveFailed& failed) {
+        if (instance.get() == this && isActiveAndEnabled())
+            ShowFor(SaveFailure::NotSaved, failed.reason, FailureSeconds);
+    });
 }
 
 void ScreenNotice::Show(const std::string& text, const std::string& more) {
+    ShowFor(text, more, ShowSeconds);
+}
+
+void ScreenNotice::ShowFor(const std::string& text, const std::string& more, float seconds) {
     if (message) message->text = text;
     if (detail) detail->text = more;
-    timer = ShowSeconds;
+    timer = seconds;
     // Over whatever screen is open now, the garage's panels included.
     gameObject().transform().setAsLastSibling();
     if (panel) panel->setActive(true);

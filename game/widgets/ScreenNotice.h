@@ -11,11 +11,14 @@
 namespace haulway {
 
 // A short message over every screen of the scene: a refused purchase ("NOT ENOUGH
-// CASH" and the price), a saved game. It stands for two seconds of real time, so
-// that it also goes away over a paused game, and lets every touch through.
+// CASH" and the price), a saved game, a save that failed ("GAME NOT SAVED" and why). It stands for
+// two seconds of real time, so that it also goes away over a paused game, and lets every touch
+// through.
 class ScreenNotice : public hw::Behaviour {
   public:
     static constexpr float ShowSeconds = 2.f;
+    // A save that failed stands longer: the reason is worth reading.
+    static constexpr float FailureSeconds = 5.f;
 
     // The notice of the current scene.
     static RegisteredInstance<ScreenNotice> instance;
@@ -26,6 +29,7 @@ class ScreenNotice : public hw::Behaviour {
     float timer = 0.f;
 
     void Show(const std::string& text, const std::string& more);
+    void ShowFor(const std::string& text, const std::string& more, float seconds);
 
     static const hw::ExposedType& Exposed();
 

@@ -49,7 +49,12 @@ class Probe : public Behaviour {
         if (onPause) onPause(*this);
     }
     void OnApplicationQuit() override { note("Quit"); }
+    bool OnApplicationWantsToQuit() override {
+        note("WantsToQuit");
+        return letsQuit;
+    }
     std::function<void(Probe&)> onPause;
+    bool letsQuit = true;
     void note(const std::string& what) { journal_.add(id_ + "." + what); }
 
   private:
@@ -330,6 +335,25 @@ TEST(CoreLifecycle, ApplicationPauseAndQuitReachTheLiveBehaviours) {
     EXPECT_EQ(j.take(), (Lines{"a.Foreground", "b.Foreground"}));
     engine.applicationQuit();
     EXPECT_EQ(j.take(), (Lines{"a.Quit", "b.Quit"}));
+}
+
+// Closing the application asks every live behaviour; one that holds it off keeps it
+// running until it ends it itself.
+TEST(CoreLifecycle, AQuitRequestIsHeldOffByABehaviourUntilItQuits) {
+    Journal j;
+    Engine engine;
+    MakeProbe(engine, j, "a");
+    Probe& b = MakeProbe(engine, j, "b");
+    engine.step(kFrame);
+    j.take();
+    EXPECT_TRUE(engine.applicationWantsToQuit());
+    EXPECT_EQ(j.take(), (Lines{"a.WantsToQuit", "b.WantsToQuit"}));
+    b.letsQuit = false;
+    EXPECT_FALSE(engine.applicationWantsToQuit());
+    EXPECT_EQ(j.take(), (Lines{"a.WantsToQuit", "b.WantsToQuit"}));
+    EXPECT_FALSE(engine.quitRequested());
+    engine.quit();
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST(CoreLifecycle, CurrentEngineIsTheNewestLiveOne) {

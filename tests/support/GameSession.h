@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -18,12 +19,17 @@ namespace haulway::testing {
 // game reported (an object path in a dump, a number to compare).
 class GameSession {
   public:
+    // `prefix` comes first on the shell's command line: "ulimit -f 4; exec " runs the
+    // game with a file-size limit, "setpriv ... " as another user.
     GameSession(const std::string& arguments, const TempFolder& work,
-                const std::string& logName = "session-stderr.txt") {
+                const std::string& logName = "session-stderr.txt", const std::string& prefix = "") {
+        // A game that has ended closes its end of the pipe: writing to it then fails
+        // instead of ending the test.
+        std::signal(SIGPIPE, SIG_IGN);
         int toGame[2], fromGame[2];
         if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return;
-        const std::string command = GameCommand() + " --headless --script - " + Seeded(arguments) +
-                                    " 2>" + (work / logName).string();
+        const std::string command = prefix + GameCommand() + " --headless --script - " +
+                                    Seeded(arguments) + " 2>" + (work / logName).string();
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(toGame[0], STDIN_FILENO);

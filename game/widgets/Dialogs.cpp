@@ -21,19 +21,20 @@ const Vec4 Warning{1.f, 0.45f, 0.35f, 1.f};
 
 ScreenNotice& BuildScreenNotice(hw::GameObject& canvas) {
     // In the middle of the screen, where the player looks after a tap.
+    // Room for a reason of two lines under the message ("GAME NOT SAVED" and why).
     hw::GameObject& holder =
-        UiBuilder::CreateElement(canvas, "Notices", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 220.f});
+        UiBuilder::CreateElement(canvas, "Notices", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 260.f});
     auto& notice = holder.addComponent<ScreenNotice>();
     hw::GameObject& panel =
-        UiBuilder::CreateElement(holder, "Notice", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 220.f});
+        UiBuilder::CreateElement(holder, "Notice", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 260.f});
     panel.setTag("Screen");
     panel.addComponent<hw::Image>("", screens::Accent).raycastTarget = false;
-    UiBuilder::CreateImage(panel, "Inside", {0.5f, 0.5f}, {0.f, 0.f}, {884.f, 204.f}, Box)
+    UiBuilder::CreateImage(panel, "Inside", {0.5f, 0.5f}, {0.f, 0.f}, {884.f, 244.f}, Box)
         .raycastTarget = false;
-    notice.message = &UiBuilder::CreateLabel(panel, "Message", {0.5f, 1.f}, {0.f, -25.f},
+    notice.message = &UiBuilder::CreateLabel(panel, "Message", {0.5f, 1.f}, {0.f, -22.f},
                                              {860.f, 90.f}, "", 64.f);
-    notice.detail =
-        &UiBuilder::CreateLabel(panel, "Detail", {0.5f, 0.f}, {0.f, 25.f}, {860.f, 70.f}, "", 52.f);
+    notice.detail = &UiBuilder::CreateLabel(panel, "Detail", {0.5f, 0.f}, {0.f, 20.f},
+                                            {860.f, 120.f}, "", 48.f);
     notice.detail->color = screens::Accent;
     notice.message->raycastTarget = notice.detail->raycastTarget = false;
     notice.panel = &panel;

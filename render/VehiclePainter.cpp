@@ -90,7 +90,7 @@ void VehiclePainter::side(ImDrawList& list, const VehicleDrawing& d, const UiRec
 void VehiclePainter::dashboard(ImDrawList& list, const VehicleDrawing& d, const UiRect& r,
                                const Vec4& tint) {
     // The dashboard under the speedometer: a dark panel trimmed in the truck's colour,
-    // the rev counter in the middle and two small gauges beside it.
+    // the speed dial in the middle and two small gauges beside it.
     const ImVec2 a(r.min.x, r.min.y), b(r.min.x + r.size.x, r.min.y + r.size.y);
     const float m = std::min(r.size.x, r.size.y);
     list.AddRectFilled(a, b, Colour(Vec3(0.13f), tint, 0.85f), 0.18f * m);
@@ -109,12 +109,7 @@ void VehiclePainter::dashboard(ImDrawList& list, const VehicleDrawing& d, const 
     }
     list.PathArcTo(centre, dial, 0.75f * pi, 2.25f * pi, 40);
     list.PathStroke(Colour(d.colour, tint, 0.9f), 0, std::max(2.f, 0.03f * m));
-    // The rev counter's needle at idle.
-    const float idle = 0.95f * pi;
-    list.AddLine(
-        centre,
-        ImVec2(centre.x + std::cos(idle) * dial * 0.8f, centre.y + std::sin(idle) * dial * 0.8f),
-        Colour({1.f, 0.45f, 0.2f}, tint), std::max(2.f, 0.025f * m));
+    // The needle is the screen's own, turned with the speed over the hub.
     list.AddCircleFilled(centre, 0.05f * m, Colour(Vec3(0.6f), tint), 16);
     const float gr = std::min(0.14f * m, 0.12f * r.size.x);
     for (float side : {-1.f, 1.f}) {

@@ -41,6 +41,20 @@ float VehicleController::speed() const {
     return b ? kSpeedometerPerMetrePerSecond * glm::length(b->velocity()) : 0.f;
 }
 
+float VehicleController::roadSpeed() const {
+    const Rigidbody* b = body_.get();
+    if (!b) b = gameObject().getComponent<Rigidbody>();
+    if (!b) return 0.f;
+    const Vec3 v = b->velocity(), up = transform().up();
+    return kSpeedometerPerMetrePerSecond * glm::length(v - glm::dot(v, up) * up);
+}
+
+float VehicleController::forwardSpeed() const {
+    const Rigidbody* b = body_.get();
+    if (!b) b = gameObject().getComponent<Rigidbody>();
+    return b ? kSpeedometerPerMetrePerSecond * glm::dot(b->velocity(), transform().forward()) : 0.f;
+}
+
 Rigidbody* VehicleController::body() {
     if (!body_) body_ = Handle<Rigidbody>(gameObject().getComponent<Rigidbody>());
     if (!body_ && !warnedNoBody_) {
@@ -105,6 +119,7 @@ void VehicleController::drive(Rigidbody& b, float dt) {
         input_.throttle <= 0.f && input_.brake <= 0.f && glm::length(velocity) < 0.3f;
     brakeApplied_ = brake;
     parked_ = parked;
+    reversing_ = reversing;
 
     // Suspension: one ray per wheel from the top of its travel.
     const float wheelCount = static_cast<float>(std::max<size_t>(wheels_.size(), 1));
@@ -185,6 +200,9 @@ const ExposedType& VehicleController::Exposed() {
             .field("engineTorque", &V::engineTorque)
             .field("minimumCollisionForce", &V::minimumCollisionForce)
             .property("speed", [](const V& c) { return c.speed(); })
+            .property("roadSpeed", [](const V& c) { return c.roadSpeed(); })
+            .property("forwardSpeed", [](const V& c) { return c.forwardSpeed(); })
+            .property("reversing", [](const V& c) { return c.reversing(); })
             .property("steer", [](const V& c) { return c.input().steer; })
             .property("throttle", [](const V& c) { return c.input().throttle; })
             .property("brake", [](const V& c) { return c.input().brake; })

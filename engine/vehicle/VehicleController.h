@@ -66,6 +66,13 @@ class VehicleController : public Behaviour {
 
     // Speedometer speed: 3 x the body's speed in m/s.
     float speed() const;
+    // The same over the ground, in the truck's own plane: what the dashboard shows, so
+    // that a truck bobbing on its springs reads no speed.
+    float roadSpeed() const;
+    // The same along the truck's heading: negative while it rolls backwards.
+    float forwardSpeed() const;
+    // The last physics step drove backwards: the brake pedal held at a standstill.
+    bool reversing() const { return reversing_; }
     // The controls the last physics step drove with, as the driver gave them
     // (out-of-range values clamped, non-numbers read as 0).
     const DrivingInput& input() const { return input_; }
@@ -98,6 +105,7 @@ class VehicleController : public Behaviour {
     float steerAngle_ = 0.f;
     float brakeApplied_ = 0.f;
     bool parked_ = false;
+    bool reversing_ = false;
     float lastCrashForce_ = 0.f;
     int crashCount_ = 0;
     // Several colliders of the truck may start touching the same one in a step;

@@ -18,8 +18,13 @@ class DrivingHud : public hw::Behaviour {
     hw::Handle<hw::Text> cashText;
     hw::Handle<hw::Image> speedingBar;           // its fill counts towards the ticket
     hw::Handle<hw::GameObject> speedingBarBack;  // the bar's frame and caption
+    hw::Handle<hw::GameObject> reverseMark;      // "R" by the speedometer while reversing
+    hw::Handle<hw::Image> needle;                // the dashboard's needle
 
     static const hw::ExposedType& Exposed();
+
+    // Speedometer units of rolling back that show the mark without the pedal.
+    static constexpr float ReverseShown = 1.f;
 
   protected:
     void LateUpdate() override;

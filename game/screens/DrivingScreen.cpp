@@ -129,6 +129,17 @@ void BuildDashboard(hw::GameObject& hud, GameMaster& gm, DrivingHud& readouts) {
                                                  hud::SpeedSize, "0", hud::SpeedFont);
     UiBuilder::CreateLabel(hud, "SpeedUnit", {0.5f, 0.f}, hud::SpeedUnitAt,
                            {hud::SpeedSize.x, 48.f}, "KM/H", 44.f);
+    hw::Text& reverse = UiBuilder::CreateLabel(hud, "Reverse", {0.5f, 0.f}, hud::ReverseAt,
+                                               hud::ReverseSize, "R", hud::ReverseFont);
+    reverse.color = Accent;
+    reverse.gameObject().setActive(false);
+    readouts.reverseMark = &reverse.gameObject();
+    hw::Image& needle =
+        UiBuilder::CreateImage(cabin.gameObject(), "Needle", hud::DialCentre, {0.f, 0.f},
+                               hud::NeedleSize, {1.f, 0.45f, 0.2f, 1.f});
+    needle.rectTransform()->pivot = {0.f, 0.5f};
+    needle.raycastTarget = false;
+    readouts.needle = &needle;
 }
 
 // The player at the touch controls: steering bottom left (the wheel or the pair of

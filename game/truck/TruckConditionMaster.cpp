@@ -57,7 +57,9 @@ void TruckConditionMaster::Repair() {
 
 void TruckConditionMaster::Crash(float damage) {
     if (_crashTimeout > 0.f) return;
-    if (MissionMaster::instance && MissionMaster::instance->inMission) {
+    _crashTimeout = CrashCooldown;
+    if (damage >= CargoDamageImpact && MissionMaster::instance &&
+        MissionMaster::instance->inMission) {
         if (DriveServices* drive = DriveServices::Of(engine()))
             drive->ShowPopup("CARGO DAMAGE", CargoDamage);
         Wallet(engine()).charge(CargoDamage);

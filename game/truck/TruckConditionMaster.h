@@ -19,6 +19,12 @@ class TruckConditionMaster : public hw::Behaviour, public ISingleton {
     static constexpr float FillStep = 5.f;
     static constexpr float FillInterval = 0.2f;  // seconds of game time per step
     static constexpr int CargoDamage = 200;
+    // A crash is one however often the truck touches in its first seconds: contacts
+    // within this many seconds of game time after a crash cost nothing more.
+    static constexpr float CrashCooldown = 5.f;
+    // The cargo is damaged only by an impact of at least this speed (m/s, 18 km/h);
+    // a slower touch costs health alone.
+    static constexpr float CargoDamageImpact = 5.f;
 
     static RegisteredInstance<TruckConditionMaster> instance;
 

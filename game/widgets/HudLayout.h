@@ -43,12 +43,24 @@ inline constexpr hw::Vec2 SpeedSignAt{0.f, -Margin};
 inline constexpr hw::Vec2 SpeedSignSize{300.f, 236.f};
 
 // Bottom centre, below the truck: the dashboard picture and the speedometer beside it.
-inline constexpr hw::Vec2 CabinAt{-120.f, 24.f};
+// The reverse mark stands right of the speed, clear of the brake pedal.
+// The three keep within 255 units either side of the centre, clear of the arrows
+// and the brake pedal on the narrowest screens.
+inline constexpr hw::Vec2 CabinAt{-135.f, 24.f};
 inline constexpr hw::Vec2 CabinSize{240.f, 160.f};
-inline constexpr hw::Vec2 SpeedAt{130.f, 64.f};
-inline constexpr hw::Vec2 SpeedSize{220.f, 110.f};
+inline constexpr hw::Vec2 SpeedAt{85.f, 64.f};
+inline constexpr hw::Vec2 SpeedSize{180.f, 110.f};
 inline constexpr float SpeedFont = 96.f;
-inline constexpr hw::Vec2 SpeedUnitAt{130.f, 16.f};
+inline constexpr hw::Vec2 SpeedUnitAt{85.f, 16.f};
+inline constexpr hw::Vec2 ReverseAt{215.f, 64.f};
+inline constexpr hw::Vec2 ReverseSize{60.f, 110.f};
+inline constexpr float ReverseFont = 72.f;
+// The dashboard's needle turns about the dial's centre (its place in the picture),
+// from the bottom left at a standstill clockwise to the bottom right at top speed.
+inline constexpr hw::Vec2 DialCentre{0.5f, 0.44f};  // of the picture, from its bottom left
+inline constexpr hw::Vec2 NeedleSize{46.f, 5.f};
+inline constexpr float NeedleAtRest = 135.f;  // degrees clockwise from pointing right
+inline constexpr float NeedleSweep = 270.f;
 
 // Full-screen panels: the title along the top edge.
 inline constexpr float TitleY = -36.f;

@@ -23,6 +23,7 @@
 #include "game/sky/LightMaster.h"
 #include "game/sky/Lights.h"
 #include "game/speed/SpeedLimitManager.h"
+#include "game/widgets/HudLayout.h"
 #include "game/widgets/TiltSensorNote.h"
 #include "game/widgets/TiltSettings.h"
 #include "tests/game/DriveFixture.h"
@@ -253,27 +254,48 @@ TEST_F(DrivingScreenTest, TheSpeedingBarShowsOnlyWhileSpeedingCounts) {
 // others, the dashboard and speedometer clear of the truck, every text at least 8
 // pixels high, and the pause screen's buttons clear of each other and of the cash and
 // fuel, on small and large screens of every usual shape.
+// The speedometer reads the road speed: nothing while a truck just placed settles on
+// its springs; "R" beside it while the brake reverses; the dashboard's needle turns
+// with the speed, from its rest at a standstill.
+TEST_F(DrivingScreenTest, TheSpeedometerReadsTheRoadShowsReverseAndTurnsTheNeedle) {
+    driven();
+    startDrive(3);
+    auto needle = [this] { return hud("Cabin/Needle").transform().localEulerAngles().z; };
+    for (int frame = 0; frame < 90; ++frame) {
+        engine->stepFrames(1);
+        ASSERT_EQ(text("Speed").text, "0") << "frame " << frame;
+        ASSERT_FALSE(shown("Reverse"));
+    }
+    EXPECT_NEAR(needle(), hud::NeedleAtRest, 0.5f);
+
+    auto& console = hw::ConsoleDriver::Of(*engine, "Player");
+    console.hold({0.f, 0.f, 1.f});
+    engine->stepFrames(90);
+    EXPECT_TRUE(shown("Reverse"));
+    EXPECT_LT(vc().forwardSpeed(), -5.f);
+    EXPECT_EQ(text("Speed").text, std::to_string(static_cast<int>(std::lround(vc().roadSpeed()))));
+    const float backwards = needle();
+    EXPECT_GT(backwards, hud::NeedleAtRest + 10.f);
+
+    console.hold({0.f, 1.f, 0.f});
+    engine->stepFrames(300);
+    EXPECT_FALSE(shown("Reverse"));
+    EXPECT_GT(vc().forwardSpeed(), 30.f);
+    EXPECT_NEAR(needle(), hud::NeedleAtRest + hud::NeedleSweep * vc().roadSpeed() / vc().topSpeed,
+                1.f);
+    EXPECT_GT(needle(), backwards);
+}
+
 TEST_F(DrivingScreenTest, TheLayoutFitsEveryScreenShape) {
     driven();
     const hw::Vec2 screens[] = {{1280, 720}, {320, 240}, {1170, 540},  {2340, 1080},
                                 {1024, 768}, {800, 480}, {1280, 1024}, {2560, 1440}};
-    const char* controls[] = {"Cash",
-                              "FuelBarBack",
-                              "HealthBarBack",
-                              "SpeedLimit",
-                              "PauseButton",
-                              "MapButton",
-                              "HornButton",
-                              "LightButton",
-                              "LightReset",
-                              "SteeringWheel",
-                              "Gas",
-                              "Brake",
-                              "Cabin",
-                              "Speed",
-                              "SpeedUnit",
-                              "Arrows",
-                              "DestinationPanel",
+    const char* controls[] = {"Cash",          "FuelBarBack", "HealthBarBack",
+                              "SpeedLimit",    "PauseButton", "MapButton",
+                              "HornButton",    "LightButton", "LightReset",
+                              "SteeringWheel", "Gas",         "Brake",
+                              "Cabin",         "Speed",       "SpeedUnit",
+                              "Reverse",       "Arrows",      "DestinationPanel",
                               "CityName"};
     for (const hw::Vec2& screen : screens) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));

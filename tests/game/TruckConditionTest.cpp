@@ -2,6 +2,8 @@
 // station offers and the flashing bar.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -115,6 +117,7 @@ TEST_F(TruckConditionTest, CrashCostsHealthAndDuringAJobCargoCash) {
     EXPECT_FALSE(gm().popUp->gameObject().activeSelf());
 
     ASSERT_TRUE(mm().StartMission(0));
+    step(TruckConditionMaster::CrashCooldown + 0.1f);
     dc().userCash = 100;
     tc().Crash(10.f);
     EXPECT_FLOAT_EQ(tc().healthCurrent, 77.5f);
@@ -128,6 +131,47 @@ TEST_F(TruckConditionTest, CrashCostsHealthAndDuringAJobCargoCash) {
     tc()._crashTimeout = 1.f;
     tc().Crash(50.f);
     EXPECT_FLOAT_EQ(tc().healthCurrent, 77.5f);
+}
+
+// Bumps during a job as a new player makes them, at 19 to 39 km/h: a crash costs
+// health and one cargo charge, the touches of its first five seconds nothing more,
+// and a touch under 18 km/h health alone.
+TEST_F(TruckConditionTest, ACrashIsChargedOnceAndATouchNotAtAll) {
+    struct Bump {
+        float at;  // seconds from the first
+        float kmh;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Bump> bumps;
+        int charged;
+        float health;
+    };
+    const std::vector<Bump> five = {
+        {0.f, 19.f}, {2.f, 24.f}, {4.f, 29.f}, {6.f, 34.f}, {8.f, 39.f}};
+    const Case cases[] = {
+        {"five bumps two seconds apart", five, 2, 19.f + 34.f},
+        {"five bumps six seconds apart",
+         {{0.f, 19.f}, {6.f, 24.f}, {12.f, 29.f}, {18.f, 34.f}, {24.f, 39.f}},
+         5,
+         19.f + 24.f + 29.f + 34.f + 39.f},
+        {"touches", {{0.f, 12.f}, {6.f, 16.f}}, 0, 12.f + 16.f},
+    };
+    ASSERT_TRUE(mm().StartMission(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        step(TruckConditionMaster::CrashCooldown);
+        dc().userCash = 5000;
+        tc().healthCurrent = tc().healthMax = 500.f;
+        float now = 0.f;
+        for (const Bump& b : c.bumps) {
+            step(b.at - now);
+            now = b.at;
+            tc().Crash(b.kmh / 3.6f);
+        }
+        EXPECT_EQ(dc().userCash, 5000 - TruckConditionMaster::CargoDamage * c.charged);
+        EXPECT_NEAR(tc().healthCurrent, 500.f - c.health / 3.6f, 1e-3f);
+    }
 }
 
 // The truck's controller reports a hit into Crash; its own trailer is no hit.

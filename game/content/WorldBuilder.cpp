@@ -36,7 +36,13 @@ const hw::Vec3 FarGrassColour(0.31f, 0.37f, 0.26f);
 const hw::Vec3 FuelColour(0.9f, 0.2f, 0.15f);
 const hw::Vec3 RepairColour(0.2f, 0.4f, 0.9f);
 constexpr float SurfaceOverlap = 0.2f;  // each surface box reaches past its ends
-constexpr int CurveSurfaces = 4;        // boxes under a flat curve
+// Fences along the outer edges of the ground one can drive on, so that the truck never
+// leaves it for the land drawn beyond, which is not solid.
+constexpr float FenceHeight = 1.4f;
+constexpr float FenceInset = 0.3f;  // from the solid ground's edge
+constexpr float FencePostStep = 4.f;
+const hw::Vec3 FenceColour(0.5f, 0.36f, 0.22f);
+constexpr int CurveSurfaces = 4;  // boxes under a flat curve
 // From a station's pad centre to its pylon; the board, end-on to the pad, stays clear of it.
 constexpr float PylonOffset = 6.5f;
 constexpr float PylonBoardHeight = 5.f;  // the centre of a station's board
@@ -361,6 +367,49 @@ void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, con
     letters.getComponent<hw::MeshRenderer>()->emission = 0.9f;
 }
 
+void WorldBuilder::fence(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to) {
+    const hw::Vec3 along = to - from;
+    const float length = glm::length(along);
+    if (length < 0.5f) return;
+    hw::GameObject& o = engine_.createObject("Fence", &parent.transform());
+    o.transform().setLocalPosition(0.5f * (from + to));
+    o.transform().setLocalRotation(hw::math::LookRotation(along));
+    AddSolid(o, {0.4f, FenceHeight, length});
+    AddMesh(o,
+            shared("fence" + std::to_string(static_cast<int>(length * 10.f)),
+                   [length] {
+                       // Two rails on posts.
+                       hw::MeshData m;
+                       for (float y : {0.55f, 1.15f})
+                           m.append(hw::MeshFactory::Box({0.1f, 0.16f, length}),
+                                    glm::translate(hw::Mat4(1.f), {0.f, y, 0.f}));
+                       const int posts = 1 + static_cast<int>(length / FencePostStep);
+                       for (int i = 0; i <= posts; ++i) {
+                           const float z = -0.5f * length + length * static_cast<float>(i) / posts;
+                           m.append(hw::MeshFactory::Box({0.2f, FenceHeight, 0.2f}),
+                                    glm::translate(hw::Mat4(1.f), {0.f, 0.5f * FenceHeight, z}));
+                       }
+                       return m;
+                   }),
+            FenceColour);
+}
+
+void WorldBuilder::cityFences(hw::GameObject& parent, const WorldContent::City& def) {
+    const float edge = 0.5f * def.size + CityMargin - FenceInset;
+    const float gap = 0.5f * FieldWidth;
+    for (int side = 0; side < 4; ++side) {
+        const float heading = WorldContent::SideHeading(side);
+        const hw::Vec3 d = Direction(heading), r = RightOf(heading);
+        const bool joined = std::find(def.sides.begin(), def.sides.end(), side) != def.sides.end();
+        if (joined) {
+            fence(parent, edge * (d - r), edge * d - gap * r);
+            fence(parent, edge * d + gap * r, edge * (d + r));
+        } else {
+            fence(parent, edge * (d - r), edge * (d + r));
+        }
+    }
+}
+
 void WorldBuilder::barrier(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
                            float heading) {
     hw::GameObject& o = part(parent, name, local, heading);
@@ -400,6 +449,7 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
         part(root, "SpawnPoint", {def.spawn.x, WaypointHeight, def.spawn.y}, def.spawn.z);
     std::vector<hw::Handle<MissionPoint>> points = missionPoints(*parts.props, def);
     cityStations(*parts.props, def);
+    cityFences(*parts.props, def);
     hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
     cityTrigger(root, def);
 
@@ -639,8 +689,15 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
     const float bend = glm::radians(std::abs(kind.turn)) / static_cast<float>(surfaces);
     const float overlap = SurfaceOverlap + 0.5f * FieldWidth * std::tan(0.5f * bend);
     const auto centre = path.centreLine(0.f, length, surfaces);
-    for (size_t i = 0; i + 1 < centre.size(); ++i)
+    for (size_t i = 0; i + 1 < centre.size(); ++i) {
         groundBox(road, centre[i], centre[i + 1], FieldWidth, overlap);
+        const hw::Vec3 dir = glm::normalize(centre[i + 1] - centre[i]);
+        const hw::Vec3 side = glm::normalize(glm::cross(hw::Vec3(0.f, 1.f, 0.f), dir)) *
+                              (0.5f * FieldWidth - FenceInset);
+        for (float s : {-1.f, 1.f})
+            fence(road, centre[i] - overlap * dir + s * side,
+                  centre[i + 1] + overlap * dir + s * side);
+    }
     std::vector<hw::Handle<hw::GameObject>> meshes{&road};
     if (kind.decor == "station") {
         hw::GameObject& props = part(root, "Props", {0.f, 0.f, 0.f});

@@ -75,6 +75,10 @@ class WorldBuilder {
     // A board with `text` on two posts, read by a driver looking along `heading`.
     void nameSign(hw::GameObject& parent, const std::string& text, const hw::Vec3& local,
                   float heading);
+    // A solid wooden fence on the ground from `from` to `to`.
+    void fence(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to);
+    // Fences along the outer edge of a city's margin, open where its roads' fields go on.
+    void cityFences(hw::GameObject& parent, const WorldContent::City& def);
     // A solid striped barrier across a street end, its face across `heading`.
     void barrier(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
                  float heading);

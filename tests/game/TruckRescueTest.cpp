@@ -101,14 +101,14 @@ TEST_F(TruckRescueTest, ItComesBackOnTheLaneItLastStoodBesideFacingAlongIt) {
     EXPECT_TRUE(onWheels());
 }
 
-// From the far edge of a road's field, where it stood facing the void, it comes back
+// From the far side of a road's field, where it stood facing the fence, it comes back
 // on the road's lane, facing along the road.
 TEST_F(TruckRescueTest, FromTheFarEdgeOfAFieldItComesBackOnTheRoad) {
     settle();
     ASSERT_FALSE(Teleport(*engine, "R01_T02/Lanes/Fwd2").contains("error"));
     engine->stepFrames(30);
     const hw::Transform& lane = engine->find("R01_T02/Lanes/Fwd2")->transform();
-    put(lane.transformPoint({45.f, 1.f, 0.f}), lane.rotation() * hw::math::Euler(0.f, 90.f, 0.f));
+    put(lane.transformPoint({38.f, 1.f, 0.f}), lane.rotation() * hw::math::Euler(0.f, 90.f, 0.f));
     engine->stepFrames(90);
     ASSERT_TRUE(onWheels());
     put(lane.transformPoint({400.f, 2.f, 0.f}), truck().transform().rotation());

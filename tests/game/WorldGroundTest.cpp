@@ -253,6 +253,60 @@ TEST_F(TruckOffTheRoad, TheTruckStandsOnTheFieldAndOnTheCityMargin) {
     }
 }
 
+// Driven at full throttle off the ground one can drive on, past the barrier at the end
+// of a street without a road and across a road's field, the truck meets a fence and
+// stays on the ground, never on the land drawn beyond.
+TEST_F(TruckOffTheRoad, AFenceStopsTheTruckAtTheEdgeOfTheGround) {
+    driven();
+    startDrive();
+    engine->stepFrames(60);
+    hw::GameObject& truck = *gm().playerCar;
+    auto* body = truck.getComponent<hw::Rigidbody>();
+    City& city = *TilesMaster::instance->activeCity;
+    const float height = city.transform().position().y;
+    const std::string ends[] = {"Props/Barrier_N", "Props/Barrier_E", "Props/Barrier_S",
+                                "Props/Barrier_W"};
+    const hw::GameObject* barrier = nullptr;
+    for (const std::string& end : ends)
+        if (!barrier) barrier = city.gameObject().findChild(end);
+    ASSERT_TRUE(barrier) << "a street of the first city ends at a barrier";
+    Tile* first = nullptr;
+    for (auto& road : TilesMaster::instance->roads)
+        if (road.startCity() == &city && road.tiles.front()->active)
+            first = road.tiles.front().get();
+    ASSERT_TRUE(first);
+    const hw::Transform& b = barrier->transform();
+    struct Run {
+        const char* name;
+        hw::Vec3 from;
+        hw::Quat heading;
+    };
+    const Run runs[] = {
+        // Beside the barrier, heading on out of the city.
+        {"past the barrier", b.transformPoint({12.f, 0.f, 0.f}), b.rotation()},
+        {"across the field", first->transform().transformPoint({10.f, 0.f, 30.f}),
+         first->transform().rotation() * hw::math::Euler(0.f, 90.f, 0.f)},
+    };
+    auto& console = hw::ConsoleDriver::Of(*engine, "Player");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        truck.transform().setPositionAndRotation(run.from + hw::Vec3(0.f, 1.5f, 0.f), run.heading);
+        body->setVelocity(hw::Vec3(0.f));
+        body->setAngularVelocity(hw::Vec3(0.f));
+        engine->stepFrames(30);
+        const int crashes = vc().crashCount();
+        console.hold({0.f, 1.f, 0.f});
+        float lowest = 1e9f;
+        for (int i = 0; i < 60 * 12; ++i) {
+            engine->stepFrames(1);
+            lowest = std::min(lowest, truck.transform().position().y);
+        }
+        console.hold({0.f, 0.f, 0.f});
+        EXPECT_GT(lowest, height - 0.5f) << "it never sank below the ground";
+        EXPECT_GT(vc().crashCount(), crashes) << "a fence stopped it";
+    }
+}
+
 // Leaving the city over the grass beside a road, not on it: the road is laid out
 // ahead all the same, so the truck drives on over the fields of its next tiles.
 TEST_F(TruckOffTheRoad, DrivingOutOverTheFieldBesideARoadLaysTheRoadOut) {

@@ -240,6 +240,8 @@ void BM_TrafficDrive(benchmark::State& state) {
                 std::printf(" %s", c.c_str());
             std::printf("\n");
             drive.watch->figures().print();
+            std::printf("the game's own tally: %s\n",
+                        TrafficManager::instance->tally().toJson().dump().c_str());
         }
     }
     size_t worst = 0;

@@ -183,8 +183,10 @@ void BuildScene(hw::Engine& engine, const TrafficCars& cars) {
     truck.setTag("Player");
     truck.transform().setPosition({0.f, 0.f, RoadHalfZ + 11.f});
     truck.transform().setRotation(hw::math::Euler(0.f, 90.f, 0.f));
-    truck.addComponent<hw::BoxCollider>().setSize({2.5f, 3.f, 7.f});
-    truck.getComponent<hw::BoxCollider>()->setCenter({0.f, 1.5f, 0.f});
+    auto& truckBox = truck.addComponent<hw::BoxCollider>();
+    truckBox.setSize({2.5f, 3.f, 7.f});
+    truckBox.setCenter({0.f, 1.5f, 0.f});
+    truckBox.setFilter(TrafficFilter::Player());
     truck.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box, hw::Vec3(2.5f, 3.f, 7.f),
                                          hw::Vec3(0.85f, 0.2f, 0.15f));
 

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Animation.h"
+#include "game/traffic/CameraView.h"
 #include "game/traffic/TrafficFilter.h"
 #include "game/traffic/Waypoint.h"
 
@@ -27,6 +28,7 @@ void AI::OnDisable() {
     waitForMove = false;
     heldAt.reset();
     passing.reset();
+    stopLine_.reset();
 }
 
 void AI::UpdateSpeeds(bool inCityNow) {
@@ -35,6 +37,7 @@ void AI::UpdateSpeeds(bool inCityNow) {
 }
 
 void AI::Update() {
+    if (stopLine_) watchStopLine();
     const bool blocked = lookAhead();
     if (!blocked && speed != defSpeed && !waitForMove) {
         waitForMove = true;
@@ -42,8 +45,17 @@ void AI::Update() {
     }
     animate();
 
-    // A waypoint that is gone, or hidden with its piece, leads nowhere.
+    // A waypoint that is gone, or hidden with its piece, leads nowhere: the car leaves
+    // the road, but not before the player's eyes while its own road is still shown;
+    // it stands until the way on is shown or the camera has turned from it.
     if (!curNode || !curNode->activeInHierarchy()) {
+        if (preNode && preNode->activeInHierarchy() &&
+            CameraView::Sees(engine(), transform().position())) {
+            speed = 0.f;
+            // The way on from a piece's end is linked once the next piece is joined.
+            if (!curNode) curNode = wayOnFrom(*preNode);
+            return;
+        }
         gameObject().setActive(false);
         return;
     }
@@ -66,18 +78,18 @@ bool AI::lookAhead() {
     const hw::Vec3 from = t.position() + hw::Vec3(0.f, RayHeight, 0.f);
     bool blocked = false;
     float nearestCar = std::numeric_limits<float>::infinity();
-    for (const hw::RaycastHit& hit : hw::PhysicsWorld::Of(engine()).raycastAll(
-             from, t.forward(), LookAhead, TrafficFilter::LookAhead)) {
-        const hw::GameObject* o = hit.gameObject.get();
-        if (!o) continue;
-        if (o != &gameObject() && o->compareTag("TrafficCar")) {
+    // The nearest of the traffic, the truck and its trailer ahead decides.
+    if (auto hit = hw::PhysicsWorld::Of(engine()).raycast(from, t.forward(), LookAhead,
+                                                          TrafficFilter::LookAhead)) {
+        const hw::GameObject* o = hit->gameObject.get();
+        if (o && o != &gameObject() && o->compareTag("TrafficCar")) {
             const AI* other = o->getComponent<AI>();
             speed = (other ? other->speed : 0.f) - 1.f;
             if (speed < 0.f) speed = 1.f;
             blocked = true;
-            nearestCar = std::min(nearestCar, hit.distance);
+            nearestCar = hit->distance;
         }
-        if (o->compareTag("Player") || o->compareTag("Trailer")) {
+        if (o && (o->compareTag("Player") || o->compareTag("Trailer"))) {
             speed = 0.f;
             blocked = true;
         }
@@ -88,6 +100,16 @@ bool AI::lookAhead() {
         blocked = true;
     }
     return blocked;
+}
+
+void AI::watchStopLine() {
+    const hw::Vec3 past = transform().position() - stopLine_->transform().position();
+    if (!stopLine_->activeInHierarchy()) {
+        stopLine_.reset();
+    } else if (glm::dot(past, stopLine_->transform().forward()) >= 0.f) {
+        if (const Waypoint* w = stopLine_->getComponent<Waypoint>(); w && w->redLight) ++redPassed_;
+        stopLine_.reset();
+    }
 }
 
 float AI::secondsToReach() const {
@@ -132,6 +154,7 @@ void AI::arrive(Waypoint* node) {
     if (node && doesActions && node->actionNode) StartRoutine(DoAction());
     // A light that is red, or turns red before the car gets to it, stops the car here.
     if (node && node->trafficNode) {
+        stopLine_ = curNode;
         if (node->holdsTraffic(secondsToReach())) {
             StartRoutine(DoAction());
             heldAt = curNode;
@@ -168,6 +191,13 @@ hw::GameObject* AI::FindNewNode() {
     }
     preNode = curNode;
     return newNode.get();
+}
+
+hw::GameObject* AI::wayOnFrom(const hw::GameObject& node) const {
+    const Waypoint* w = node.getComponent<Waypoint>();
+    if (!w || w->possibleNodes.empty()) return nullptr;
+    hw::GameObject* ahead = w->possibleNodes[0].get();
+    return ahead && ahead != &node && ahead->activeInHierarchy() ? ahead : nullptr;
 }
 
 hw::GameObject* AI::FindStartNode() {

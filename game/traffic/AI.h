@@ -51,6 +51,9 @@ class AI : public hw::Behaviour {
     // yet: a car held up on the way by traffic stops there if the light turns red.
     hw::Handle<hw::GameObject> passing;
 
+    // How many times this car drove past a stop line's waypoint while its light read red.
+    int redLightsPassed() const { return redPassed_; }
+
     // The list of the waypoint most recently left: that waypoint's own list, read
     // live; null before the first waypoint is reached or once it is gone.
     const std::vector<hw::Handle<hw::GameObject>>* possibleNodes() const;
@@ -78,8 +81,15 @@ class AI : public hw::Behaviour {
     float secondsToReach() const;
     void animate();
     void arrive(Waypoint* node);
+    // The waypoint a joint links `node` to (its first entry), once that is shown.
+    hw::GameObject* wayOnFrom(const hw::GameObject& node) const;
+
+    // Counts a pass of the stop line the car last came to, once it is past it.
+    void watchStopLine();
 
     hw::Handle<Waypoint> listOf_;
+    hw::Handle<hw::GameObject> stopLine_;
+    int redPassed_ = 0;
 };
 
 }  // namespace haulway

@@ -237,7 +237,6 @@ TrafficManager& TrafficCars::build(hw::Engine& engine) const {
     sphere.setTrigger(true);
     sphere.setRadius(sphereRadius);
     sphere.setFilter(TrafficFilter::Sphere());
-    s.addComponent<hw::Rigidbody>().setKinematic(true);
     s.addComponent<TrafficCollider>();
     tm.trafficCollider = &sphere;
     for (size_t i = 0; i < pool.size(); ++i)

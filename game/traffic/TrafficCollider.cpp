@@ -1,10 +1,19 @@
 #include "game/traffic/TrafficCollider.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/traffic/ShownWaypoints.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/traffic/Waypoint.h"
 
 namespace haulway {
+
+void TrafficCollider::Awake() {
+    if (hw::SphereCollider* s = sphere()) s->setEnabled(false);
+}
 
 void TrafficCollider::Start() {
     trafMan = TrafficManager::instance;
@@ -14,6 +23,37 @@ hw::SphereCollider* TrafficCollider::sphere() const {
     return gameObject().getComponent<hw::SphereCollider>();
 }
 
+hw::Vec3 TrafficCollider::centre() const {
+    const hw::SphereCollider* s = sphere();
+    return transform().transformPoint(s ? s->center() : hw::Vec3(0.f));
+}
+
+float TrafficCollider::radius() const {
+    const hw::SphereCollider* s = sphere();
+    if (!s) return 0.f;
+    const hw::Vec3 scale = glm::abs(transform().lossyScale());
+    return s->radius() * std::max(scale.x, std::max(scale.y, scale.z));
+}
+
+bool TrafficCollider::holds(const Waypoint& waypoint) const {
+    return ShownWaypoints::Of(engine()).holds(waypoint);
+}
+
+bool TrafficCollider::meets(const hw::Collider& collider) const {
+    const hw::ColliderShape shape = collider.shape();
+    const hw::Transform& t = collider.transform();
+    const hw::Vec3 scale = t.lossyScale();
+    const hw::Vec3 local = t.inverseTransformPoint(centre()) - collider.center();
+    hw::Vec3 gap;
+    if (shape.kind == hw::ColliderShape::Kind::Box) {
+        gap = local - glm::clamp(local, -shape.halfExtents, shape.halfExtents);
+    } else {
+        const float l = glm::length(local);
+        gap = l > shape.radius ? local * (1.f - shape.radius / l) : hw::Vec3(0.f);
+    }
+    return glm::length(gap * scale) <= radius();
+}
+
 void TrafficCollider::Update() {
     const hw::GameObject* truck = TrafficManager::Truck();
     const hw::SphereCollider* s = sphere();
@@ -21,21 +61,35 @@ void TrafficCollider::Update() {
     const hw::Transform& t = truck->transform();
     transform().setPosition(t.position() +
                             t.forward() * (s->radius() * TrafficManager::AheadShare));
+    const hw::Vec3 c = centre();
+    ShownWaypoints::Of(engine()).sweep(c, radius(), [&](Waypoint& w) {
+        // One that enters near the centre (the sphere grew or was put around it) is no
+        // spawn point: it is not on the way the truck goes.
+        hw::GameObject& o = w.gameObject();
+        if (trafMan && o.compareTag("Node") &&
+            glm::length(o.transform().position() - c) > TrafficManager::RecordBeyond)
+            trafMan->AddCar(&o);
+    });
+    sweepCars();
 }
 
-void TrafficCollider::OnTriggerEnter(hw::Collider& other) {
-    if (!trafMan || !TrafficManager::Truck()) return;
-    hw::GameObject& o = other.gameObject();
-    if (!o.compareTag("Node")) return;
+// A car leaves the sphere when its collider stops meeting it; one taken off the road
+// meanwhile leaves nothing.
+void TrafficCollider::sweepCars() {
     const hw::SphereCollider* s = sphere();
-    const hw::Vec3 centre = transform().transformPoint(s ? s->center() : hw::Vec3(0.f));
-    if (glm::length(o.transform().position() - centre) > TrafficManager::RecordBeyond)
-        trafMan->AddCar(&o);
-}
-
-void TrafficCollider::OnTriggerExit(hw::Collider& other) {
-    if (!trafMan || !TrafficManager::Truck()) return;
-    if (other.gameObject().compareTag("TrafficCar")) trafMan->RemoveCar(&other.gameObject());
+    carsNow_.clear();
+    for (hw::GameObject* car : engine().findAllWithTag("TrafficCar")) {
+        const hw::Collider* c = car->getComponent<hw::Collider>();
+        if (c && c->enabled() && s->filter().sees(c->filter().group) && meets(*c))
+            carsNow_.push_back(car);
+    }
+    for (const auto& was : carsInside_) {
+        hw::GameObject* car = was.get();
+        if (!car || !car->activeInHierarchy()) continue;
+        if (std::find(carsNow_.begin(), carsNow_.end(), car) == carsNow_.end() && trafMan)
+            trafMan->RemoveCar(car);
+    }
+    carsInside_.assign(carsNow_.begin(), carsNow_.end());
 }
 
 const hw::ExposedType& TrafficCollider::Exposed() {

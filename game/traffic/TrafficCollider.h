@@ -1,33 +1,53 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace hw {
+class Collider;
 class SphereCollider;
-}
+}  // namespace hw
 
 namespace haulway {
 
 class TrafficManager;
+class Waypoint;
 
 // The traffic sphere: rides ahead of the player's truck, hands the waypoints that
 // come into it to the manager as spawn points, and returns to the pool the cars
-// that leave it.
+// that leave it. Waypoints are points: the sphere holds those of the shown ones
+// (ShownWaypoints) within its radius of its centre, and a car while its collider
+// meets the sphere. The sphere collider gives its size and place and takes no part
+// in the physics, which would test every waypoint's collider against it each step.
 class TrafficCollider : public hw::Behaviour {
   public:
     hw::Handle<TrafficManager> trafMan;
 
+    // The sphere's centre and radius in the world.
+    hw::Vec3 centre() const;
+    float radius() const;
+    // Whether the sphere holds the waypoint, as of its last sweep.
+    bool holds(const Waypoint& waypoint) const;
+    // Whether a collider meets the sphere now.
+    bool meets(const hw::Collider& collider) const;
+
     static const hw::ExposedType& Exposed();
 
   protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(hw::Collider& other) override;
-    void OnTriggerExit(hw::Collider& other) override;
 
   private:
     hw::SphereCollider* sphere() const;
+    void sweepCars();
+
+    std::vector<hw::Handle<hw::GameObject>> carsInside_;
+    std::vector<hw::GameObject*> carsNow_;
 };
 
 }  // namespace haulway

@@ -42,7 +42,8 @@ hw::Json TrafficDump() {
             {"inCity", tm->inCity},
             {"cars", cars},
             {"sphere", sphere},
-            {"lastSP", spawnPoints}};
+            {"lastSP", spawnPoints},
+            {"tally", tm->tally().toJson()}};
 }
 
 }  // namespace haulway

@@ -5,7 +5,8 @@
 namespace haulway {
 
 // The traffic section of `dump`: the loose count, the cars on the road with their
-// place, speed and waypoint, the sphere and the recent spawn points.
+// place, speed and waypoint, the sphere, the recent spawn points and the tally of the
+// drive (TrafficTally).
 hw::Json TrafficDump();
 
 }  // namespace haulway

@@ -4,9 +4,13 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/base/DriveServices.h"
 #include "game/traffic/AI.h"
+#include "game/traffic/ShownWaypoints.h"
+#include "game/traffic/TrafficCars.h"
 #include "game/traffic/Waypoint.h"
 
 namespace haulway {
@@ -29,26 +33,130 @@ void TrafficManager::AddCar(hw::GameObject* tr) {
     SpawnCar(tr);
 }
 
+namespace {
+
+// Seconds until a point at `a` from a sphere's centre, moving at `u` against it, leaves
+// a sphere of radius `r`; 0 if it is outside already.
+float SecondsInside(const hw::Vec3& a, const hw::Vec3& u, float r) {
+    const float c = glm::dot(a, a) - r * r;
+    if (c >= 0.f) return 0.f;
+    const float uu = glm::dot(u, u);
+    if (uu < 1e-6f) return std::numeric_limits<float>::infinity();
+    const float b = glm::dot(a, u);
+    return (-b + std::sqrt(b * b - uu * c)) / uu;
+}
+
+hw::Vec3 Flat(hw::Vec3 v) {
+    v.y = 0.f;
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : hw::Vec3(0.f);
+}
+
+// Whether the first ways on from `from` run over shown waypoints for `metres`.
+bool LeadsOnShown(const hw::GameObject& from, float metres) {
+    const hw::GameObject* at = &from;
+    for (int steps = 0; steps < 64 && metres > 0.f; ++steps) {
+        const Waypoint* w = at->getComponent<Waypoint>();
+        const hw::GameObject* next =
+            w && !w->possibleNodes.empty() ? w->possibleNodes[0].get() : nullptr;
+        if (!next || !next->activeInHierarchy()) return false;
+        metres -= glm::length(next->transform().position() - at->transform().position());
+        at = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+hw::GameObject* TrafficManager::firstFreeCar() const {
+    for (const auto& c : carPool)
+        if (c && !c->activeSelf()) return c.get();
+    return nullptr;
+}
+
+bool TrafficManager::fitsSpawn(const hw::GameObject& tr, float pace,
+                               const hw::GameObject& truck) const {
+    // A recorded waypoint may since be gone or hidden with its piece, which
+    // another piece may now cover: no car starts on a road that is not there.
+    if (!tr.activeInHierarchy()) return false;
+    const hw::Transform& t = truck.transform();
+    const hw::Vec3 truckAt = t.position();
+    const hw::Vec3 at = tr.transform().position();
+    const float d = glm::length(at - truckAt);
+    const float keep = trafficCollider ? trafficCollider->radius() * KeepShare : 0.f;
+    if (d < SpawnClearance || d > keep) return false;
+    // Ahead, where the player sees it come.
+    if (glm::dot(Flat(at - truckAt), Flat(t.forward())) < std::cos(glm::radians(AheadAngle)))
+        return false;
+    const Waypoint* spawn = tr.getComponent<Waypoint>();
+    if (!spawn || spawn->possibleNodes.empty()) return false;
+    // A car with nowhere to go would stand there in view.
+    const hw::GameObject* next = spawn->possibleNodes[0].get();
+    if (!next || !next->activeInHierarchy()) return false;
+    // The way on stays on the shown road for a while: a car that comes to the end of
+    // it in no time would have to leave again at once.
+    if (!LeadsOnShown(tr, pace * KeepSeconds)) return false;
+    // A lane stretch with a car on it is taken.
+    for (const auto& c : carPool) {
+        if (!c || !c->activeSelf()) continue;
+        const hw::Vec3 p = c->transform().position();
+        if (glm::length(p - at) < OccupiedGap) return false;
+        if (glm::length(p - next->transform().position()) < OccupiedGap) return false;
+    }
+    // Kept for a while: inside the sphere and within reach of the truck, with the car
+    // driving on at its pace and the truck at its own.
+    const hw::Vec3 way = Flat(next->transform().position() - at);
+    hw::Vec3 truckVelocity(0.f);
+    if (const auto* body = truck.getComponent<hw::Rigidbody>()) truckVelocity = body->velocity();
+    const hw::Vec3 u = pace * way - truckVelocity;
+    if (SecondsInside(at - truckAt, u, keep) < KeepSeconds) return false;
+    if (trafficCollider) {
+        const hw::SphereCollider& s = *trafficCollider;
+        const hw::Vec3 centre = s.transform().transformPoint(s.center());
+        if (SecondsInside(at - centre, u, s.radius()) < KeepSeconds) return false;
+    }
+    return true;
+}
+
+hw::GameObject* TrafficManager::pickSpawnPoint(float pace) {
+    hw::GameObject* truck = Truck();
+    if (!truck) return nullptr;
+    candidates_.clear();
+    const hw::Vec3 truckAt = truck->transform().position();
+    const float keep = trafficCollider ? trafficCollider->radius() * KeepShare : 0.f;
+    ShownWaypoints::Of(engine()).forEachHeld([&](Waypoint& w) {
+        hw::GameObject& o = w.gameObject();
+        const hw::Vec3 d = o.transform().position() - truckAt;
+        const float d2 = glm::dot(d, d);
+        if (d2 < SpawnClearance * SpawnClearance || d2 > keep * keep) return;
+        if (o.compareTag("Node") && fitsSpawn(o, pace, *truck)) candidates_.push_back(&o);
+    });
+    if (candidates_.empty()) return nullptr;
+    const int i = engine().random().range(0, static_cast<int>(candidates_.size()));
+    return candidates_[static_cast<size_t>(i)];
+}
+
+hw::Vec3 TrafficManager::onTheRoad(const hw::Vec3& at) {
+    constexpr float Above = 3.f, Below = 10.f;
+    auto hit =
+        hw::PhysicsWorld::Of(engine()).raycast(at + hw::Vec3(0.f, Above, 0.f), {0.f, -1.f, 0.f},
+                                               Above + Below, hw::CollisionGroup::Default);
+    if (!hit) return at;
+    return hit->point + hw::Vec3(0.f, TrafficCars::OriginHeight, 0.f);
+}
+
 void TrafficManager::SpawnCar(hw::GameObject* tr) {
     if (activeCount >= static_cast<int>(carPool.size()) || _spawnTimer > 0.f) return;
     hw::GameObject* truck = Truck();
-    // A recorded waypoint may since be gone or hidden with its piece, which
-    // another piece may now cover: no car starts on a road that is not there.
-    if (!tr || !truck || !tr->activeInHierarchy()) return;
-    const hw::Vec3 at = tr->transform().position();
-    if (glm::length(at - truck->transform().position()) < SpawnClearance) return;
-    const Waypoint* spawn = tr->getComponent<Waypoint>();
-    if (!spawn || spawn->possibleNodes.empty()) return;
-    hw::GameObject* car = nullptr;
-    for (const auto& c : carPool)
-        if (c && !c->activeSelf()) {
-            car = c.get();
-            break;
-        }
-    if (!car) return;
-    AI* ai = car->getComponent<AI>();
+    if (!tr || !truck) return;
+    hw::GameObject* car = firstFreeCar();
+    AI* ai = car ? car->getComponent<AI>() : nullptr;
     if (!ai) return;
-    car->transform().setPositionAndRotation(at + hw::Vec3(0.f, SpawnLift, 0.f),
+    const float pace = inCity ? ai->citySpeed : ai->highWaySpeed;
+    if (!fitsSpawn(*tr, pace, *truck)) return;
+    const Waypoint* spawn = tr->getComponent<Waypoint>();
+    // On its wheels on the road, from the first frame the player may see it.
+    car->transform().setPositionAndRotation(onTheRoad(tr->transform().position()),
                                             tr->transform().rotation());
     ai->curNode = spawn->possibleNodes[0];
     // The car comes from its spawn waypoint: one that does not turn back takes the
@@ -60,6 +168,8 @@ void TrafficManager::SpawnCar(hw::GameObject* tr) {
     ai->UpdateSpeeds(inCity);
     ++activeCount;
     _spawnTimer = spawnTime;
+    for (size_t i = 0; i < carPool.size(); ++i)
+        if (carPool[i] == car) tally_.spawned(i, engine().time().time);
 }
 
 void TrafficManager::RemoveCar(hw::GameObject* car) {
@@ -129,10 +239,24 @@ std::vector<hw::GameObject*> TrafficManager::activeCars() const {
 void TrafficManager::Update() {
     hw::GameObject* truck = Truck();
     if (!truck) return;
-    _spawnTimer -= engine().time().deltaTime;
-    if (activeCount < static_cast<int>(carPool.size()) && _spawnTimer < 0.f && !lastSP.empty()) {
-        const int i = engine().random().range(0, static_cast<int>(lastSP.size()));
-        SpawnCar(lastSP[static_cast<size_t>(i)].get());
+    const float dt = engine().time().deltaTime;
+    // The road as the last frame left it.
+    tally_.frame(carPool, inCity, engine().time().time, dt, hw::PhysicsWorld::Of(engine()));
+    _spawnTimer -= dt;
+    retryTimer_ -= dt;
+    if (activeCount < static_cast<int>(carPool.size()) && _spawnTimer < 0.f && retryTimer_ <= 0.f) {
+        // The spawn point is drawn among the waypoints the sphere holds that suit the
+        // next free car, rather than among the recent ones, which come in at the
+        // sphere's far side, beyond where the sweeps keep a car.
+        const hw::GameObject* car = firstFreeCar();
+        const AI* ai = car ? car->getComponent<AI>() : nullptr;
+        hw::GameObject* sp =
+            ai ? pickSpawnPoint(inCity ? ai->citySpeed : ai->highWaySpeed) : nullptr;
+        if (sp) {
+            SpawnCar(sp);
+        } else {
+            retryTimer_ = RetrySeconds;
+        }
     }
     const hw::Vec3 p = truck->transform().position();
     for (const auto& car : carPool)

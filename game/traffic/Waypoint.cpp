@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
+#include "game/traffic/ShownWaypoints.h"
 #include "game/traffic/TrafficLight.h"
 
 namespace haulway {
@@ -19,6 +20,20 @@ void Waypoint::Awake() {
 
 void Waypoint::OnEnable() {
     if (TrafficLight* l = light()) redLight = l->redLight;
+    shown().add(*this);
+}
+
+void Waypoint::OnDisable() {
+    shown().remove(*this);
+}
+
+void Waypoint::OnDestroy() {
+    shown().remove(*this);
+}
+
+ShownWaypoints& Waypoint::shown() {
+    if (!shown_) shown_ = &ShownWaypoints::Of(engine());
+    return *shown_;
 }
 
 void Waypoint::Start() {

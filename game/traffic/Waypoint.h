@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +11,7 @@
 
 namespace haulway {
 
+class ShownWaypoints;
 class TrafficLight;
 
 // A node of the traffic graph. Unless `manual`, it finds its neighbours itself
@@ -45,11 +48,21 @@ class Waypoint : public hw::Behaviour {
     // collider in place before any ray is cast.
     void Awake() override;
     void Start() override;
+    // A shown waypoint is one the traffic sphere can hold.
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
   private:
+    friend class ShownWaypoints;
+    static constexpr size_t NotShown = std::numeric_limits<size_t>::max();
+
     void Link();
     void LinkSlot(const hw::Vec3& position, const hw::Vec3& direction, size_t slot);
+    ShownWaypoints& shown();
+
+    ShownWaypoints* shown_ = nullptr;
+    size_t shownGroup_ = NotShown, shownIndex_ = 0;  // its place in the index
 };
 
 }  // namespace haulway

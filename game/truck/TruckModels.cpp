@@ -16,6 +16,7 @@
 #include "game/jobs/TrailerMaster.h"
 #include "game/save/ContentContainer.h"
 #include "game/sky/Lights.h"
+#include "game/traffic/TrafficFilter.h"
 #include "game/truck/TrailerBody.h"
 
 namespace haulway {
@@ -127,6 +128,7 @@ void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckM
     auto& box = o.addComponent<hw::BoxCollider>();
     box.setSize({size.x, top - bottom, size.z});
     box.setCenter({0.f, 0.5f * (top + bottom), 0.f});
+    box.setFilter(TrafficFilter::Player());
     const float guardFront = 0.5f * t.length - KingpinSetback - GuardSetback;
     const float guardBottom = ColliderBottom - ComHeight;
     if (guardFront > -0.5f * t.length) {
@@ -137,6 +139,7 @@ void AddTrailer(hw::GameObject& root, hw::VehicleController& truck, const TruckM
         auto& guard = guards.addComponent<hw::BoxCollider>();
         guard.setSize({size.x, bottom - guardBottom, length});
         guard.setCenter({0.f, y, z});
+        guard.setFilter(TrafficFilter::Player());
         // Drawn as a rail along each side and a bar across the back, at their bottom.
         const hw::Vec3 steel(0.2f);
         const float rail = guardBottom + 0.1f;
@@ -239,6 +242,7 @@ hw::Template TruckModels::recipe(const Model& model) const {
             auto& box = body.addComponent<hw::BoxCollider>();
             box.setSize({size.x, size.y - lift, size.z});
             box.setCenter({0.f, 0.5f * lift, 0.f});
+            box.setFilter(TrafficFilter::Player());
             Box(Part(body, "Cab", {0.f, 0.1f * size.y, half - 0.5f * CabLength}),
                 {size.x, 0.8f * size.y, CabLength}, model.colour);
             Box(Part(body, "Chassis", {0.f, -0.4f * size.y, 0.f}),

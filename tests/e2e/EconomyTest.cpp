@@ -76,6 +76,8 @@ TEST(Economy, SpeedingThroughACityFor12SecondsCostsOneTicket) {
         // the second a straight to run up on, heading north for the city.
         "teleport R08_T00/Lanes/Back0\nframes 3\n"
         "teleport R08_T01/Lanes/Back0\nframes 30\n"
+        // No traffic in the way of a truck at full throttle through the city.
+        "set - TrafficManager.spawnTime 1000\ncall - TrafficManager.ClearTraffic\n"
         "dump\ninput steer 0 throttle 1 brake 0\n";
     for (int i = 0; i < 44; ++i)
         script += toSpeed;
@@ -115,9 +117,9 @@ TEST(Economy, SpeedingThroughACityFor12SecondsCostsOneTicket) {
     }
     EXPECT_TRUE(popupShown);
     auto texts = run.with("value");
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0]["value"], "SPEEDING TICKET");
-    EXPECT_NE(texts[1]["value"].get<std::string>().find("200"), std::string::npos);
+    ASSERT_EQ(texts.size(), 3u) << "ClearTraffic's reply, then the popup's two texts";
+    EXPECT_EQ(texts[1]["value"], "SPEEDING TICKET");
+    EXPECT_NE(texts[2]["value"].get<std::string>().find("200"), std::string::npos);
 }
 
 // The value of the reply to the n-th `get` of a run.

@@ -49,6 +49,17 @@ TEST(TrafficConsole, DumpShowsTheCarsAroundTheTruck) {
     EXPECT_NEAR(Distance(after["sphere"]["centre"], truck), 120.0, 2.0);
     EXPECT_FALSE(after["lastSP"].empty());
     EXPECT_TRUE(after["activeCount"].is_number_integer());
+    // The drive's tally: every car on the road was spawned, the most counted under town
+    // rules is at least what stands there now (but for a car that came in this frame).
+    const json& tally = after["tally"];
+    EXPECT_GE(tally["spawns"].get<int>(), static_cast<int>(after["cars"].size()));
+    EXPECT_GE(tally["carsOnRoad"]["town"]["most"].get<int>(),
+              static_cast<int>(after["cars"].size()) - 1);
+    EXPECT_GT(tally["carsOnRoad"]["town"]["mean"].get<double>(), 0.0);
+    EXPECT_NEAR(tally["carsOnRoad"]["town"]["seconds"].get<double>(), 6.5, 0.6);
+    EXPECT_EQ(tally["carsOnRoad"]["highway"]["seconds"], 0.0);
+    EXPECT_EQ(tally["shownInAir"], 0);
+    EXPECT_EQ(tally["redLightsPassed"], 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Animation.h"
+#include "engine/scene/Camera.h"
 #include "game/testscenes/TrafficTestScene.h"
 #include "game/traffic/AI.h"
 #include "tests/game/TrafficTestKit.h"
@@ -216,6 +217,51 @@ TEST_F(TrafficAITest, AMissingOrHiddenWaypointEndsTheCar) {
     hidden.setActive(false);
     step();
     EXPECT_FALSE(lost.gameObject().activeSelf());
+    EXPECT_FALSE(ai.gameObject().activeSelf());
+}
+
+// Heading into a piece that is not shown, a car the camera sees on its own road stands
+// there until the piece is shown or the camera has turned from it; a way on linked only
+// once the next piece is joined is taken then.
+TEST_F(TrafficAITest, ACarHeadingIntoAHiddenPieceStandsWhileTheCameraSeesIt) {
+    GameObject& eye = engine.createObject("camera");
+    eye.setTag("MainCamera");
+    eye.addComponent<Camera>();
+    eye.transform().setPosition({0, 5, -40});
+    eye.transform().lookAt({0, 0, 0});
+    GameObject& beyond = node("beyond", {0, 0, 300});
+    GameObject& hidden = node("hidden", {0, 0, 50}, {&beyond});
+    GameObject& here = node("here", {0, 0, 0}, {&hidden});
+    AI& ai = car("car", {0, 0, 4}, 10.f, &hidden);
+    ai.preNode = &here;
+    hidden.setActive(false);
+    step(30);
+    EXPECT_TRUE(ai.gameObject().activeSelf()) << "seen: it stands";
+    EXPECT_EQ(ai.speed, 0.f);
+    EXPECT_EQ(ai.transform().position().z, 4.f);
+    hidden.setActive(true);  // the next piece is shown
+    runFor(2.5);
+    EXPECT_GT(ai.transform().position().z, 4.f) << "on its way again after its start-up";
+
+    // A lane end whose joint is not linked yet: the car stands until it is.
+    GameObject& end = node("end", {0, 0, 40});
+    waypoint(end).possibleNodes = {nullptr};
+    AI& second = car("second", {0, 0, 33}, 10.f, &end);
+    step(2);
+    EXPECT_FALSE(second.curNode);
+    EXPECT_TRUE(second.gameObject().activeSelf());
+    waypoint(end).possibleNodes[0] = &beyond;  // the joint links the next piece
+    step();
+    EXPECT_EQ(second.curNode.get(), &beyond);
+
+    // Out of the camera's sight, a car leaves the road as before.
+    GameObject& gone = node("gone", {0, 0, 60});
+    ai.curNode = &gone;
+    gone.setActive(false);
+    step();
+    EXPECT_TRUE(ai.gameObject().activeSelf());
+    eye.transform().lookAt({0, 5, -100});
+    step();
     EXPECT_FALSE(ai.gameObject().activeSelf());
 }
 

@@ -1,7 +1,9 @@
 // Ten minutes of game time with the truck driven along the lanes through cities
 // and over highways among the traffic: every car starts at least 130 m from the
 // truck, no car ever stands inside another car or the truck, and no car stays
-// beyond 1.2 sphere radii. Prints what the drive saw.
+// beyond 1.2 sphere radii; the streets have cars in them, a spawned car is seen coming
+// rather than swept back at once, stands on the road, stops at red and goes at green,
+// and never vanishes in front of the camera. Prints what the drive saw.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,11 +16,15 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/base/ClockReasons.h"
 #include "game/traffic/AI.h"
+#include "game/traffic/TrafficCollider.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/traffic/Waypoint.h"
+#include "game/truck/Teleport.h"
 #include "game/world/TilesMaster.h"
 #include "tests/game/DriveFixture.h"
 #include "tests/support/LaneFollower.h"
 #include "tests/support/SlowBuild.h"
+#include "tests/support/TrafficWatch.h"
 
 namespace haulway {
 namespace {
@@ -81,6 +87,7 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     startDrive(10);
     TrafficManager& tm = *TrafficManager::instance;
     haulway::testing::LaneFollower driver(*engine);
+    haulway::testing::TrafficWatch watch(*engine);
 
     // Ten minutes; a slow build drives the first five, through a city and onto the highway.
     constexpr int Minutes = haulway::testing::SlowBuild() ? 5 : 10;
@@ -100,6 +107,7 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     for (int frame = 0; frame < Frames; ++frame) {
         driver.drive();
         engine->step(1.0 / 60.0);
+        watch.observe();
         hw::GameObject* truck = gm().playerCar.get();
         ASSERT_NE(truck, nullptr);
         const hw::Vec3 p = truck->transform().position();
@@ -178,6 +186,17 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
         metres / 1000.f, 100.f * townFrames / Frames, cities.size(), spawns, nearestSpawn, touches,
         deepest, stoodInside, strayed, longestBeyond, vc().crashCount(), refills, screensClosed,
         driver.teleports);
+    watch.figures().print();
+    const auto& seen = watch.figures();
+    EXPECT_GE(seen.cityMean(), 5.0) << "cars on a city's streets";
+    EXPECT_GE(seen.highwayMean(), 3.0) << "cars on the highway";
+    EXPECT_LT(seen.sweptShare(), 0.1) << "spawns back in the pool within 2 s";
+    EXPECT_EQ(seen.shownInAir, 0) << "cars more than 0.3 m above the road";
+    EXPECT_EQ(seen.shownSunk, 0) << "cars more than 0.3 m into the road";
+    EXPECT_EQ(seen.redPassed, 0) << "cars passing a red lamp";
+    EXPECT_EQ(seen.greenWaits, 0) << "cars standing at a green lamp";
+    EXPECT_EQ(seen.vanishedInView, 0) << "cars vanishing within 150 m in front of the camera";
+    EXPECT_GT(seen.lampPasses, 10);
     EXPECT_GE(engine->time().time, Minutes * 60.0) << Minutes << " minutes of game time";
     EXPECT_EQ(gm().state, GameMaster::GameState::PLAY);
     EXPECT_GT(spawns, 2 * Minutes);
@@ -217,6 +236,62 @@ TEST_F(TrafficDriveTest, HittingACarIsACrashThatCostsHealth) {
     EXPECT_EQ(vc().crashCount(), 1);
     EXPECT_LT(tc().healthCurrent, health);
     EXPECT_LT(glm::length(car.transform().position() - at), 1e-3f);
+}
+
+}  // namespace
+}  // namespace haulway
+
+namespace haulway {
+namespace {
+
+// Frame by frame, over a drive and after jumps to other pieces, the sphere holds exactly
+// the shown waypoints within its radius of its centre, as a distance test over every
+// waypoint of the world finds them.
+TEST_F(TrafficDriveTest, TheSphereHoldsTheShownWaypointsWithinItsRadius) {
+    driven();
+    engine->random().seed(5);
+    startDrive(10);
+    const TrafficManager& tm = *TrafficManager::instance;
+    const TrafficCollider& sphere =
+        *tm.trafficCollider->gameObject().getComponent<TrafficCollider>();
+    const std::vector<Waypoint*> all = engine->findObjectsOfType<Waypoint>(true);
+    ASSERT_GT(all.size(), 500u);
+    haulway::testing::LaneFollower driver(*engine);
+    int frames = 0, mismatches = 0;
+    size_t mostHeld = 0;
+    auto check = [&] {
+        const hw::Vec3 c = sphere.centre();
+        const float r = sphere.radius();
+        size_t held = 0;
+        for (const Waypoint* w : all) {
+            const bool shown = w->gameObject().activeInHierarchy() && w->enabled();
+            const bool within = glm::length(w->transform().position() - c) <= r;
+            mismatches += (shown && within) != sphere.holds(*w);
+            held += sphere.holds(*w);
+        }
+        mostHeld = std::max(mostHeld, held);
+        ++frames;
+    };
+    // The drive goes out of the city onto its road; then the truck is put down on
+    // other pieces, each of which shows its neighbours.
+    // (A check costs a millisecond or two: a quarter of a second apart on the drive.)
+    for (int frame = 0; frame < 90 * 60; ++frame) {
+        driver.drive();
+        engine->step(1.0 / 60.0);
+        if (frame % 15 == 0) check();
+    }
+    for (const char* place :
+         {"R05_T03/Lanes/Fwd2", "BERN/Lanes/E_In3", "R01_T08/Lanes/Fwd0", "LYON/Lanes/N_Out2"}) {
+        ASSERT_FALSE(Teleport(*engine, place).contains("error")) << place;
+        for (int frame = 0; frame < 120; ++frame) {
+            engine->step(1.0 / 60.0);
+            if (frame < 10 || frame % 10 == 0) check();
+        }
+    }
+    std::printf("%d frames checked, up to %zu waypoints held, %d mismatches\n", frames, mostHeld,
+                mismatches);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(mostHeld, 100u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/traffic/TrafficCars.h"
 #include "game/traffic/TrafficCollider.h"
 #include "game/traffic/TrafficFilter.h"
 #include "game/traffic/TrafficManager.h"
@@ -101,7 +103,7 @@ TEST_F(TrafficManagerTest, SpawnsNoCloserThanOneHundredAndThirtyMetres) {
     ASSERT_EQ(active(), 1);
     GameObject& car = *tm->activeCars()[0];
     EXPECT_EQ(&car, tm->carPool[0].get()) << "the first free car of the pool";
-    EXPECT_EQ(car.transform().position(), Vec3(0, 2, 131));
+    EXPECT_EQ(car.transform().position(), Vec3(0, 0, 131)) << "no road below: on the lane";
     EXPECT_NEAR(car.transform().eulerAngles().y, 30.f, 1e-3f);
     EXPECT_EQ(car.getComponent<AI>()->curNode.get(),
               ok.getComponent<haulway::Waypoint>()->possibleNodes[0].get());
@@ -111,27 +113,121 @@ TEST_F(TrafficManagerTest, SpawnsNoCloserThanOneHundredAndThirtyMetres) {
     EXPECT_FALSE(car.getComponent<MeshRenderer>()->enabled()) << "hidden at first";
 }
 
+// A car starts on its wheels: its origin at the height it rides at over the road found
+// below its waypoint, whatever the waypoint's own height.
+TEST_F(TrafficManagerTest, ASpawnedCarStandsOnTheRoadBelowItsWaypoint) {
+    pool(1);
+    GameObject& road = engine.createObject("road");
+    auto& surface = road.addComponent<BoxCollider>();
+    surface.setSize({10, 1, 100});
+    surface.setCenter({0, -0.7f, 180});  // its top at y = -0.2
+    GameObject& sp = spawnPoint({0, 1.5f, 160});
+    tm->_spawnTimer = -1.f;
+    tm->SpawnCar(&sp);
+    ASSERT_EQ(active(), 1);
+    EXPECT_NEAR(tm->activeCars()[0]->transform().position().y,
+                -0.2f + haulway::TrafficCars::OriginHeight, 1e-4f);
+}
+
 TEST_F(TrafficManagerTest, AFullPoolOrARunningTimerSpawnsNothing) {
     pool(4);
-    GameObject& sp = spawnPoint({0, 0, 200});
+    step();  // the sphere rides ahead of the truck
+    std::vector<GameObject*> sp;
+    for (int i = 0; i < 6; ++i)
+        sp.push_back(&spawnPoint({0, 0, 150.f + 20.f * i}));
     for (int i = 0; i < 4; ++i) {
         tm->_spawnTimer = -1.f;
-        tm->SpawnCar(&sp);
+        tm->SpawnCar(sp[static_cast<size_t>(i)]);
     }
     EXPECT_EQ(active(), 4);
     tm->_spawnTimer = -1.f;
     tm->activeCount = 3;  // the count says there is room, but no car is free
-    tm->SpawnCar(&sp);
+    tm->SpawnCar(sp[4]);
     EXPECT_EQ(tm->activeCount, 3);
     tm->activeCount = 4;
     EXPECT_EQ(tm->activeCount, static_cast<int>(tm->carPool.size()));
     tm->carPool[0]->setActive(false);
-    tm->SpawnCar(&sp);
+    tm->SpawnCar(sp[0]);
     EXPECT_EQ(active(), 3) << "the count is full";
     tm->activeCount = 0;
     tm->_spawnTimer = 0.5f;
-    tm->SpawnCar(&sp);
+    tm->SpawnCar(sp[0]);
     EXPECT_EQ(active(), 3) << "the spawn interval is not over";
+}
+
+// Where a car may start: where the player sees it come and the pool keeps it.
+TEST_F(TrafficManagerTest, ASpawnPointIsAheadOnAFreeStretchWhereTheCarStaysAWhile) {
+    pool(2);
+    step();                                        // the sphere rides ahead of the truck
+    GameObject& home = node("home", {-10, 0, 0});  // a lane's way in toward the truck
+    GameObject& hidden = spawnPoint({0, 0, 200});
+    hidden.setActive(false);
+    GameObject& hiddenNext = spawnPoint({20, 0, 200});
+    haulway::Waypoint& hn = *hiddenNext.getComponent<haulway::Waypoint>();
+    hn.possibleNodes[0]->setActive(false);
+    GameObject& noWay = node("noWay", {0, 0, 200}, {nullptr});
+    GameObject& noList = node("noList", {0, 0, 200});
+    GameObject& behind = spawnPoint({0, 0, -200});
+    GameObject& aside = spawnPoint({180, 0, 50});     // 74 degrees off the truck's heading
+    GameObject& slanted = spawnPoint({120, 0, 150});  // 39 degrees off
+    // Near 1.2 radii (300 m) one driving away soon leaves; one coming closer stays.
+    GameObject& leaving = spawnPoint({0, 0, 290});
+    GameObject& coming = node("coming", {-10, 0, 290}, {&node("nextIn", {-10, 0, 283}, {&home})});
+    // Its way on ends 20 m further: it would come to the end of the road at once.
+    GameObject& endOfRoad = node("endOfRoad", {40, 0, 200}, {&node("last", {40, 0, 220})});
+    struct Case {
+        const char* what;
+        GameObject* at;
+        bool spawns;
+    };
+    for (Case c : {Case{"hidden with its piece", &hidden, false},
+                   {"its way on hidden", &hiddenNext, false},
+                   {"an empty first entry", &noWay, false},
+                   {"no list", &noList, false},
+                   {"behind the truck", &behind, false},
+                   {"to the side", &aside, false},
+                   {"slanted ahead", &slanted, true},
+                   {"driving off near the edge of the keep", &leaving, false},
+                   {"coming closer near the edge", &coming, true},
+                   {"at the end of the road", &endOfRoad, false}}) {
+        tm->ClearTraffic();
+        tm->_spawnTimer = -1.f;
+        tm->SpawnCar(c.at);
+        EXPECT_EQ(active(), c.spawns ? 1 : 0) << c.what;
+    }
+    // A car already there takes the stretch: none starts within 12 m of it, nor of the
+    // waypoint the new one would head for.
+    tm->ClearTraffic();
+    tm->_spawnTimer = -1.f;
+    GameObject& first = spawnPoint({-40, 0, 200});
+    tm->SpawnCar(&first);
+    ASSERT_EQ(active(), 1);
+    for (Vec3 at : {Vec3(-40, 0, 190), Vec3(-40, 0, 182)}) {
+        tm->_spawnTimer = -1.f;
+        tm->SpawnCar(&spawnPoint(at));
+        EXPECT_EQ(active(), 1) << at.z;
+    }
+    tm->_spawnTimer = -1.f;
+    tm->SpawnCar(&spawnPoint({-40, 0, 170}));
+    EXPECT_EQ(active(), 2) << "20 m back is free";
+}
+
+// The manager's step draws its spawn point among the waypoints the sphere holds that
+// suit the next free car.
+TEST_F(TrafficManagerTest, TheStepSpawnsAtAHeldWaypointThatSuits) {
+    pool(3);
+    spawnPoint({0, 0, 60});    // too close
+    spawnPoint({0, 0, -150});  // behind
+    GameObject& home = node("home", {-5, 0, 0});
+    GameObject& goodNext = node("goodNext", {-5, 0, 193}, {&home});
+    GameObject& good = node("good", {-5, 0, 200}, {&goodNext});
+    runFor(1.9);
+    EXPECT_EQ(active(), 0) << "the first two seconds spawn nothing";
+    runFor(0.2);
+    ASSERT_EQ(active(), 1);
+    const GameObject* from = tm->activeCars()[0]->getComponent<AI>()->preNode.get();
+    EXPECT_TRUE(from == &good || from == &goodNext) << "on the lane that comes toward the truck";
+    EXPECT_EQ(tm->tally().spawns, 1);
 }
 
 TEST_F(TrafficManagerTest, SpawnsAtLeastSpawnTimeApartFromTheRecordedPoints) {
@@ -149,20 +245,6 @@ TEST_F(TrafficManagerTest, SpawnsAtLeastSpawnTimeApartFromTheRecordedPoints) {
     EXPECT_NEAR(spawnedAt[0], 2.0, 0.05);
     for (size_t i = 1; i < spawnedAt.size(); ++i)
         EXPECT_GE(spawnedAt[i] - spawnedAt[i - 1], 3.0 - 1e-6) << i;
-}
-
-TEST_F(TrafficManagerTest, AnUnreachableRecordedPointIsDrawnAgainNextFrame) {
-    pool(2);
-    GameObject& close = spawnPoint({0, 0, 50});
-    GameObject& hidden = spawnPoint({0, 0, 200});
-    hidden.setActive(false);
-    tm->lastSP = {&close, &hidden};
-    runFor(2.5);
-    EXPECT_EQ(active(), 0) << "too close, or hidden with its piece";
-    EXPECT_LT(tm->_spawnTimer, -0.4f);
-    tm->lastSP.emplace_back(&spawnPoint({0, 0, 200}));
-    runFor(0.2);
-    EXPECT_EQ(active(), 1);
 }
 
 TEST_F(TrafficManagerTest, TheSphereShrinksAndGrowsAndTheSweepFollows) {
@@ -211,21 +293,6 @@ TEST_F(TrafficManagerTest, TheHeightSweepTakesCarsOffAnotherLevelAndLeavesTheCou
     EXPECT_FALSE(below.activeSelf());
     EXPECT_TRUE(level.activeSelf());
     EXPECT_EQ(tm->activeCount, 2);
-}
-
-TEST_F(TrafficManagerTest, ASpawnPointWithoutAFirstEntry) {
-    pool(2);
-    tm->_spawnTimer = -1.f;
-    GameObject& emptySlot = node("emptySlot", {0, 0, 200}, {nullptr});
-    GameObject& noSlot = node("noSlot", {0, 0, 200});
-    tm->SpawnCar(&noSlot);
-    EXPECT_EQ(tm->activeCount, 0) << "a list without a first slot spawns nothing";
-    tm->SpawnCar(&emptySlot);
-    EXPECT_EQ(tm->activeCount, 1);
-    EXPECT_EQ(active(), 1);
-    step();
-    EXPECT_EQ(active(), 0) << "the car ends itself in its first frame";
-    EXPECT_EQ(tm->activeCount, 1);
 }
 
 TEST_F(TrafficManagerTest, ASpawnedCarsBodyShowsAfterOneAndAHalfSeconds) {

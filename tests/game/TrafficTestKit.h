@@ -70,6 +70,7 @@ struct TrafficScene {
         auto& box = o.addComponent<hw::BoxCollider>();
         box.setSize({2.5f, 3.f, 6.f});
         box.setCenter({0.f, 1.5f, 0.f});
+        box.setFilter(TrafficFilter::Player());  // as the truck's models are
         return o;
     }
 

@@ -109,7 +109,7 @@ class TrafficWatch {
             c.active = active;
             if (!active) continue;
             ++onRoad;
-            checkHeight(car, c, p);
+            checkHeight(c, p);
             checkLamps(car, c, p, now);
             c.inView = InView(eye, look, p, c.viewDistance);
             c.last = p;
@@ -174,9 +174,8 @@ class TrafficWatch {
     }
 
     // The car's origin over the road below it, against the height it rides at.
-    void checkHeight(const hw::GameObject* car, Car& c, const hw::Vec3& p) {
-        (void)car;
-        const hw::CollisionMask ground = hw::CollisionGroup::AllButMarkers & ~TrafficFilter::Group;
+    void checkHeight(Car& c, const hw::Vec3& p) {
+        const hw::CollisionMask ground = hw::CollisionGroup::Default;
         auto hit = hw::PhysicsWorld::Of(engine_).raycast(p + hw::Vec3(0.f, 3.f, 0.f),
                                                          {0.f, -1.f, 0.f}, 12.f, ground);
         if (!hit) return;

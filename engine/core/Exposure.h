@@ -459,15 +459,22 @@ class Exposure : public ExposedType {
         return std::move(*this);
     }
 
-    // A computed value with a setter.
-    template <class G, class S>
-    Exposure&& property(std::string name, G getter, S setter) && {
+    // A computed value with a setter, and the rules a value must keep before the setter
+    // takes it (each takes the value and returns the problem or an empty text).
+    template <class G, class S, class... Rules>
+    Exposure&& property(std::string name, G getter, S setter, Rules... rules) && {
         fields_.push_back(Field{
             std::move(name),
             [getter](const void* o) { return ToExposedJson(getter(*static_cast<const T*>(o))); },
-            [getter, setter](void* o, const Json& j) {
+            [getter, setter, rules...](void* o, const Json& j) {
                 auto v = getter(*static_cast<const T*>(o));
                 FromExposedJson(v, j);
+                std::string what;
+                [[maybe_unused]] auto apply = [&](const auto& rule) {
+                    if (what.empty()) what = rule(v);
+                };
+                (apply(rules), ...);
+                if (!what.empty()) throw ExposureError("the value " + what);
                 setter(*static_cast<T*>(o), v);
             },
             nullptr,

@@ -75,6 +75,42 @@ struct Positive {
     }
 };
 
+// A vector no longer than `max`: a velocity within what a body can reach.
+struct LengthAtMost {
+    double max;
+    std::string operator()(const Vec3& v) const {
+        const double length = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+        return length > max ? "has a length of " + NumberText(length) +
+                                  ", more than the most allowed " + NumberText(max)
+                            : std::string();
+    }
+};
+
+// A vector each of whose numbers lies from `min` to `max`: a place or a size in metres.
+struct ComponentsBetween {
+    double min, max;
+    std::string operator()(const Vec3& v) const {
+        for (int i = 0; i < 3; ++i) {
+            if (v[i] < min)
+                return "holds " + NumberText(v[i]) + " at " + std::to_string(i) +
+                       ", below the least allowed " + NumberText(min);
+            if (v[i] > max)
+                return "holds " + NumberText(v[i]) + " at " + std::to_string(i) +
+                       ", above the most allowed " + NumberText(max);
+        }
+        return {};
+    }
+};
+
+// A vector that points somewhere: not (nearly) the zero vector.
+struct Direction {
+    std::string operator()(const Vec3& v) const {
+        return double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z > 1e-12
+                   ? std::string()
+                   : "is the zero vector, not a direction";
+    }
+};
+
 // A list of `min` to `max` elements.
 struct Length {
     std::size_t min, max = std::numeric_limits<std::size_t>::max();

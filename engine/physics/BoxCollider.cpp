@@ -25,11 +25,12 @@ ColliderShape BoxCollider::shape() const {
 }
 
 const ExposedType& BoxCollider::Exposed() {
-    static const auto table =
-        ExposeColliderSettings(Exposure<BoxCollider>("BoxCollider")
-                                   .property(
-                                       "size", [](const BoxCollider& c) { return c.size(); },
-                                       [](BoxCollider& c, const Vec3& v) { c.setSize(v); }));
+    static const auto table = ExposeColliderSettings(
+        Exposure<BoxCollider>("BoxCollider")
+            .property(
+                "size", [](const BoxCollider& c) { return c.size(); },
+                [](BoxCollider& c, const Vec3& v) { c.setSize(v); },
+                rules::ComponentsBetween{PhysicsRanges::LeastSize, PhysicsRanges::MostDistance}));
     return table;
 }
 

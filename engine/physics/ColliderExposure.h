@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "engine/core/Exposure.h"
+#include "engine/core/ValueRules.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRanges.h"
 
 namespace hw {
 
@@ -14,7 +16,8 @@ Exposure<C>&& ExposeColliderSettings(Exposure<C>&& table) {
     return std::move(table)
         .property(
             "center", [](const C& c) { return c.center(); },
-            [](C& c, const Vec3& v) { c.setCenter(v); })
+            [](C& c, const Vec3& v) { c.setCenter(v); },
+            rules::ComponentsBetween{-PhysicsRanges::MostDistance, PhysicsRanges::MostDistance})
         .property(
             "isTrigger", [](const C& c) { return c.isTrigger(); },
             [](C& c, bool v) { c.setTrigger(v); })

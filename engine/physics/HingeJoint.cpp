@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueRules.h"
+#include "engine/physics/PhysicsRanges.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace hw {
@@ -92,10 +94,12 @@ const ExposedType& HingeJoint::Exposed() {
         Exposure<HingeJoint>("HingeJoint")
             .property(
                 "anchor", [](const HingeJoint& j) { return j.anchor(); },
-                [](HingeJoint& j, const Vec3& v) { j.setAnchor(v); })
+                [](HingeJoint& j, const Vec3& v) { j.setAnchor(v); },
+                rules::ComponentsBetween{-PhysicsRanges::MostDistance, PhysicsRanges::MostDistance})
             .property(
                 "axis", [](const HingeJoint& j) { return j.axis(); },
-                [](HingeJoint& j, const Vec3& v) { j.setAxis(v); })
+                [](HingeJoint& j, const Vec3& v) { j.setAxis(v); }, rules::Direction{},
+                rules::ComponentsBetween{-PhysicsRanges::MostDistance, PhysicsRanges::MostDistance})
             .property(
                 "useLimits", [](const HingeJoint& j) { return j.useLimits(); },
                 [](HingeJoint& j, bool on) {
@@ -107,13 +111,16 @@ const ExposedType& HingeJoint::Exposed() {
                 })
             .property(
                 "minAngle", [](const HingeJoint& j) { return j.minAngle(); },
-                [](HingeJoint& j, float v) { j.setLimits(v, std::max(v, j.maxAngle())); })
+                [](HingeJoint& j, float v) { j.setLimits(v, std::max(v, j.maxAngle())); },
+                rules::Between<float>{-PhysicsRanges::MostAngle, PhysicsRanges::MostAngle})
             .property(
                 "maxAngle", [](const HingeJoint& j) { return j.maxAngle(); },
-                [](HingeJoint& j, float v) { j.setLimits(std::min(v, j.minAngle()), v); })
+                [](HingeJoint& j, float v) { j.setLimits(std::min(v, j.minAngle()), v); },
+                rules::Between<float>{-PhysicsRanges::MostAngle, PhysicsRanges::MostAngle})
             .property(
                 "tiltLimit", [](const HingeJoint& j) { return j.tiltLimit(); },
-                [](HingeJoint& j, float v) { j.setTiltLimit(v); })
+                [](HingeJoint& j, float v) { j.setTiltLimit(v); },
+                rules::Between<float>{0.f, PhysicsRanges::MostAngle})
             .property(
                 "enabled", [](const HingeJoint& j) { return j.enabled(); },
                 [](HingeJoint& j, bool v) { j.setEnabled(v); });

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueRules.h"
+#include "engine/physics/PhysicsRanges.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace hw {
@@ -97,7 +99,8 @@ const ExposedType& Rigidbody::Exposed() {
         Exposure<Rigidbody>("Rigidbody")
             .property(
                 "mass", [](const Rigidbody& b) { return b.mass(); },
-                [](Rigidbody& b, float v) { b.setMass(v); })
+                [](Rigidbody& b, float v) { b.setMass(v); },
+                rules::Between<float>{PhysicsRanges::LeastMass, PhysicsRanges::MostMass})
             .property(
                 "isKinematic", [](const Rigidbody& b) { return b.isKinematic(); },
                 [](Rigidbody& b, bool v) { b.setKinematic(v); })
@@ -109,10 +112,12 @@ const ExposedType& Rigidbody::Exposed() {
                 [](Rigidbody& b, bool v) { b.setDetectCollisions(v); })
             .property(
                 "velocity", [](const Rigidbody& b) { return b.velocity(); },
-                [](Rigidbody& b, const Vec3& v) { b.setVelocity(v); })
+                [](Rigidbody& b, const Vec3& v) { b.setVelocity(v); },
+                rules::LengthAtMost{PhysicsRanges::MostSpeed})
             .property(
                 "angularVelocity", [](const Rigidbody& b) { return b.angularVelocity(); },
-                [](Rigidbody& b, const Vec3& v) { b.setAngularVelocity(v); });
+                [](Rigidbody& b, const Vec3& v) { b.setAngularVelocity(v); },
+                rules::LengthAtMost{PhysicsRanges::MostTurnRate});
     return table;
 }
 

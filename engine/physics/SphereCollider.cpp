@@ -25,11 +25,13 @@ ColliderShape SphereCollider::shape() const {
 }
 
 const ExposedType& SphereCollider::Exposed() {
-    static const auto table =
-        ExposeColliderSettings(Exposure<SphereCollider>("SphereCollider")
-                                   .property(
-                                       "radius", [](const SphereCollider& c) { return c.radius(); },
-                                       [](SphereCollider& c, float v) { c.setRadius(v); }));
+    static const auto table = ExposeColliderSettings(
+        Exposure<SphereCollider>("SphereCollider")
+            .property(
+                "radius", [](const SphereCollider& c) { return c.radius(); },
+                [](SphereCollider& c, float v) { c.setRadius(v); },
+                rules::Between<float>{PhysicsRanges::LeastSize,
+                                      static_cast<float>(PhysicsRanges::MostDistance)}));
     return table;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ValueRules.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/Suspension.h"
@@ -80,20 +81,22 @@ void TrailerWheels::FixedUpdate() {
     PlaceWheelVisuals(wheels_, t, b, 0.f, std::max(suspensionLength, 0.f), dt);
 }
 
+// The same ranges as the truck's own wheels.
 const ExposedType& TrailerWheels::Exposed() {
     using T = TrailerWheels;
+    using B = rules::Between<float>;
     static const auto type =
         Exposure<T>("TrailerWheels")
             .readOnly("tractor", &T::tractor)
             .property("groundedWheels", [](const T& t) { return t.groundedWheels(); })
-            .field("suspensionLength", &T::suspensionLength)
-            .field("suspensionFrequency", &T::suspensionFrequency)
-            .field("suspensionDamping", &T::suspensionDamping)
-            .field("tyreGrip", &T::tyreGrip)
-            .field("lateralStiffness", &T::lateralStiffness)
-            .field("rollInfluence", &T::rollInfluence)
-            .field("rollingResistance", &T::rollingResistance)
-            .field("brakeDeceleration", &T::brakeDeceleration);
+            .field("suspensionLength", &T::suspensionLength, B{0.f, 10.f})
+            .field("suspensionFrequency", &T::suspensionFrequency, B{0.1f, 20.f})
+            .field("suspensionDamping", &T::suspensionDamping, B{0.f, 10.f})
+            .field("tyreGrip", &T::tyreGrip, B{0.f, 10.f})
+            .field("lateralStiffness", &T::lateralStiffness, B{0.f, 1.f})
+            .field("rollInfluence", &T::rollInfluence, B{0.f, 10.f})
+            .field("rollingResistance", &T::rollingResistance, B{0.f, 1.f})
+            .field("brakeDeceleration", &T::brakeDeceleration, B{0.f, 100.f});
     return type;
 }
 

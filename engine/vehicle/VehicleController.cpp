@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueRules.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -192,13 +193,16 @@ void VehicleController::OnCollisionEnter(const Collision& collision) {
     if (onCrash) onCrash(v);
 }
 
+// The tuning takes values within what the simulation holds up under, so that the console
+// cannot drive the truck into numbers that are no longer numbers.
 const ExposedType& VehicleController::Exposed() {
     using V = VehicleController;
+    using B = rules::Between<float>;
     static const auto type =
         Exposure<V>("VehicleController")
-            .field("topSpeed", &V::topSpeed)
-            .field("engineTorque", &V::engineTorque)
-            .field("minimumCollisionForce", &V::minimumCollisionForce)
+            .field("topSpeed", &V::topSpeed, B{0.f, 300.f})
+            .field("engineTorque", &V::engineTorque, B{0.f, 1e6f})
+            .field("minimumCollisionForce", &V::minimumCollisionForce, B{0.f, 1000.f})
             .property("speed", [](const V& c) { return c.speed(); })
             .property("roadSpeed", [](const V& c) { return c.roadSpeed(); })
             .property("forwardSpeed", [](const V& c) { return c.forwardSpeed(); })
@@ -214,20 +218,20 @@ const ExposedType& VehicleController::Exposed() {
             .readOnly("driver", &V::driver)
             .readOnly("followCamera", &V::followCamera)
             .readOnly("noCrashBodies", &V::noCrashBodies_)
-            .field("driveRatio", &V::driveRatio)
-            .field("reverseSpeed", &V::reverseSpeed)
-            .field("brakeDeceleration", &V::brakeDeceleration)
-            .field("maxSteerAngle", &V::maxSteerAngle)
-            .field("highSpeedSteerFactor", &V::highSpeedSteerFactor)
-            .field("steerRate", &V::steerRate)
-            .field("suspensionLength", &V::suspensionLength)
-            .field("suspensionFrequency", &V::suspensionFrequency)
-            .field("suspensionDamping", &V::suspensionDamping)
-            .field("tyreGrip", &V::tyreGrip)
-            .field("lateralStiffness", &V::lateralStiffness)
-            .field("rollInfluence", &V::rollInfluence)
-            .field("rollingResistance", &V::rollingResistance)
-            .field("airDrag", &V::airDrag);
+            .field("driveRatio", &V::driveRatio, B{0.f, 100.f})
+            .field("reverseSpeed", &V::reverseSpeed, B{0.f, 300.f})
+            .field("brakeDeceleration", &V::brakeDeceleration, B{0.f, 100.f})
+            .field("maxSteerAngle", &V::maxSteerAngle, B{0.f, 90.f})
+            .field("highSpeedSteerFactor", &V::highSpeedSteerFactor, B{0.f, 1.f})
+            .field("steerRate", &V::steerRate, B{0.f, 100.f})
+            .field("suspensionLength", &V::suspensionLength, B{0.f, 10.f})
+            .field("suspensionFrequency", &V::suspensionFrequency, B{0.1f, 20.f})
+            .field("suspensionDamping", &V::suspensionDamping, B{0.f, 10.f})
+            .field("tyreGrip", &V::tyreGrip, B{0.f, 10.f})
+            .field("lateralStiffness", &V::lateralStiffness, B{0.f, 1.f})
+            .field("rollInfluence", &V::rollInfluence, B{0.f, 10.f})
+            .field("rollingResistance", &V::rollingResistance, B{0.f, 1.f})
+            .field("airDrag", &V::airDrag, B{0.f, 1000.f});
     return type;
 }
 

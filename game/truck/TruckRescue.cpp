@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/base/DriveServices.h"
 #include "game/traffic/Waypoint.h"
@@ -31,6 +34,33 @@ float HeadingOf(const hw::Vec3& dir) {
     return glm::degrees(std::atan2(dir.x, dir.z));
 }
 
+bool Finite(const hw::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const hw::Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// The first body of the truck (its own, a trailer's) whose pose or velocity is no longer
+// a number: "Runabout's velocity", say, or empty. Nothing in the simulation brings such a
+// body back, and no save could hold it.
+std::string NonFiniteBody(hw::GameObject& truck) {
+    std::vector<hw::Rigidbody*> bodies;
+    truck.getComponentsInChildren<hw::Rigidbody>(bodies);
+    auto named = [](const hw::GameObject& o, const char* what) { return o.name() + "'s " + what; };
+    if (!Finite(truck.transform().position())) return named(truck, "position");
+    if (!Finite(truck.transform().rotation())) return named(truck, "rotation");
+    for (hw::Rigidbody* b : bodies) {
+        const hw::GameObject& o = b->gameObject();
+        if (!Finite(o.transform().position())) return named(o, "position");
+        if (!Finite(o.transform().rotation())) return named(o, "rotation");
+        if (!Finite(b->velocity())) return named(o, "velocity");
+        if (!Finite(b->angularVelocity())) return named(o, "angular velocity");
+    }
+    return {};
+}
+
 }  // namespace
 
 void TruckRescue::Update() {
@@ -39,6 +69,7 @@ void TruckRescue::Update() {
     if (truck != truck_.get()) {
         // A new or changed truck: it is where the game has just put it.
         truck_ = truck;
+        below_.clear();
         haveSafe_ = false;
         tipped_ = 0.f;
         if (truck) start_ = {truck->transform().position(), truck->transform().eulerAngles().y};
@@ -46,6 +77,15 @@ void TruckRescue::Update() {
     const hw::VehicleController* vc = drive ? drive->vehicle() : nullptr;
     const float dt = engine().time().deltaTime;
     if (!truck || !vc || !(dt > 0.f)) return;
+    // The last line against values that are no longer numbers: the truck is put back this
+    // frame, before they spread to the ray casts, the camera and the save.
+    if (const std::string body = NonFiniteBody(*truck); !body.empty()) {
+        hw::Log::Warning(body + " is no longer a finite number; the truck is put back on the road");
+        mendBodiesBelow();
+        rescue(*truck);
+        return;
+    }
+    rememberBodiesBelow(*truck);
 
     const hw::Transform& t = truck->transform();
     const bool onWheels = t.up().y > UprightUp && !vc->wheels().empty() &&
@@ -64,6 +104,32 @@ void TruckRescue::Update() {
     tipped_ = t.up().y < TippedUp && vc->speed() < StillSpeed ? tipped_ + dt : 0.f;
     const float stood = haveSafe_ ? safe_.position.y : start_.position.y;
     if (t.position().y < stood - fallDepth || tipped_ > tippedSeconds) rescue(*truck);
+}
+
+void TruckRescue::rememberBodiesBelow(hw::GameObject& truck) {
+    // Hidden ones too: a trailer shown later starts from where it hung.
+    std::vector<hw::Rigidbody*> bodies;
+    truck.getComponentsInChildren<hw::Rigidbody>(bodies, true);
+    for (hw::Rigidbody* b : bodies) {
+        hw::GameObject& o = b->gameObject();
+        if (&o == &truck) continue;
+        auto it = std::find_if(below_.begin(), below_.end(),
+                               [&](const Below& k) { return k.body.get() == &o; });
+        if (it == below_.end()) it = below_.insert(below_.end(), Below{&o});
+        it->position = o.transform().localPosition();
+        it->rotation = o.transform().localRotation();
+    }
+}
+
+void TruckRescue::mendBodiesBelow() {
+    for (const Below& k : below_) {
+        hw::GameObject* o = k.body.get();
+        if (!o) continue;
+        const hw::Transform& t = o->transform();
+        if (Finite(t.position()) && Finite(t.rotation())) continue;
+        o->transform().setLocalPosition(k.position);
+        o->transform().setLocalRotation(k.rotation);
+    }
 }
 
 TruckRescue::Spot TruckRescue::OnTheLane(const hw::Vec3& near, float heading) const {

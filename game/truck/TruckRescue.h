@@ -4,6 +4,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace haulway {
 
 // Brings the player's truck back when it can no longer drive on: fallen off the edge
@@ -38,7 +40,18 @@ class TruckRescue : public hw::Behaviour {
     void rescue(hw::GameObject& truck);
     Spot startOfShownPiece() const;
 
+    // The place of each body below the truck (a trailer) against the truck, as it last
+    // was a number: one that stops being one is set back there.
+    struct Below {
+        hw::Handle<hw::GameObject> body;
+        hw::Vec3 position{0.f};
+        hw::Quat rotation = hw::math::Identity();
+    };
+    void rememberBodiesBelow(hw::GameObject& truck);
+    void mendBodiesBelow();
+
     hw::Handle<hw::GameObject> truck_;
+    std::vector<Below> below_;
     Spot start_;
     bool haveSafe_ = false;
     Spot safe_;

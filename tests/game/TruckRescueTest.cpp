@@ -2,6 +2,13 @@
 // back where it last stood on its wheels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Log.h"
+
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/truck/Teleport.h"
@@ -139,6 +146,65 @@ TEST_F(TruckRescueTest, ATruckThatNeverStoodIsCaughtAndPutAtTheSpawnPoint) {
     EXPECT_LT(HeadingGap(truck().transform().eulerAngles().y, spawn.eulerAngles().y), 1.f);
     EXPECT_TRUE(onWheels());
     EXPECT_EQ(rescue().rescues(), 1);
+}
+
+// The last line against a body whose numbers run away: whatever made the truck's or its
+// trailer's pose or velocity stop being a number, it is put back on the road that same
+// frame, with a line in the log, and once the cause is gone it drives on.
+TEST_F(TruckRescueTest, ABodyThatIsNoLongerANumberIsPutBackTheSameFrame) {
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<hw::Rigidbody*(TruckRescueTest&)> spoil;  // the body to mend after
+    };
+    const Case cases[] = {
+        {"a truck of 1e-40 kg",
+         [](TruckRescueTest& t) {
+             auto* body = t.truck().getComponent<hw::Rigidbody>();
+             body->setMass(1e-40f);
+             return body;
+         }},
+        {"a trailer of 1e-40 kg",
+         [](TruckRescueTest& t) {
+             hw::GameObject* trailer = t.truck().findChild("Trailer Tanker");
+             trailer->setActive(true);
+             auto* body = trailer->getComponent<hw::Rigidbody>();
+             body->setMass(1e-40f);
+             return body;
+         }},
+        {"a position of NaN",
+         [NaN](TruckRescueTest& t) {
+             t.truck().transform().setPosition({NaN, 0.f, NaN});
+             return static_cast<hw::Rigidbody*>(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const hw::Vec3 stood = settle();
+        hw::LogCapture log;
+        const float mass = truck().getComponent<hw::Rigidbody>()->mass();
+        hw::Rigidbody* spoilt = c.spoil(*this);
+        for (int frame = 0; frame < 30; ++frame) {
+            engine->stepFrames(1);
+            std::vector<hw::Rigidbody*> bodies;
+            truck().getComponentsInChildren<hw::Rigidbody>(bodies);
+            for (hw::Rigidbody* b : bodies) {
+                const hw::Vec3 p = b->gameObject().transform().position(), v = b->velocity();
+                ASSERT_TRUE(std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z))
+                    << b->gameObject().name() << " at the end of frame " << frame;
+            }
+        }
+        EXPECT_GE(rescue().rescues(), 1);
+        EXPECT_TRUE(
+            log.contains("is no longer a finite number; the truck is put back on the road"));
+        if (spoilt)
+            spoilt->setMass(spoilt == truck().getComponent<hw::Rigidbody>() ? mass : 5000.f);
+        const int rescues = rescue().rescues();
+        engine->stepFrames(120);
+        EXPECT_EQ(rescue().rescues(), rescues) << "mended, it needs no more";
+        EXPECT_TRUE(onWheels());
+        EXPECT_LT(glm::distance(truck().transform().position(), stood), 20.f);
+    }
 }
 
 }  // namespace

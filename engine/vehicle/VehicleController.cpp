@@ -187,10 +187,32 @@ void VehicleController::OnCollisionEnter(const Collision& collision) {
     if (std::find(crashedThisStep_.begin(), crashedThisStep_.end(), key) != crashedThisStep_.end())
         return;
     crashedThisStep_.push_back(key);
-    if (Rigidbody* b = body()) b->setVelocity(Vec3(0.f));
+    if (Rigidbody* b = body()) respond(*b, collision);
     lastCrashForce_ = v;
     ++crashCount_;
     if (onCrash) onCrash(v);
+}
+
+void VehicleController::respond(Rigidbody& b, const Collision& collision) {
+    const Rigidbody* other = collision.rigidbody.get();
+    Vec3 into(0.f);  // from the truck into the other, level
+    for (const ContactPoint& p : collision.contacts)
+        into -= p.normal;
+    into.y = 0.f;
+    if (!other || !givesWay || !givesWay(collision) || !(other->mass() > 0.f) ||
+        glm::length(into) < 1e-4f) {
+        b.setVelocity(Vec3(0.f));
+        return;
+    }
+    into = glm::normalize(into);
+    // A perfectly inelastic blow along the contact: the closing speed is shared by the
+    // masses, and the truck loses the other's share of it. The physics step has already
+    // held the truck at the other, which it cannot move; the truck goes on from the
+    // velocity it had coming in.
+    const Vec3 before = other->velocity() + collision.relativeVelocity;
+    const float closing = glm::dot(collision.relativeVelocity, into);
+    const float share = other->mass() / (b.mass() + other->mass());
+    b.setVelocity(before - share * std::max(closing, 0.f) * into);
 }
 
 // The tuning takes values within what the simulation holds up under, so that the console

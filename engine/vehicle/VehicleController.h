@@ -36,6 +36,10 @@ class VehicleController : public Behaviour {
     // truck (its trailers). A body that is gone drops out by itself.
     void ignoreCrashesWith(Rigidbody& body);
     bool ignoresCrashesWith(const Rigidbody* body) const;
+    // Whether what the truck hit gives way (a car on its lane, moved by its own driver):
+    // the two then share the blow by their masses instead of the truck stopping dead.
+    // The game says which; with none set, everything stops the truck.
+    std::function<bool(const Collision&)> givesWay;
 
     // The driver's seat: who says what to do; empty = nobody, the truck coasts.
     Handle<VehicleDriver> driver;
@@ -92,6 +96,10 @@ class VehicleController : public Behaviour {
 
   private:
     Rigidbody* body();
+    // What a crash does to the truck: it stops against what does not give way; a body
+    // that does shares the blow, so the truck keeps the momentum the two have together
+    // along the contact.
+    void respond(Rigidbody& body, const Collision& collision);
     DrivingInput readDriver();
     void drive(Rigidbody& body, float dt);
     void placeWheelVisuals(float dt);

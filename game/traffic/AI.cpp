@@ -5,7 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Animation.h"
 #include "game/traffic/CameraView.h"
 #include "game/traffic/TrafficFilter.h"
@@ -25,6 +27,7 @@ void AI::Awake() {
 }
 
 void AI::OnDisable() {
+    shove = hw::Vec3(0.f);
     waitForMove = false;
     heldAt.reset();
     passing.reset();
@@ -36,8 +39,30 @@ void AI::UpdateSpeeds(bool inCityNow) {
     defSpeed = speed = inCity ? citySpeed : highWaySpeed;
 }
 
+void AI::OnCollisionEnter(const hw::Collision& collision) {
+    const hw::GameObject* other = collision.gameObject.get();
+    const hw::Rigidbody* truck = collision.rigidbody.get();
+    const hw::Rigidbody* self = gameObject().getComponent<hw::Rigidbody>();
+    if (!other || !other->compareTag("Player") || !truck || !self) return;
+    hw::Vec3 away(0.f);  // from the truck into the car, level
+    for (const hw::ContactPoint& p : collision.contacts)
+        away += p.normal;
+    away.y = 0.f;
+    if (glm::length(away) < 1e-4f) return;
+    away = glm::normalize(away);
+    // The truck closes on the car; inelastic, the car takes the truck's share of it.
+    const float closing = -glm::dot(collision.relativeVelocity, away);
+    if (closing <= 0.f || !(truck->mass() > 0.f)) return;
+    shove += truck->mass() / (truck->mass() + self->mass()) * closing * away;
+}
+
 void AI::Update() {
     if (stopLine_) watchStopLine();
+    const float dt = engine().time().deltaTime;
+    if (const float s = glm::length(shove); s > 0.f) {
+        transform().translate(shove * dt);
+        shove *= std::max(0.f, s - ShoveGrip * dt) / s;
+    }
     const bool blocked = lookAhead();
     if (!blocked && speed != defSpeed && !waitForMove) {
         waitForMove = true;
@@ -60,7 +85,6 @@ void AI::Update() {
         return;
     }
     hw::Transform& t = transform();
-    const float dt = engine().time().deltaTime;
     const hw::Vec3 to = curNode->transform().position() - t.position();
     if (glm::dot(to, to) > 0.f) {
         const hw::Quat target = hw::math::LookRotation(to);
@@ -234,6 +258,7 @@ const hw::ExposedType& AI::Exposed() {
             .field("Walk", &AI::Walk)
             .field("Run", &AI::Run)
             .field("speed", &AI::speed)
+            .field("shove", &AI::shove)
             .field("citySpeed", &AI::citySpeed)
             .field("highWaySpeed", &AI::highWaySpeed)
             .field("damping", &AI::damping)

@@ -64,11 +64,18 @@ class AI : public hw::Behaviour {
     hw::Routine MoveCar();
     hw::Routine DoAction();
 
+    // A shove from the player's truck: the car slides with it, on top of its own driving,
+    // until its tyres take it away (metres per second, world axes).
+    hw::Vec3 shove{0.f};
+    static constexpr float ShoveGrip = 6.f;  // m/s^2 the tyres take off a shove
+
     static const hw::ExposedType& Exposed();
 
   protected:
     void Awake() override;
     void Update() override;
+    // Hit by the player's truck, the car takes the truck's share of the blow.
+    void OnCollisionEnter(const hw::Collision& collision) override;
     // The routines end with the object; nothing of theirs is pending any more.
     void OnDisable() override;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LightSource.h"
@@ -231,6 +232,10 @@ hw::Template TruckModels::recipe(const Model& model) const {
             root.setTag("Player");
             root.addComponent<hw::Rigidbody>().setMass(model.mass);
             auto& vc = root.addComponent<hw::VehicleController>();
+            // A car of the traffic gives way in a crash: it is shoved, the truck slowed.
+            vc.givesWay = [](const hw::Collision& hit) {
+                return hit.gameObject && hit.gameObject->compareTag("TrafficCar");
+            };
             const hw::Vec3 size = model.bodySize;
             const float half = 0.5f * size.z;
 

@@ -151,6 +151,37 @@ TEST_F(Crashes, TheReportIgnoresTheBodiesItWasToldOfEmptyContactsAndSoftHits) {
     }
 }
 
+// A body the game says gives way shares the blow by the masses: the truck keeps its
+// motion across the contact and loses only the other's share of the closing speed;
+// anything else stops it dead.
+TEST_F(Crashes, ABodyThatGivesWaySharesTheBlowByTheMasses) {
+    GameObject& car = engine.createObject("Car");
+    car.transform().setPosition({0, 2, -300});
+    Rigidbody& carBody = car.addComponent<Rigidbody>();
+    carBody.setKinematic(true);
+    carBody.setMass(body->mass() / 3.f);  // a quarter of the two together
+    car.addComponent<BoxCollider>();
+    controller->givesWay = [&car](const Collision& c) { return c.gameObject.get() == &car; };
+    for (bool yields : {true, false}) {
+        SCOPED_TRACE(yields ? "gives way" : "stands");
+        if (!yields) controller->givesWay = nullptr;
+        engine.step(1.0 / 60.0);
+        Collision hit;
+        hit.collider = Handle<Collider>(car.getComponent<BoxCollider>());
+        hit.gameObject = Handle<GameObject>(&car);
+        hit.rigidbody = Handle<Rigidbody>(&carBody);
+        hit.contacts.push_back({{0, 1, 0}, {0, 0, -1}, -0.01f});  // the car ahead, along +z
+        hit.relativeVelocity = {2.f, 0.f, 20.f};                  // closing at 20, sliding at 2
+        controller->OnCollisionEnter(hit);
+        if (yields) {
+            EXPECT_NEAR(body->velocity().z, 15.f, 1e-3f);
+            EXPECT_NEAR(body->velocity().x, 2.f, 1e-3f);
+        } else {
+            EXPECT_EQ(body->velocity(), Vec3(0.f));
+        }
+    }
+}
+
 TEST_F(Crashes, TwoTruckCollidersMeetingOneWallInAStepAreOneCollision) {
     GameObject& other = wall(100.f);
     Collision hit;

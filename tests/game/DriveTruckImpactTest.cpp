@@ -165,6 +165,51 @@ INSTANTIATE_TEST_SUITE_P(
         CarMet{"BehindTheTrailer", {0.f, 0.f, -22.f}, 0.f, hw::Vec3(0.f), 0.f, 1.f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A slow car on the road ahead, rear-ended at 72 on the speedometer: the truck does
+// not stop dead but keeps most of its momentum, the car is shoved on ahead of it, and
+// the truck never ends up inside the car.
+TEST(DriveTruckImpact, ASlowCarRearEndedAtSeventyTwoIsShovedOnAndTheTruckSlowed) {
+    const TrafficCars cars = TrafficCars::Load();
+    for (const auto& truck : Trucks()) {
+        SCOPED_TRACE(truck.prefab.name);
+        Rig rig(truck);
+        rig.vc->topSpeed = 100.f;
+        hw::GameObject& far = rig.engine.createObject("FarAhead");
+        far.transform().setPosition({0.f, 0.f, Start + 3000.f});
+        hw::GameObject& car = cars.buildCar(rig.engine, {"Hatchback", hw::Vec3(1.f)}, "Car");
+        car.transform().setPositionAndRotation(
+            hw::Vec3(0.f, TrafficCars::OriginHeight, Start + 60.f), hw::math::Identity());
+        car.setActive(true);
+        AI& ai = *car.getComponent<AI>();
+        ai.curNode = &far;
+        ai.citySpeed = ai.defSpeed = ai.speed = 4.f;  // m/s, a car crawling in town
+        const auto& carBox = *car.getComponent<hw::BoxCollider>();
+        const auto& truckBox = *rig.truck->findChild("Body")->getComponent<hw::BoxCollider>();
+        const float at72 = 72.f / hw::VehicleController::kSpeedometerPerMetrePerSecond;
+        rig.hold(0.f, 1.f, 0.f);
+        int frame = 0;
+        for (; frame < 60 * 10 && rig.vc->crashCount() == 0; ++frame) {
+            rig.body->setVelocity({0.f, 0.f, at72});
+            rig.engine.step(Step);
+        }
+        ASSERT_EQ(rig.vc->crashCount(), 1) << "the truck reached the car";
+        EXPECT_GT(rig.vc->forwardSpeed(), 0.6f * 72.f) << "the truck keeps its momentum";
+        EXPECT_LT(rig.vc->forwardSpeed(), 72.f) << "and is slowed";
+        const float carFrom = car.transform().position().z;
+        float deepest = 0.f, lowestUp = 1.f;
+        for (int i = 0; i < 60; ++i) {
+            rig.engine.step(Step);
+            deepest = std::max(deepest, Depth(truckBox, carBox));
+            lowestUp = std::min(lowestUp, rig.truck->transform().up().y);
+        }
+        EXPECT_GT(car.transform().position().z - carFrom, 10.f)
+            << "the car is shoved on, well beyond its own 4 m in the second";
+        EXPECT_GT(car.transform().position().z, rig.truck->transform().position().z);
+        EXPECT_LT(deepest, 0.3f) << "the truck stays out of the car";
+        EXPECT_GT(lowestUp, 0.97f);
+    }
+}
+
 // Dropped from 8 m, level or nose down, with and without a trailer: the springs
 // take the landing on their bump stops, every wheel stays on the road, the truck
 // comes back to its ride height without a crash and pulls away as a fresh one does.

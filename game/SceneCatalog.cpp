@@ -193,6 +193,9 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     UpgradesMaster::LoadPrices();
     auto world =
         std::make_shared<const WorldContent>(WorldContent::Load(ContentFile::Folder() / "world"));
+    content.missionPoints.clear();
+    for (const auto& city : world->cities)
+        content.missionPoints.push_back(static_cast<int>(city.missionPoints.size()));
     auto traffic = std::make_shared<const TrafficCars>(TrafficCars::Load());
 
     auto& inspector = hw::Inspector::Of(engine);

@@ -1,7 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,28 +105,78 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return true;
 }
 
-int RemoveStaleTemporaries(const std::filesystem::path& path) {
+DataFolder::~DataFolder() {
+    if (lock_ >= 0) ::close(lock_);
+}
+
+bool DataFolder::hold() {
+    if (lock_ >= 0) return true;
+    const std::filesystem::path file = path_ / LockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        Log::Info("Another game uses the data folder " + path_.string() +
+                  "; what its writes leave is left to it");
+        return false;
+    }
+    lock_ = fd;
+    return true;
+}
+
+int DataFolder::removeStaleTemporaries(const std::string& fileName) const {
+    if (!held()) return 0;
     std::error_code ec;
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    const std::string prefix = path.filename().string() + ".tmp";
+    const std::string prefix = fileName + ".tmp";
     int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
-        // "<name>.tmp<pid>_<hex>": the writer's process id; an older writer used ".tmp".
+        if (name.rfind(prefix, 0) != 0) continue;
+        // "<name>.tmp<pid>_<hex>", as WriteFileAtomically names them; an older writer used
+        // ".tmp". Other names are not a writer's and stay.
         const std::string rest = name.substr(prefix.size());
         const size_t cut = rest.find('_');
-        if (!rest.empty()) {
-            if (cut == std::string::npos || cut == 0 ||
-                rest.find_first_not_of("0123456789") != cut ||
-                rest.find_first_not_of("0123456789abcdef", cut + 1) != std::string::npos)
-                continue;
-            const long pid = std::strtol(rest.substr(0, cut).c_str(), nullptr, 10);
-            if (pid == ::getpid() || (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)) continue;
-        }
-        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+        if (!rest.empty() &&
+            (cut == std::string::npos || cut == 0 || rest.find_first_not_of("0123456789") != cut ||
+             rest.find_first_not_of("0123456789abcdef", cut + 1) != std::string::npos))
+            continue;
+        // A folder of such a name goes too, with what it holds; a link, not what it names.
+        if (std::filesystem::remove_all(entry.path(), ec) > 0 && !ec) ++removed;
     }
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " unfinished write(s) of " + fileName);
     return removed;
+}
+
+std::filesystem::path DamagedCopyPath(const std::filesystem::path& file, int copy) {
+    std::filesystem::path kept = file;
+    kept += ".bad" + (copy == 0 ? std::string() : "." + std::to_string(copy));
+    return kept;
+}
+
+std::string KeepDamagedFile(const std::filesystem::path& file, int copies, bool copy,
+                            std::string* error) {
+    // The first free name; when all are taken the latest copy gives way.
+    int n = 0;
+    std::error_code ec;
+    while (n + 1 < copies &&
+           std::filesystem::exists(std::filesystem::symlink_status(DamagedCopyPath(file, n), ec)))
+        ++n;
+    const std::filesystem::path kept = DamagedCopyPath(file, n);
+    if (copy) {
+        std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
+    } else {
+        std::filesystem::remove_all(kept, ec);
+        ec.clear();
+        std::filesystem::rename(file, kept, ec);
+    }
+    if (ec) {
+        if (error) *error = ec.message();
+        return {};
+    }
+    return kept.filename().string();
 }
 
 namespace {

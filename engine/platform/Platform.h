@@ -21,6 +21,7 @@ class Platform : public EngineSystem {
     static Platform& Current();
     static Platform& Of(Engine& engine);
 
+    // The folder, held by this game while the platform lives (DataFolder::hold).
     const DataFolder& dataFolder() const { return dataFolder_; }
     // The persistent data folder as text, without a trailing separator.
     std::string persistentDataPath() const { return dataFolder_.text(); }

@@ -62,18 +62,27 @@ std::map<std::string, int> StoredSettings::Parse(std::string_view text,
 
 void StoredSettings::load() {
     values_.clear();
-    RemoveStaleTemporaries(file_);
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
     std::string text, error;
-    if (!ReadWholeFile(file_, text, &error, MaxFileSize)) {
-        Log::Warning("Stored settings cannot be read (" + error + "); starting empty");
-        return;
-    }
     std::vector<std::string> problems;
-    values_ = Parse(text, problems);
+    if (!ReadWholeFile(file_, text, &error, MaxFileSize))
+        problems.push_back("the file cannot be read (" + error + ")");
+    else
+        values_ = Parse(text, problems);
+    if (problems.empty()) return;
     for (const std::string& p : problems)
         Log::Warning("Stored settings " + file_.string() + ": " + p);
+    // What could not be read would be lost at the next write: the file is kept aside.
+    std::string why;
+    keptDamaged = KeepDamagedFile(file_, DamagedCopies, false, &why);
+    if (keptDamaged.empty()) {
+        Log::Error("Cannot keep the unusable settings file " + file_.string() + ": " + why);
+        keptDamaged = file_.filename().string();
+    } else {
+        Log::Warning("The unusable settings file is kept as " + keptDamaged +
+                     "; the settings it held that could not be read are back at their defaults");
+    }
 }
 
 void StoredSettings::save() const {

@@ -23,6 +23,12 @@ class StoredSettings {
     const std::map<std::string, int>& values() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
 
+    // When the file could not be used (not readable, not a JSON record of integers),
+    // the name it is kept as ("settings.json.bad"), its settings being back at their
+    // defaults; empty otherwise. The menu tells the player once and clears it.
+    std::string keptDamaged;
+    static constexpr int DamagedCopies = 5;
+
     // A settings file holds no more than this.
     static constexpr std::uintmax_t MaxFileSize = 1 << 20;
     // The settings a file's text holds; each value or fault ignored adds a line to

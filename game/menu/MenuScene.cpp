@@ -55,19 +55,20 @@ bool LocationNamed(const std::string& name, DataContainer::Location& out) {
     return false;
 }
 
-// Over everything: the notice that the save file could not be read.
+// Over everything: the notice of what the game could not use from the data folder.
 void BuildSaveNotice(hw::GameObject& root) {
     hw::GameObject& panel = UiBuilder::CreateStretched(root, "SaveNotice");
     panel.addComponent<hw::Image>("", Vec4(0.f, 0.f, 0.f, 0.7f));
     hw::GameObject& box = UiBuilder::CreateImage(panel, "Box", {0.5f, 0.5f}, {0.f, 0.f},
                                                  {1700.f, 480.f}, Vec4(0.12f, 0.14f, 0.19f, 1.f))
                               .gameObject();
-    UiBuilder::CreateLabel(box, "Title", {0.5f, 0.5f}, {0.f, 130.f}, {1600.f, 90.f},
-                           "THE SAVED GAME COULD NOT BE READ", 64.f);
     auto& notice = root.addComponent<SaveNotice>();
     notice.panel = &panel;
-    notice.detail =
-        &UiBuilder::CreateLabel(box, "Detail", {0.5f, 0.5f}, {0.f, 20.f}, {1600.f, 70.f}, "", 44.f);
+    notice.title = &UiBuilder::CreateLabel(box, "Title", {0.5f, 0.5f}, {0.f, 150.f}, {1600.f, 90.f},
+                                           SaveNotice::RefusedSave, 64.f);
+    // Two lines of room: the longest says what was dropped and where the old file is kept.
+    notice.detail = &UiBuilder::CreateLabel(box, "Detail", {0.5f, 0.5f}, {0.f, 25.f},
+                                            {1600.f, 130.f}, "", 44.f);
     hw::Handle<SaveNotice> h(&notice);
     UiBuilder::CreateButton(box, "Ok", {0.5f, 0.5f}, {0.f, -130.f}, {300.f, 110.f}, "OK", Accent)
         .onClick.addListener([h] {

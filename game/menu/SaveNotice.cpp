@@ -1,26 +1,55 @@
 #include "game/menu/SaveNotice.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "game/save/DataContainer.h"
 
 namespace haulway {
 
 void SaveNotice::Start() {
-    DataContainer* dc = DataContainer::Of(engine());
-    if (!dc || dc->refusedSave.empty() || !panel) return;
+    // Told once: each is cleared as it is taken, so the next menu does not show it again.
+    if (DataContainer* dc = DataContainer::Of(engine())) {
+        if (!dc->refusedSave.empty())
+            toTell_.push_back(
+                {RefusedSave, "A NEW GAME STARTS. THE OLD FILE IS KEPT AS " + dc->refusedSave});
+        if (!dc->droppedJob.empty())
+            toTell_.push_back({DroppedJob,
+                               "IT NAMES A PLACE THIS WORLD DOES NOT HAVE. YOUR CAREER GOES ON "
+                               "WITHOUT IT; THE FILE AS IT WAS IS KEPT AS " +
+                                   dc->droppedJob});
+        dc->refusedSave.clear();
+        dc->droppedJob.clear();
+    }
+    hw::StoredSettings& settings = hw::Platform::Of(engine()).settings();
+    if (!settings.keptDamaged.empty())
+        toTell_.push_back(
+            {ResetSettings,
+             "THEY ARE BACK TO THEIR DEFAULTS. THE OLD FILE IS KEPT AS " + settings.keptDamaged});
+    settings.keptDamaged.clear();
+    showNext();
+}
+
+void SaveNotice::showNext() {
+    if (!panel) return;
+    if (toTell_.empty()) {
+        panel->setActive(false);
+        return;
+    }
+    if (title) title->text = toTell_.front().title;
+    if (detail) detail->text = toTell_.front().detail;
+    toTell_.erase(toTell_.begin());
     panel->setActive(true);
-    if (detail) detail->text = "A NEW GAME STARTS. THE OLD FILE IS KEPT AS " + dc->refusedSave;
-    // Told once: the next menu does not show it again.
-    dc->refusedSave.clear();
 }
 
 void SaveNotice::Dismiss() {
-    if (panel) panel->setActive(false);
+    showNext();
 }
 
 const hw::ExposedType& SaveNotice::Exposed() {
     static const auto table = hw::Exposure<SaveNotice>("SaveNotice")
                                   .readOnly("panel", &SaveNotice::panel)
+                                  .readOnly("title", &SaveNotice::title)
                                   .readOnly("detail", &SaveNotice::detail)
                                   .operation("Dismiss", &SaveNotice::Dismiss);
     return table;

@@ -57,7 +57,8 @@ const hw::ExposedType& ContentContainer::TruckContent::Exposed() {
 
 const hw::ExposedType& ContentContainer::Exposed() {
     static const auto table = hw::Exposure<ContentContainer>("ContentContainer")
-                                  .readOnly("trucksContent", &ContentContainer::trucksContent);
+                                  .readOnly("trucksContent", &ContentContainer::trucksContent)
+                                  .readOnly("missionPoints", &ContentContainer::missionPoints);
     return table;
 }
 

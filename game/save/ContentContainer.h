@@ -25,6 +25,9 @@ class ContentContainer : public BaseDataContainer {
     explicit ContentContainer(hw::Engine* engine) : BaseDataContainer(engine) {}
 
     std::vector<TruckContent> trucksContent;
+    // The world's cities in the order of the tiles master's pool, by how many mission
+    // points each has: what a saved job's indices must name. Empty: no world is known.
+    std::vector<int> missionPoints;
 
     // The registered content of `engine` (registered by a data master's creation step),
     // or null before the first data master.

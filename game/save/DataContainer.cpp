@@ -190,15 +190,57 @@ void DataContainer::addContentTrucks() {
     }
 }
 
+namespace {
+
+// What of the running job (the active job in the slot `currentMission` names) this
+// world lacks: its start or destination city, or its delivery point; empty when it fits
+// or the world is not known. A saved job names them by their indices in the world's
+// cities and each city's mission points.
+std::string RunningJobMisfit(const DataContainer& d) {
+    const ContentContainer* content = d.engine() ? ContentContainer::Of(*d.engine()) : nullptr;
+    if (!content || content->missionPoints.empty()) return {};
+    if (d.currentMission < 0 || d.currentMission >= static_cast<int>(d.missions.size())) return {};
+    const Mission& job = d.missions[static_cast<size_t>(d.currentMission)];
+    if (!job.active) return {};
+    const int cities = static_cast<int>(content->missionPoints.size());
+    auto city = [&](const char* name, int index) -> std::string {
+        if (index >= 0 && index < cities) return {};
+        return std::string(name) + " " + std::to_string(index) + " is no city of this world (" +
+               std::to_string(cities) + " cities)";
+    };
+    if (std::string why = city("_startCity", job._startCity); !why.empty()) return why;
+    if (std::string why = city("_finishCity", job._finishCity); !why.empty()) return why;
+    const int points = content->missionPoints[static_cast<size_t>(job._finishCity)];
+    if (job._finishPoint < 0 || job._finishPoint >= points)
+        return "_finishPoint " + std::to_string(job._finishPoint) + " is no mission point of " +
+               std::string(DataContainer::LocationName(
+                   static_cast<DataContainer::Location>(job._finishCity))) +
+               " (" + std::to_string(points) + " points)";
+    return {};
+}
+
+// The running job fits the world the game has.
+std::string RunningJobFits(const DataContainer& d, int) {
+    const std::string why = RunningJobMisfit(d);
+    return why.empty() ? std::string() : "names a running job whose " + why;
+}
+
+}  // namespace
+
 void DataContainer::loadContainer() {
     const std::string path = SavePath();
-    hw::RemoveStaleTemporaries(path);
+    platform().dataFolder().removeStaleTemporaries(FileName);
+    std::string droppedBecause;
     try {
         // All or nothing: the file's values are checked in a candidate first, so a
         // file that fails any check changes nothing in memory.
         DataContainer candidate(engine());
         candidate.takeSaved(DataSerializer::ReadFromBinaryFile<GameDataObject>(path));
         candidate.addContentTrucks();
+        // A running job that no longer fits the world is dropped, the rest goes on.
+        droppedBecause = RunningJobMisfit(candidate);
+        if (!droppedBecause.empty())
+            candidate.missions[static_cast<size_t>(candidate.currentMission)].active = false;
         if (auto problem = Exposed().check(&candidate))
             throw UnusableSave(problem->describe("DataContainer"));
         takeValuesOf(candidate);
@@ -206,36 +248,32 @@ void DataContainer::loadContainer() {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
             hw::Log::Warning("Save file " + path + " cannot be used: " + e.what());
-            keepDamagedFile();
+            keepDamagedFile(false);
         }
         createContainerData();
         return;
     }
     hw::Log::Info("<color=orange>[Load report] loaded <b>levels</b> resources</color>\npath: " +
                   path);
+    if (!droppedBecause.empty()) {
+        hw::Log::Warning("The running job of " + path + " cannot be continued: its " +
+                         droppedBecause + "; the career goes on without it");
+        keepDamagedFile(true);
+    }
 }
 
 std::string DataContainer::DamagedSavePath(int copy) const {
-    return SavePath() + ".bad" + (copy == 0 ? "" : "." + std::to_string(copy));
+    return hw::DamagedCopyPath(SavePath(), copy).string();
 }
 
-void DataContainer::keepDamagedFile() {
-    // The first free name; when all are taken the latest copy gives way, so the
-    // earliest ones stay.
-    int copy = 0;
-    std::error_code ec;
-    while (copy + 1 < DamagedCopies &&
-           std::filesystem::exists(std::filesystem::symlink_status(DamagedSavePath(copy), ec)))
-        ++copy;
-    const std::string kept = DamagedSavePath(copy);
-    std::filesystem::rename(SavePath(), kept, ec);
-    if (ec) {
-        hw::Log::Error("Cannot keep the unreadable save file as " + kept + ": " + ec.message());
-        refusedSave = FileName;
-    } else {
-        hw::Log::Warning("The unreadable save file is kept as " + kept);
-        refusedSave = std::filesystem::path(kept).filename().string();
-    }
+void DataContainer::keepDamagedFile(bool jobOnly) {
+    std::string why;
+    const std::string kept = hw::KeepDamagedFile(SavePath(), DamagedCopies, jobOnly, &why);
+    if (kept.empty())
+        hw::Log::Error("Cannot keep the save file as it was: " + why);
+    else
+        hw::Log::Warning("The save file as it was is kept as " + kept);
+    (jobOnly ? droppedJob : refusedSave) = kept.empty() ? FileName : kept;
 }
 
 std::string_view DataContainer::LocationName(Location location) {
@@ -297,33 +335,33 @@ std::string StoredSize(const DataContainer& d) {
 const hw::ExposedType& DataContainer::Exposed() {
     using D = DataContainer;
     using namespace hw::rules;
-    static const auto table = hw::Exposure<D>("DataContainer")
-                                  .field("userCash", &D::userCash)
-                                  .field("controlType", &D::controlType)
-                                  .field("lastTruck", &D::lastTruck, DrivenTruck)
-                                  .field("lastPos", &D::lastPos, Finite{})
-                                  .field("lastRot", &D::lastRot, Rotation{})
-                                  .field("location", &D::location)
-                                  .field("loadGame", &D::loadGame)
-                                  .field("tsd", &D::tsd)
-                                  .field("trucksData", &D::trucksData, Length{1}, TrucksWithModels)
-                                  .field("missions", &D::missions, Length{1, RecordLimits::Jobs})
-                                  .field("currentMission", &D::currentMission,
-                                         IndexInto<D, Mission>{&D::missions, "missions"})
-                                  .field("day", &D::day)
-                                  .field("dayTimer", &D::dayTimer, Finite{})
-                                  .field("fuel", &D::fuel, Finite{})
-                                  .field("health", &D::health, Finite{})
-                                  .rule(StoredSize)
-                                  .operation("GetCash", &D::GetCash)
-                                  .operation("resetAllToInitialValues", &D::resetAllToInitialValues)
-                                  .operation("saveContainer",
-                                             [](D& d) {
-                                                 SaveFailure failure;
-                                                 if (!d.Save(&failure))
-                                                     throw hw::ExposureError(failure.text());
-                                             })
-                                  .operation("loadContainer", &D::loadContainer);
+    static const auto table =
+        hw::Exposure<D>("DataContainer")
+            .field("userCash", &D::userCash)
+            .field("controlType", &D::controlType)
+            .field("lastTruck", &D::lastTruck, DrivenTruck)
+            .field("lastPos", &D::lastPos, Finite{})
+            .field("lastRot", &D::lastRot, Rotation{})
+            .field("location", &D::location)
+            .field("loadGame", &D::loadGame)
+            .field("tsd", &D::tsd)
+            .field("trucksData", &D::trucksData, Length{1}, TrucksWithModels)
+            .field("missions", &D::missions, Length{1, RecordLimits::Jobs})
+            .field("currentMission", &D::currentMission,
+                   IndexInto<D, Mission>{&D::missions, "missions"}, RunningJobFits)
+            .field("day", &D::day)
+            .field("dayTimer", &D::dayTimer, Finite{})
+            .field("fuel", &D::fuel, Finite{})
+            .field("health", &D::health, Finite{})
+            .rule(StoredSize)
+            .operation("GetCash", &D::GetCash)
+            .operation("resetAllToInitialValues", &D::resetAllToInitialValues)
+            .operation("saveContainer",
+                       [](D& d) {
+                           SaveFailure failure;
+                           if (!d.Save(&failure)) throw hw::ExposureError(failure.text());
+                       })
+            .operation("loadContainer", &D::loadContainer);
     return table;
 }
 

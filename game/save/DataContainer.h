@@ -98,6 +98,9 @@ class DataContainer : public BaseDataContainer {
     // The name of the kept copy when the last load refused the save file, else empty;
     // the menu tells the player once and clears it.
     std::string refusedSave;
+    // The same when the last load dropped the running job, which names a city or a
+    // mission point this world does not have (the career in the file goes on).
+    std::string droppedJob;
 
     GameDataObject snapshot() const;
     static std::string_view LocationName(Location location);
@@ -111,8 +114,10 @@ class DataContainer : public BaseDataContainer {
     bool writeFile(std::string_view report, SaveFailure* failure = nullptr);
     // writeFile that raises SaveFailed when it fails.
     void writeOrTell(std::string_view report);
-    void keepDamagedFile();
-    // Copies the record's values (not `refusedSave`).
+    // Keeps the save file as it was beside it: moved, when it is refused, or copied, when
+    // only its running job is dropped.
+    void keepDamagedFile(bool jobOnly);
+    // Copies the record's values (not `refusedSave` or `droppedJob`).
     void takeValuesOf(const DataContainer& other);
     // Takes the values of a save file; throws when an array is too short to read.
     void takeSaved(GameDataObject&& data);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include <sys/stat.h>
@@ -78,22 +79,31 @@ TEST_F(CoreSettings, DamagedFilesAreLoggedAndReadAsEmpty) {
         "", "{", "not json", "[1, 2]", "42", "{\"a\": 1,", std::string("\0\xff\xfe", 3),
     };
     for (const std::string& text : damaged) {
+        fs::remove(folder_ / "settings.json.bad");
         writeFile(text);
         LogCapture log;
         StoredSettings s(file());
         EXPECT_TRUE(s.values().empty()) << text;
         EXPECT_TRUE(log.contains(file().string())) << "no log line for '" << text << "'";
+        // Kept aside as it was, for the menu to say so.
+        EXPECT_EQ(s.keptDamaged, "settings.json.bad") << text;
+        std::ifstream kept(folder_ / "settings.json.bad", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
         // The next change writes a good file again.
         s.set("FirstRun", 1);
-        EXPECT_EQ(StoredSettings(file()).get("FirstRun"), 1);
+        StoredSettings again(file());
+        EXPECT_EQ(again.get("FirstRun"), 1);
+        EXPECT_TRUE(again.keptDamaged.empty());
     }
 
-    // Values that are not integers are dropped one by one; the rest is kept.
+    // Values that are not integers are dropped one by one; the rest is kept, and the
+    // file as it was too, since the next write would lose what was dropped.
     writeFile(R"({"ok": 3, "text": "x", "float": 1.5, "huge": 99999999999, "neg": -4})");
     LogCapture log;
     StoredSettings s(file());
     EXPECT_EQ(s.values(), (std::map<std::string, int>{{"ok", 3}, {"neg", -4}}));
     EXPECT_EQ(log.count("not an integer"), 3);
+    EXPECT_EQ(s.keptDamaged, "settings.json.bad.1");
 }
 
 TEST_F(CoreSettings, UnwritableFolderIsLoggedNotFatal) {
@@ -129,6 +139,40 @@ TEST_F(CoreSettings, DataFolderDefaultsAndText) {
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(folder_ / "no" / "such" / "f", "x", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// What cut-short writes left beside a file goes while this game holds the folder,
+// whatever process their name says made them; folders of such a name too. While another
+// game holds it, nothing is touched: a write of that game may be under way.
+TEST_F(CoreSettings, StaleTemporariesGoOnlyWhileTheFolderIsHeld) {
+    const std::string own = ".tmp" + std::to_string(::getpid()) + "_ab";
+    const std::vector<std::string> stale = {"GameData.dat.tmp", "GameData.dat.tmp1_abc",
+                                            "GameData.dat" + own, "GameData.dat.tmp99999999_3f"};
+    const std::vector<std::string> kept = {"GameData.dat.tmp.notes", "GameData.dat.tmpx_1",
+                                           "GameData.dat", "settings.json.tmp1_ab"};
+    auto lay = [&] {
+        for (const auto& name : stale)
+            std::ofstream(folder_ / name) << "partial";
+        fs::create_directories(folder_ / "GameData.dat.tmp77777_ab" / "inside");
+        for (const auto& name : kept)
+            std::ofstream(folder_ / name) << "keep";
+    };
+    lay();
+    DataFolder first(folder_);
+    ASSERT_TRUE(first.hold());
+    DataFolder second(folder_);
+    LogCapture log;
+    EXPECT_FALSE(second.hold()) << "another game holds it";
+    EXPECT_TRUE(log.contains("Another game uses the data folder"));
+    EXPECT_EQ(second.removeStaleTemporaries("GameData.dat"), 0);
+    EXPECT_TRUE(fs::exists(folder_ / "GameData.dat.tmp1_abc"));
+
+    EXPECT_EQ(first.removeStaleTemporaries("GameData.dat"), 5);
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+    EXPECT_FALSE(fs::exists(folder_ / "GameData.dat.tmp77777_ab"));
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
 }
 
 // Only regular files are read, never blocking: a FIFO with no writer, a folder, a device.

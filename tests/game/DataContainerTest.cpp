@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
 #include "game/SceneCatalog.h"
 #include "game/base/Singleton.h"
+#include "game/jobs/MissionMaster.h"
+#include "game/menu/SaveNotice.h"
 #include "game/save/ContentContainer.h"
 #include "game/save/DataContainer.h"
 #include "game/save/DataMaster.h"
@@ -323,27 +328,110 @@ TEST_F(DataContainerTest, AFailedSaveLeavesNoTemporaryFileAndTheConsoleCallFails
     EXPECT_THROW(DataContainer::Exposed().call(&device.record(), "saveContainer", {}),
                  hw::ExposureError);
     for (const auto& entry : fs::directory_iterator(blocked))
-        EXPECT_EQ(entry.path().filename(), DataContainer::FileName) << "left behind";
+        if (entry.path().filename() != hw::DataFolder::LockFileName) {
+            EXPECT_EQ(entry.path().filename(), DataContainer::FileName) << "left behind";
+        }
     // A save that works answers nothing but success.
     fs::create_directories(folder / "good");
     Device good(folder / "good");
     EXPECT_EQ(DataContainer::Exposed().call(&good.record(), "saveContainer", {}), nullptr);
 }
 
+// Whatever process their names say made them, the temporary files and folders of both
+// saves go at the next start of the only game on the folder.
 TEST_F(DataContainerTest, TemporaryFilesOfKilledWritesGoAtTheNextStart) {
     const std::string own = ".tmp" + std::to_string(::getpid()) + "_ab";
     for (const std::string& name : std::vector<std::string>{
-             "GameData.dat.tmp", "GameData.dat.tmp99999999_3f", "settings.json.tmp99999999_a1",
+             "GameData.dat.tmp", "GameData.dat.tmp1_abc", "settings.json.tmp1_a1",
              "GameData.dat" + own, "GameData.dat.tmp.notes"})
         writeFile(folder / name, "partial");
+    fs::create_directories(folder / "GameData.dat.tmp77777_ab" / "inside");
     Device device(folder.path());
     device.engine().loadSceneNow("Game");
-    EXPECT_FALSE(fs::exists(folder / "GameData.dat.tmp"));
-    EXPECT_FALSE(fs::exists(folder / "GameData.dat.tmp99999999_3f"));
-    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp99999999_a1"));
-    // A write of this very process may be under way; other names are not the writer's.
-    EXPECT_TRUE(fs::exists(folder / ("GameData.dat" + own)));
+    for (const char* gone : {"GameData.dat.tmp", "GameData.dat.tmp1_abc", "settings.json.tmp1_a1",
+                             "GameData.dat.tmp77777_ab"})
+        EXPECT_FALSE(fs::exists(folder / gone)) << gone;
+    EXPECT_FALSE(fs::exists(folder / ("GameData.dat" + own)));
+    // Not a writer's name: it stays.
     EXPECT_TRUE(fs::exists(folder / "GameData.dat.tmp.notes"));
+}
+
+// A running job that names a city or a mission point this world does not have is
+// dropped as the save is read; the career in the file goes on, the file as it was is
+// kept, and the menu says so once.
+TEST_F(DataContainerTest, ARunningJobThatNoLongerFitsTheWorldIsDroppedAndTold) {
+    struct Case {
+        const char* what;
+        std::function<void(Mission&)> spoil;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a destination of no city", [](Mission& m) { m._finishCity = 99; },
+         "_finishCity 99 is no city of this world (10 cities)"},
+        {"a delivery point of none", [](Mission& m) { m._finishPoint = 99; },
+         "_finishPoint 99 is no mission point of"},
+        {"a start of no city", [](Mission& m) { m._startCity = -1; },
+         "_startCity -1 is no city of this world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        haulway::testing::TempFolder here;
+        const fs::path file = here / DataContainer::FileName;
+        {
+            Device device(here.path());
+            device.settings().set("FirstRun", 0);
+            device.engine().loadSceneNow("Menu");
+        }
+        auto saved =
+            DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(file.string());
+        saved.userCash = 4321;
+        saved.loadGame = true;
+        saved.currentMission = 1;
+        saved.missions[1]._startCity = 0;
+        saved.missions[1]._finishCity = 2;
+        saved.missions[1]._finishPoint = 0;
+        saved.missions[1].active = true;
+        saved.missions[1].reward = 5000;
+        c.spoil(saved.missions[1]);
+        DataSerializer::WriteToBinaryFile(file.string(), saved);
+        std::ifstream in(file, std::ios::binary);
+        const std::string before(std::istreambuf_iterator<char>(in), {});
+
+        Device device(here.path());
+        hw::LogCapture log;
+        device.engine().loadSceneNow("Menu");
+        device.engine().stepFrames(2);
+        DataContainer& dc = device.record();
+        EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        EXPECT_EQ(dc.userCash, 4321) << "the career goes on";
+        EXPECT_TRUE(dc.loadGame);
+        EXPECT_FALSE(dc.missions[1].active);
+        std::ifstream kept(here / "GameData.dat.bad", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
+        hw::GameObject* panel = device.engine().find("Menu/SaveNotice");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_EQ(device.engine().find("Menu/SaveNotice/Box/Title")->getComponent<hw::Text>()->text,
+                  SaveNotice::DroppedJob);
+        EXPECT_NE(device.engine()
+                      .find("Menu/SaveNotice/Box/Detail")
+                      ->getComponent<hw::Text>()
+                      ->text.find("KEPT AS GameData.dat.bad"),
+                  std::string::npos);
+
+        // The drive continues without the job; the next menu says nothing.
+        device.engine().loadScene("Game");
+        device.engine().stepFrames(5);
+        EXPECT_EQ(device.record().userCash, 4321);
+        EXPECT_FALSE(MissionMaster::instance && MissionMaster::instance->inMission);
+        device.engine().loadScene("Menu");
+        device.engine().stepFrames(2);
+        EXPECT_FALSE(device.engine().find("Menu/SaveNotice")->activeSelf()) << "told once";
+        const auto after =
+            DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(file.string());
+        EXPECT_FALSE(after.missions[1].active);
+        EXPECT_EQ(after.userCash, 4321);
+    }
 }
 
 // Counts the container calls of a data master.

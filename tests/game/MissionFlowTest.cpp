@@ -17,7 +17,10 @@
 #include "game/jobs/RoadRoute.h"
 #include "game/jobs/TargetArrow.h"
 #include "game/jobs/TrailerMaster.h"
+#include "game/save/DataSerializer.h"
+#include "game/save/GameDataObject.h"
 #include "game/save/Mission.h"
+#include "game/save/StoredRecords.h"
 #include "game/truck/Teleport.h"
 #include "game/widgets/Popup.h"
 #include "game/world/TilesMaster.h"
@@ -555,10 +558,16 @@ TEST_F(MissionFlowTest, AContinuedJobRunsAgainAndOneNamingNoPlaceOfTheWorldIsDro
     EXPECT_TRUE(arrowShown());
     EXPECT_EQ(mm().missionRoad, &road(2)) << "LYON-GRENOBLE";
 
-    job()._finishCity = 99;
+    // A save whose running job names a city this world does not have (the game itself
+    // writes none: its rules refuse such a job).
     gm().SaveGame();
     gm().MenuClick();
     engine->stepFrames(2);
+    kit.reset();  // the program ends, writing the file
+    const std::string file = (folder / DataContainer::FileName).string();
+    auto saved = DataSerializer::ReadFromBinaryFile<DataContainer::GameDataObject>(file);
+    saved.missions[2]._finishCity = 99;
+    DataSerializer::WriteToBinaryFile(file, saved);
     startProgram();
     startDrive(2);
     EXPECT_FALSE(mm().inMission);

@@ -13,6 +13,7 @@
 #include "game/save/ContentContainer.h"
 #include "game/save/DataContainer.h"
 #include "game/save/UpgradePrices.h"
+#include "game/traffic/TrafficCars.h"
 #include "game/truck/TruckModels.h"
 
 namespace {
@@ -52,6 +53,8 @@ void Read(const hw::Json& json) {
         haulway::TruckModels::Read(haulway::ContentReader(File, json));
     } else if (File == haulway::UpgradePrices::FileName) {
         haulway::UpgradePrices::Read(json, File);
+    } else if (File == "traffic.json") {
+        haulway::TrafficCars::Read(json, File);
     } else {
         ReadWorld(json);
     }

@@ -143,7 +143,10 @@ const hw::ExposedType& TrafficCars::Car::Exposed() {
 }
 
 TrafficCars TrafficCars::Load(const std::string& file) {
-    const hw::Json json = ContentFile::Load(file);
+    return Read(ContentFile::Load(file), file);
+}
+
+TrafficCars TrafficCars::Read(const hw::Json& json, const std::string& file) {
     TrafficCars out;
     if (!json.is_object()) throw ContentError(file + ": / should be a record");
     for (auto [key, value] :

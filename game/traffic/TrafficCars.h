@@ -48,6 +48,8 @@ struct TrafficCars {
 
     // Reads and checks the file; a bad entry throws a ContentError naming its path.
     static TrafficCars Load(const std::string& fileName = "traffic.json");
+    // Checks the file's JSON, as Load does.
+    static TrafficCars Read(const hw::Json& json, const std::string& fileName = "traffic.json");
     const Model* find(const std::string& name) const;
 
     // Builds one car of the pool, inactive, tagged "TrafficCar".

@@ -8,15 +8,16 @@
 namespace haulway {
 
 void SaveNotice::Start() {
+    // Each says what happened, then on a line of its own where the old file is.
     // Told once: each is cleared as it is taken, so the next menu does not show it again.
     if (DataContainer* dc = DataContainer::Of(engine())) {
         if (!dc->refusedSave.empty())
             toTell_.push_back(
-                {RefusedSave, "A NEW GAME STARTS. THE OLD FILE IS KEPT AS " + dc->refusedSave});
+                {RefusedSave, "A NEW GAME STARTS.\nTHE OLD FILE IS KEPT AS " + dc->refusedSave});
         if (!dc->droppedJob.empty())
             toTell_.push_back({DroppedJob,
-                               "IT NAMES A PLACE THIS WORLD DOES NOT HAVE. YOUR CAREER GOES ON "
-                               "WITHOUT IT; THE FILE AS IT WAS IS KEPT AS " +
+                               "IT NAMES A PLACE THIS WORLD LACKS; YOUR CAREER GOES ON.\nTHE "
+                               "FILE AS IT WAS IS KEPT AS " +
                                    dc->droppedJob});
         dc->refusedSave.clear();
         dc->droppedJob.clear();
@@ -25,7 +26,7 @@ void SaveNotice::Start() {
     if (!settings.keptDamaged.empty())
         toTell_.push_back(
             {ResetSettings,
-             "THEY ARE BACK TO THEIR DEFAULTS. THE OLD FILE IS KEPT AS " + settings.keptDamaged});
+             "THEY ARE BACK TO THEIR DEFAULTS.\nTHE OLD FILE IS KEPT AS " + settings.keptDamaged});
     settings.keptDamaged.clear();
     showNext();
 }

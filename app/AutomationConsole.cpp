@@ -1,5 +1,6 @@
 #include "app/AutomationConsole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -27,7 +28,7 @@ int AutomationConsole::run(std::istream& in) {
     while (!ended_ && std::getline(in, line)) {
         if (!execute(line)) break;
     }
-    return failed_ ? 3 : 0;
+    return failed_ ? 3 : expectationFailed_ ? 4 : 0;
 }
 
 const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
@@ -39,6 +40,7 @@ const std::vector<AutomationConsole::Command>& AutomationConsole::Commands() {
         {"dump", 1, 1, "dump", &C::dumpCommand},
         {"tree", 1, 1, "tree", &C::treeCommand},
         {"get", 3, 3, "get PATH COMPONENT.FIELD", &C::get},
+        {"expect", 5, 5, "expect PATH COMPONENT.FIELD ==|!=|<|<=|>|>= VALUE", &C::expect, 4},
         {"set", 4, 4, "set PATH COMPONENT.FIELD VALUE", &C::set, 3},
         {"call", 3, SIZE_MAX, "call PATH COMPONENT.OPERATION [ARGS...]", &C::call},
         {"click", 2, 2, "click PATH", &C::click},
@@ -209,6 +211,40 @@ void AutomationConsole::get(const ConsoleLine& line) {
     Member m = member(line);
     if (!m.target) return;
     reply(Json{{"value", m.target.type->get(m.target.object, m.name)}});
+}
+
+void AutomationConsole::expect(const ConsoleLine& line) {
+    const std::string& op = line[3];
+    static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">="};
+    if (std::find(ops.begin(), ops.end(), op) == ops.end()) {
+        fail("expect: OP should be one of == != < <= > >=, got '" + op + "'");
+        return;
+    }
+    Member m = member(line);
+    if (!m.target) return;
+    const Json actual = m.target.type->get(m.target.object, m.name);
+    const Json wanted = hw::ExposedArgumentJson(std::string(line.textAfter(4)));
+    bool holds = false;
+    if (actual.is_number() && wanted.is_number()) {
+        const double a = actual.get<double>(), b = wanted.get<double>();
+        holds = op == "=="   ? a == b
+                : op == "!=" ? a != b
+                : op == "<"  ? a < b
+                : op == "<=" ? a <= b
+                : op == ">"  ? a > b
+                             : a >= b;
+    } else if (op == "==" || op == "!=") {
+        holds = (actual == wanted) == (op == "==");
+    } else {
+        fail("expect: " + op + " compares numbers; " + m.name + " is " + actual.dump());
+        return;
+    }
+    Json j{{"expect", std::string(line.textAfter(1))}, {"holds", holds}, {"value", actual}};
+    if (!holds) {
+        expectationFailed_ = true;
+        j["expected"] = wanted;
+    }
+    reply(j);
 }
 
 void AutomationConsole::set(const ConsoleLine& line) {

@@ -29,7 +29,7 @@ class AutomationConsole {
     AutomationConsole(GameApp& app, std::ostream& out);
 
     // Runs every command of the stream; returns the exit code of the run:
-    // 0, or 3 when any command failed.
+    // 0, 3 when any command failed, else 4 when an expectation failed.
     int run(std::istream& in);
     // Runs one command line; false once the run should end.
     bool execute(const std::string& line);
@@ -73,6 +73,7 @@ class AutomationConsole {
     void dumpCommand(const ConsoleLine& line);
     void treeCommand(const ConsoleLine& line);
     void get(const ConsoleLine& line);
+    void expect(const ConsoleLine& line);
     void set(const ConsoleLine& line);
     void call(const ConsoleLine& line);
     void click(const ConsoleLine& line);
@@ -102,6 +103,7 @@ class AutomationConsole {
     GameApp& app_;
     std::ostream& out_;
     bool failed_ = false;
+    bool expectationFailed_ = false;
     bool ended_ = false;
     ScreenshotHandler screenshot_;
     // Controls held by `press`, each with its own pointer id, until `release`.

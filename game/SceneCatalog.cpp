@@ -14,6 +14,8 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/Deployment.h"
 #include "game/ads/Monetization.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/AutopilotDump.h"
 #include "game/base/ContentFile.h"
 #include "game/content/WorldContent.h"
 #include "game/drive/GameMaster.h"
@@ -177,6 +179,32 @@ hw::Json GarageDump() {
     return j;
 }
 
+// Takes offer `slot` as the offer screen's TAKE button of that row does.
+hw::Json TakeOffer(const std::string& slot) {
+    MissionMaster* mm = MissionMaster::instance.get();
+    const DataContainer* dc = DataContainer::instance;
+    const int slots = dc ? static_cast<int>(dc->missions.size()) : 0;
+    int n = -1;
+    if (slot.size() < 4 && !slot.empty() && slot.find_first_not_of("0123456789") == slot.npos)
+        n = std::stoi(slot);
+    if (n < 0 || n >= slots)
+        return {{"error", "take: N should be an offer from 0 to " + std::to_string(slots - 1) +
+                              ", got '" + slot + "'"}};
+    hw::GameObject* screen = mm ? mm->selectMissionScreen.get() : nullptr;
+    if (!screen || !screen->activeInHierarchy())
+        return {{"error", "take: the offer screen is not shown"}};
+    hw::GameObject* take = screen->findChild("Job" + std::to_string(n) + "/Take");
+    hw::Button* button = take ? take->getComponent<hw::Button>() : nullptr;
+    if (!button || !button->Click()) return {{"error", "take: offer " + slot + " cannot be taken"}};
+    const Mission& job = dc->missions[static_cast<size_t>(n)];
+    return {{"take", n},
+            {"cargo", job.cargoType},
+            {"to", job.finishCity() ? DataContainer::LocationName(job.finishCity()->location)
+                                    : std::string_view("?")},
+            {"reward", job.reward},
+            {"km", job.distance}};
+}
+
 }  // namespace
 
 void RegisterGame(hw::Engine& engine) {
@@ -241,6 +269,16 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
     inspector.addDumpSection("truck", [] { return TruckDump(); });
     inspector.addDumpSection("state", [enginePtr] { return StateDump(*enginePtr); });
     inspector.addDumpSection("screens", [enginePtr] { return ScreensDump(*enginePtr); });
+    inspector.addDumpSection("autopilot", [enginePtr] { return AutopilotDump(*enginePtr); });
+    inspector.addCommand(
+        "autopilot",
+        {1, 2, "autopilot TARGET (a mission point, job, station fuel|repair, a city, off)",
+         [enginePtr](const std::vector<std::string>& args) {
+             return AutopilotCommand(*enginePtr, args);
+         }});
+    inspector.addCommand("take", {1, 1, "take N", [](const std::vector<std::string>& args) {
+                                      return TakeOffer(args[0]);
+                                  }});
     inspector.addCommand("teleport",
                          {1, 1, "teleport PATH", [enginePtr](const std::vector<std::string>& args) {
                               return Teleport(*enginePtr, args[0]);

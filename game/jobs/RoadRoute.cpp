@@ -42,8 +42,13 @@ float RoadRoute::Length(const Road& road) {
 
 std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::Vec3& truck,
                                               const City& destination, const MissionPoint& point) {
-    const hw::Vec3 goal = point.transform().position();
-    if (tm.activeCity.get() == &destination) return Way{glm::distance(truck, goal)};
+    return Find(tm, truck, destination, point.transform().position());
+}
+
+std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::Vec3& truck,
+                                              const City& destination, const hw::Vec3& goal) {
+    if (tm.activeCity.get() == &destination)
+        return Way{glm::distance(truck, goal), nullptr, false, {}};
 
     std::vector<RoadEnd> ends;
     std::vector<float> roadLength;
@@ -55,8 +60,9 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
     }
     const size_t n = ends.size();
     std::vector<float> cost(n, Unreached);
-    // The road end by which the way to each node leaves the truck's piece.
-    std::vector<size_t> via(n, n);
+    // The road end by which the way to each node leaves the truck's piece, and the node
+    // the way came from (n: it starts there).
+    std::vector<size_t> via(n, n), from(n, n);
 
     if (const City* here = tm.activeCity.get()) {
         for (size_t i = 0; i < n; ++i)
@@ -93,6 +99,7 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
             if (cost[u] + step < cost[v]) {
                 cost[v] = cost[u] + step;
                 via[v] = via[u];
+                from[v] = u;
             }
         };
         relax(u ^ 1u, roadLength[static_cast<size_t>(ends[u].road)]);
@@ -104,13 +111,28 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
     }
 
     std::optional<Way> best;
+    size_t arrival = n;
     for (size_t i = 0; i < n; ++i) {
         if (cost[i] == Unreached || ends[i].city != &destination || !ends[i].connector) continue;
         const float metres =
             cost[i] + glm::distance(ends[i].connector->transform().position(), goal);
-        if (!best || metres < best->metres)
-            best = Way{metres, &tm.roads[static_cast<size_t>(ends[via[i]].road)], via[i] % 2 == 0};
+        if (!best || metres < best->metres) {
+            best =
+                Way{metres, &tm.roads[static_cast<size_t>(ends[via[i]].road)], via[i] % 2 == 0, {}};
+            arrival = i;
+        }
     }
+    if (!best) return best;
+    // Back from the end of arrival: a step from one end of a road to its other end drives
+    // the road, and so does the first step from a tile, along the truck's own road.
+    std::vector<const Road*> roads;
+    const bool fromTile = !tm.activeCity;
+    for (size_t v = arrival; v != n; v = from[v]) {
+        const size_t u = from[v];
+        if (u == (v ^ 1u) || (u == n && fromTile))
+            roads.push_back(&tm.roads[static_cast<size_t>(ends[v].road)]);
+    }
+    best->roads.assign(roads.rbegin(), roads.rend());
     return best;
 }
 

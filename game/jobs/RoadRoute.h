@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -25,12 +26,18 @@ class RoadRoute {
         // None when the truck is in the destination city.
         const Road* road = nullptr;
         bool byStart = false;  // the road's start end (tile 0's rear), else its finish end
+        // Every road the way drives along, in order: the truck's own road first when it
+        // is on one.
+        std::vector<const Road*> roads;
     };
 
     // The way from `truck` (standing on the tiles master's active piece) to
     // `point` in `destination`; none when no road leads there.
     static std::optional<Way> Find(const TilesMaster& tm, const hw::Vec3& truck,
                                    const City& destination, const MissionPoint& point);
+    // The same to `goal`, a place in `destination` where it stands now.
+    static std::optional<Way> Find(const TilesMaster& tm, const hw::Vec3& truck,
+                                   const City& destination, const hw::Vec3& goal);
 
     // The distance between a tile's two connectors.
     static float TileLength(const Tile& tile);

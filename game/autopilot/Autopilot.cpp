@@ -1,0 +1,600 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ValueRules.h"
+#include "engine/driver/ConsoleDriver.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/base/GameEvents.h"
+#include "game/drive/GameMaster.h"
+#include "game/jobs/RoadRoute.h"
+#include "game/speed/SpeedLimitManager.h"
+#include "game/traffic/AI.h"
+#include "game/traffic/TrafficLight.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/world/TilesMaster.h"
+
+namespace haulway {
+namespace {
+
+constexpr const char* ObjectName = "Autopilot";
+constexpr float PerMetrePerSecond = hw::VehicleController::kSpeedometerPerMetrePerSecond;
+constexpr float Comfort = 2.2f;        // m/s^2 of braking the speed plan counts on
+constexpr float HardBrake = 4.5f;      // m/s^2 it may brake for a light it cannot pass
+constexpr float SideGrip = 2.6f;       // m/s^2 across the way in a curve
+constexpr float TowingSideGrip = 2.2f;
+constexpr float Horizon = 220.f;       // metres of the plan the speed plan reads
+constexpr float TrafficReach = 120.f;  // metres ahead it watches for cars on its way
+constexpr float TrafficBrake = 3.5f;    // m/s^2 it may brake for a car ahead
+constexpr float CarHalfLength = 2.6f;
+constexpr float Clearance = 2.7f;      // metres from the way's centre line a car stands clear
+constexpr float Gap = 3.f;             // metres it stops short of a car ahead
+constexpr float BackOffSeconds = 3.f;
+constexpr float WideTurn = 3.5f;       // metres a towing truck drives on into a sharp right turn
+constexpr float LimitAhead = 12.f;     // metres before a limited piece it is at the limit
+
+hw::Vec3 Flat(hw::Vec3 v) {
+    v.y = 0.f;
+    const float l = glm::length(v);
+    return l > 1e-5f ? v / l : hw::Vec3(0.f, 0.f, 1.f);
+}
+
+float FlatDistance(const hw::Vec3& a, const hw::Vec3& b) {
+    return glm::length(hw::Vec3(a.x - b.x, 0.f, a.z - b.z));
+}
+
+// The point of segment a..b nearest to p (on the ground plane) and how far along it lies.
+float Project(const hw::Vec3& p, const hw::Vec3& a, const hw::Vec3& b, hw::Vec3& on) {
+    hw::Vec3 ab = b - a;
+    ab.y = 0.f;
+    const float l2 = glm::dot(ab, ab);
+    float t = l2 > 1e-6f ? glm::dot(hw::Vec3(p.x - a.x, 0.f, p.z - a.z), ab) / l2 : 0.f;
+    on = a + std::clamp(t, 0.f, 1.f) * (b - a);
+    return t;
+}
+
+// The speed from which braking at `decel` stops `metres` on, or slows to `end` there.
+float Reach(float metres, float end, float decel) {
+    return std::sqrt(end * end + 2.f * decel * std::max(0.f, metres));
+}
+
+}  // namespace
+
+Autopilot& Autopilot::Of(hw::Engine& engine) {
+    if (Autopilot* a = Find(engine)) return *a;
+    return engine.createObject(ObjectName).addComponent<Autopilot>();
+}
+
+Autopilot* Autopilot::Find(hw::Engine& engine) {
+    hw::GameObject* o = engine.find(ObjectName);
+    return o ? o->getComponent<Autopilot>() : nullptr;
+}
+
+const char* Autopilot::StateName(State s) {
+    switch (s) {
+        case State::OFF: return "off";
+        case State::DRIVING: return "driving";
+        case State::WAITING_AT_LIGHT: return "waiting at a light";
+        case State::BEHIND_TRAFFIC: return "behind traffic";
+        case State::STOPPING: return "stopping";
+        case State::ARRIVED: return "arrived";
+        case State::STUCK: return "stuck";
+    }
+    return "?";
+}
+
+void Autopilot::Awake() {
+    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown&) {
+        replanSoon_ = true;
+    });
+}
+
+hw::VehicleController* Autopilot::truck() const {
+    GameMaster* gm = GameMaster::instance.get();
+    return gm ? gm->vehicle() : nullptr;
+}
+
+void Autopilot::driveTo(AutopilotGoal goal) {
+    // The console's held input would fight for the seat: the autopilot drives now.
+    hw::ConsoleDriver::Of(engine(), "Player").release();
+    goal_ = std::move(goal);
+    state_ = State::DRIVING;
+    havePlan_ = false;
+    tries_ = 0;
+    stillFor_ = blockedFor_ = backingFor_ = 0.f;
+    noPlanFor_ = 0.f;
+    stuckReason_.clear();
+    towCheck_ = 0.f;
+    keepSeat();
+}
+
+void Autopilot::off() {
+    state_ = State::OFF;
+    havePlan_ = false;
+    if (hw::VehicleController* v = vehicle_.get(); v && drives(*v)) v->driver = displaced_;
+    vehicle_.reset();
+    displaced_.reset();
+}
+
+void Autopilot::keepSeat() {
+    hw::VehicleController* vc = truck();
+    if (!vc) return;
+    if (vehicle_.get() == vc) {
+        // Someone else took this truck's seat (the console's input): they drive now.
+        if (!drives(*vc)) {
+            vehicle_.reset();
+            off();
+        }
+        return;
+    }
+    // A new truck (a truck change puts the player back in the seat): sit in it.
+    vehicle_ = vc;
+    displaced_ = vc->driver;
+    takeSeat(*vc);
+}
+
+void Autopilot::Update() {
+    if (state_ == State::OFF) return;
+    keepSeat();
+    if (state_ == State::OFF) return;
+    const float dt = engine().time().deltaTime;
+    if ((towCheck_ -= dt) <= 0.f) {
+        towCheck_ = 1.f;
+        towing_ = engine().findWithTag("Trailer") != nullptr;
+        if (GameMaster* gm = GameMaster::instance.get(); gm && gm->speedLimitGO)
+            limitInForce_ = gm->speedLimitGO->activeInHierarchy();
+    }
+    if (state_ == State::ARRIVED || state_ == State::STUCK) return;
+    replanIn_ -= dt;
+    bool need = !havePlan_ || (replanSoon_ && replanIn_ <= 0.f);
+    if (havePlan_ && !plan_.stops && plan_.lengthFrom(segment_) < 80.f && replanIn_ <= 0.f)
+        need = true;
+    if (need && backingFor_ <= 0.f) plan();
+}
+
+const hw::GameObject* Autopilot::exitNode() const {
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const hw::VehicleController* vc = truck();
+    if (!tm || !vc) return nullptr;
+    const hw::Vec3 p = vc->transform().position();
+    const Road* road = nullptr;
+    bool byStart = false;
+    if (const City* city = goal_.city.get()) {
+        const auto way = RoadRoute::Find(*tm, p, *city, goal_.position());
+        if (!way || !way->road) return nullptr;
+        road = way->road;
+        byStart = way->byStart;
+    } else if (const Tile* tile = goal_.tile.get(); tile && tile->parentRoad) {
+        // A place on a road that is not laid out: to the nearer end of its road, and in.
+        const Road& r = *tile->parentRoad;
+        const City* here = tm->activeCity.get();
+        if (here && (r.startCity() == here || r.finishCity() == here)) {
+            road = &r;
+            byStart = r.startCity() == here;
+        } else {
+            std::optional<RoadRoute::Way> best;
+            for (bool start : {true, false}) {
+                const City* end = start ? r.startCity() : r.finishCity();
+                const auto& con = start ? r.startCityCon : r.finishCityCon;
+                if (!end || !con) continue;
+                auto way = RoadRoute::Find(*tm, p, *end, con->transform().position());
+                if (way && way->road && (!best || way->metres < best->metres)) best = way;
+            }
+            if (!best) return nullptr;
+            road = best->road;
+            byStart = best->byStart;
+        }
+    }
+    if (!road || road->tiles.empty()) return nullptr;
+    const Tile* first = road->tiles.front().get();
+    const Tile* last = road->tiles.back().get();
+    if (tm->activeCity) {
+        // Out of the city onto the road's end here: its first waypoint on the way in.
+        const Tile* end = byStart ? first : last;
+        const auto& con = byStart ? end->rearCon : end->frontCon;
+        return con && con->rightIn ? &con->rightIn->gameObject() : nullptr;
+    }
+    // Along the road to its end: into the city there when it is shown, else to the
+    // lane's end on the furthest tile laid out that way.
+    const auto& cityCon = byStart ? road->startCityCon : road->finishCityCon;
+    const City* endCity = byStart ? road->startCity() : road->finishCity();
+    if (endCity && endCity->active && cityCon && cityCon->rightIn)
+        return &cityCon->rightIn->gameObject();
+    // From the truck's tile toward that end, as far as the road is laid out.
+    const hw::GameObject* furthest = nullptr;
+    const int n = static_cast<int>(road->tiles.size());
+    int k = 0;
+    while (k < n && road->tiles[static_cast<size_t>(k)].get() != tm->activeTile.get())
+        ++k;
+    if (k == n) return nullptr;
+    for (; k >= 0 && k < n; k += byStart ? -1 : 1) {
+        const Tile* t = road->tiles[static_cast<size_t>(k)].get();
+        if (!t || !t->active) break;
+        const auto& con = byStart ? t->rearCon : t->frontCon;
+        if (con && con->rightOut) furthest = &con->rightOut->gameObject();
+    }
+    return furthest;
+}
+
+void Autopilot::plan() {
+    hw::VehicleController* vc = truck();
+    if (!vc) return;
+    const hw::Vec3 p = vc->transform().position();
+    const hw::Vec3 f = Flat(vc->transform().forward());
+    replanSoon_ = false;
+    replanIn_ = 0.5f;
+    std::optional<LanePlan> next;
+    if (goal_.shown()) next = LanePlan::ToPlace(engine(), p, f, goal_.position());
+    if (!next)
+        if (const hw::GameObject* node = exitNode())
+            next = LanePlan::ToNode(engine(), p, f, *node);
+    if (!next) {
+        // Nothing to drive yet (the road still coming out); keep what it had.
+        noPlanFor_ += 0.5f;
+        if (noPlanFor_ > 20.f) giveUp("no way to " + goal_.name + " from here");
+        return;
+    }
+    noPlanFor_ = 0.f;
+    plan_ = std::move(*next);
+    if (plan_.stops) {
+        plan_.points.back().limited = goal_.city.get() != nullptr ||
+                                      (goal_.tile && goal_.tile->speedLimit);
+    }
+    // With a trailer, a sharp right turn is begun later, so that the trailer that cuts
+    // inside it keeps to the street.
+    if (towing_)
+        for (size_t i = 1; i + 1 < plan_.points.size(); ++i) {
+            const hw::Vec3 in = Flat(plan_.points[i].at - plan_.points[i - 1].at);
+            const hw::Vec3 out = Flat(plan_.points[i + 1].at - plan_.points[i].at);
+            if (glm::dot(in, out) > std::cos(glm::radians(50.f)) || glm::cross(in, out).y <= 0.f)
+                continue;
+            LanePlan::Point wide = plan_.points[i];
+            wide.node = {};
+            wide.light = {};
+            wide.at += WideTurn * in;
+            plan_.points.insert(plan_.points.begin() + static_cast<long>(i) + 1, wide);
+            ++i;
+        }
+    // The way starts where the truck stands.
+    LanePlan::Point start;
+    start.at = p;
+    start.limited = plan_.points.front().limited;
+    plan_.points.insert(plan_.points.begin(), start);
+    havePlan_ = true;
+    segment_ = 1;
+    if (state_ == State::STUCK) state_ = State::DRIVING;
+}
+
+float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along, float v,
+                              bool& blockedStill) const {
+    const TrafficManager* tm = TrafficManager::instance.get();
+    float pace = std::numeric_limits<float>::infinity();
+    if (!tm) return pace;
+    const auto& pts = plan_.points;
+    for (hw::GameObject* car : tm->activeCars()) {
+        const hw::Vec3 c = car->transform().position();
+        if (FlatDistance(c, p) > TrafficReach + 10.f) continue;
+        // Along the way from the truck: the nearest segment within reach.
+        float s = -along, bestS = 0.f, bestSide = Clearance;
+        hw::Vec3 dir = f;
+        bool onWay = false;
+        for (size_t k = segment_; k < pts.size() && s < TrafficReach; ++k) {
+            const hw::Vec3 a = pts[k - 1].at, b = pts[k].at;
+            hw::Vec3 on;
+            const float t = Project(c, a, b, on);
+            const float side = FlatDistance(c, on);
+            const float length = FlatDistance(a, b);
+            if (side < bestSide && t > -0.05f && t < 1.05f) {
+                bestSide = side;
+                bestS = s + std::clamp(t, 0.f, 1.f) * length;
+                dir = Flat(b - a);
+                onWay = true;
+            }
+            s += length;
+        }
+        if (!onWay || bestS < 0.f) continue;
+        const AI* ai = car->getComponent<AI>();
+        const float carSpeed = ai ? ai->speed : 0.f;
+        const hw::Vec3 cf = Flat(car->transform().forward());
+        const float with = carSpeed * glm::dot(cf, dir);
+        // A car standing because it waits for the truck (the truck is in its look-ahead)
+        // and clear of the truck's body lets it by.
+        const hw::Vec3 toTruck = p - c;
+        if (carSpeed < 0.5f && glm::length(toTruck) < AI::LookAhead + 3.f &&
+            glm::dot(Flat(toTruck), cf) > 0.8f && bestSide > 2.2f)
+            continue;
+        // The cars stop at once (for a light, a car, the truck): the truck keeps the room
+        // it needs to stop behind one that does.
+        const float gap = bestS - CarHalfLength - Gap;
+        const float allowed = Reach(gap, 0.f, TrafficBrake);
+        (void)with;
+        if (allowed < pace) {
+            pace = allowed;
+            blockedStill = carSpeed < 0.5f;
+        }
+    }
+    (void)v;
+    return pace;
+}
+
+float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool& light,
+                              bool& traffic, bool& blockedStill) {
+    const float top = vc.topSpeed / PerMetrePerSecond;
+    const float limit = (SpeedLimitManager::Limit - speedMargin) / PerMetrePerSecond;
+    const float open = std::max(2.f, top - cruiseMargin / PerMetrePerSecond);
+    const float v = vc.speed() / PerMetrePerSecond;
+    const auto& pts = plan_.points;
+    const hw::Vec3 p = vc.transform().position();
+    const bool limitedHere =
+        limitInForce_ || (segment_ < pts.size() && pts[segment_].limited);
+    float want = limitedHere ? std::min(open, limit) : open;
+    const float grip = towing_ ? TowingSideGrip : SideGrip;
+    // The front of the truck, ahead of its centre.
+    const float front = 3.5f;
+    float s = -along;
+    for (size_t k = segment_; k < pts.size() && s < Horizon; ++k) {
+        s += FlatDistance(pts[k - 1].at, pts[k].at);
+        if (s < 0.f) continue;
+        if (pts[k].limited && !limitedHere)
+            want = std::min(want, Reach(s - LimitAhead, std::min(open, limit), Comfort));
+        // The curve at this point: its turn over the segments beside it.
+        if (k > 0 && k + 1 < pts.size()) {
+            const hw::Vec3 in = pts[k].at - pts[k - 1].at, out = pts[k + 1].at - pts[k].at;
+            const float turn = std::acos(std::clamp(glm::dot(Flat(in), Flat(out)), -1.f, 1.f));
+            if (turn > 0.01f) {
+                const float span = 0.5f * (FlatDistance(pts[k].at, pts[k - 1].at) +
+                                           FlatDistance(pts[k + 1].at, pts[k].at));
+                const float radius = span / turn;
+                const float curve = std::max(3.f, std::sqrt(grip * radius));
+                want = std::min(want, Reach(s, curve, Comfort));
+            }
+        }
+        if (const TrafficLight* l = pts[k].light.get()) {
+            const float stopAt = s - front - 1.f;
+            bool hold = l->redLight;
+            if (!hold && stopAt > 0.f) {
+                // Green now: it holds if the light turns red before the truck is through
+                // and it can still stop short of the line.
+                const float through = (stopAt + front + 25.f + (towing_ ? 12.f : 0.f)) /
+                                      std::max(v, 2.f);
+                hold = l->Timer < through && v * v <= 2.f * HardBrake * stopAt;
+            }
+            if (hold && stopAt > -1.5f) {
+                const float pace = Reach(stopAt, 0.f, stopAt < 8.f ? HardBrake : Comfort);
+                if (pace < want) {
+                    want = pace;
+                    light = true;
+                }
+            }
+        }
+    }
+    if (plan_.stops) {
+        // To the place itself while it is still ahead of the truck, also where the truck
+        // came off the line of the way beside it.
+        const hw::Vec3 f = Flat(vc.transform().forward());
+        const float ahead = glm::dot(pts.back().at - p, f);
+        want = std::min(want, Reach(std::max(s, std::min(ahead, 6.f)), 0.f, Comfort));
+    }
+    const float pace = trafficAhead(p, Flat(vc.transform().forward()), along, v, blockedStill);
+    if (pace < want) {
+        want = pace;
+        traffic = true;
+        light = false;
+    }
+    return want;
+}
+
+void Autopilot::follow(const hw::VehicleController& vc, hw::DrivingInput& in) {
+    const hw::Transform& t = vc.transform();
+    const hw::Vec3 p = t.position();
+    const hw::Vec3 f = Flat(t.forward());
+    if (plan_.stops && goal_.point) plan_.points.back().at = goal_.position();
+    auto& pts = plan_.points;
+    // The segment the truck is on (segment k runs from point k-1 to point k): the nearest
+    // of the next few.
+    float along = 0.f;  // metres past the start of that segment
+    {
+        float best = std::numeric_limits<float>::infinity();
+        size_t bestK = segment_;
+        for (size_t k = segment_; k < pts.size() && k < segment_ + 8; ++k) {
+            hw::Vec3 on;
+            const float tt = Project(p, pts[k - 1].at, pts[k].at, on);
+            const float d = FlatDistance(p, on) + (tt > 1.f && k + 1 < pts.size() ? 2.f : 0.f);
+            if (d < best) {
+                best = d;
+                bestK = k;
+                along = std::clamp(tt, 0.f, 1.f) * FlatDistance(pts[k - 1].at, pts[k].at);
+            }
+        }
+        segment_ = bestK;
+    }
+    const float v = vc.speed() / PerMetrePerSecond;
+    // Pure pursuit: the point `reach` metres on along the way, from the rear axle.
+    float minZ = 0.f, maxZ = 0.f;
+    for (const hw::VehicleWheel& w : vc.wheels()) {
+        minZ = std::min(minZ, w.anchor.z);
+        maxZ = std::max(maxZ, w.anchor.z);
+    }
+    const float wheelbase = std::max(2.f, maxZ - minZ);
+    const hw::Vec3 rear = p + f * minZ;
+    const float reach = std::clamp(4.f + 0.45f * v, 6.f, 15.f);
+    hw::Vec3 aim = pts.back().at;
+    {
+        hw::Vec3 cur;
+        Project(p, pts[segment_ - 1].at, pts[segment_].at, cur);
+        float left = reach;
+        for (size_t k = segment_; k < pts.size(); ++k) {
+            const float d = FlatDistance(cur, pts[k].at);
+            if (d >= left) {
+                aim = cur + (pts[k].at - cur) * (left / d);
+                break;
+            }
+            left -= d;
+            cur = pts[k].at;
+        }
+    }
+    const hw::Vec3 look = hw::Vec3(aim.x - rear.x, 0.f, aim.z - rear.z);
+    const float lookLength = std::max(1.f, glm::length(look));
+    const float alpha = std::atan2(glm::cross(f, look).y, glm::dot(f, look));
+    const float wheel = std::atan2(2.f * wheelbase * std::sin(alpha), lookLength);
+    const float top = std::max(1.f, vc.topSpeed / PerMetrePerSecond);
+    const float steerRange =
+        vc.maxSteerAngle * glm::mix(1.f, vc.highSpeedSteerFactor, std::clamp(v / top, 0.f, 1.f));
+    in.steer = std::clamp(glm::degrees(wheel) / std::max(1.f, steerRange), -1.f, 1.f);
+
+    bool light = false, traffic = false, blockedStill = false;
+    const float want = allowedSpeed(vc, along, light, traffic, blockedStill);
+    targetSpeed_ = want * PerMetrePerSecond;
+    const float end = plan_.stops ? plan_.lengthFrom(segment_) + FlatDistance(p, pts[segment_].at)
+                                  : 1e9f;
+    if (plan_.stops && segment_ + 1 == pts.size() && v < 0.5f && want < 0.25f &&
+        FlatDistance(p, pts.back().at) > 3.f) {
+        // Stopped beside the place it missed: a new way to it from here.
+        havePlan_ = false;
+        return;
+    }
+    if (plan_.stops && FlatDistance(p, pts.back().at) < 3.f && v < 0.5f) {
+        state_ = State::ARRIVED;
+        in = {};
+        engine().events().publish(AutopilotArrived{goal_.name});
+        return;
+    }
+    state_ = traffic                             ? State::BEHIND_TRAFFIC
+             : light                             ? State::WAITING_AT_LIGHT
+             : plan_.stops && end < 40.f         ? State::STOPPING
+                                                 : State::DRIVING;
+    const float err = want - v;
+    if (want < 0.25f && v < 0.6f) {
+        in.throttle = in.brake = 0.f;  // standing: the truck holds itself
+    } else if (err > -0.3f) {
+        in.throttle = std::clamp(0.04f + 0.006f * v + 0.35f * err, 0.f, 1.f);
+    } else if (err < -0.6f && v > 0.6f) {
+        in.brake = std::clamp(0.4f * (-err - 0.3f), 0.05f, 1.f);
+    }
+    const float dt = 1.f / 60.f;
+    watchProgress(vc, traffic && blockedStill ? 0.f : want, dt);
+    blockedFor_ = traffic && blockedStill ? blockedFor_ + dt : 0.f;
+    if (blockedFor_ > blockedSeconds) {
+        blockedFor_ = 0.f;
+        stillFor_ = stuckSeconds + 1.f;
+        watchProgress(vc, 10.f, 0.f);
+    }
+}
+
+void Autopilot::watchProgress(const hw::VehicleController& vc, float wanted, float dt) {
+    const float v = vc.speed() / PerMetrePerSecond;
+    stillFor_ = wanted > 1.5f && v < 0.3f ? stillFor_ + dt : (v > 2.f ? 0.f : stillFor_);
+    if (stillFor_ <= stuckSeconds) return;
+    stillFor_ = 0.f;
+    if (++tries_ > retries) {
+        giveUp("held up on the way to " + goal_.name);
+        return;
+    }
+    ++backOffs_;
+    backingFor_ = BackOffSeconds;
+    hw::Log::Info("Autopilot: held up on the way to " + goal_.name + "; backing off (try " +
+                  std::to_string(tries_) + " of " + std::to_string(retries) + ")");
+}
+
+void Autopilot::giveUp(std::string reason) {
+    state_ = State::STUCK;
+    ++timesStuck_;
+    stuckReason_ = std::move(reason);
+    havePlan_ = false;
+    hw::Log::Warning("Autopilot: stuck: " + stuckReason_);
+    engine().events().publish(AutopilotStuck{goal_.name, stuckReason_});
+}
+
+hw::DrivingInput Autopilot::controls() {
+    hw::DrivingInput in;
+    const hw::VehicleController* vc = vehicle_.get();
+    if (!vc || state_ == State::OFF || state_ == State::ARRIVED || state_ == State::STUCK)
+        return in;
+    const float dt = 1.f / 60.f;
+    if (backingFor_ > 0.f) {
+        // Back off straight: the brake pedal reverses once the truck stands.
+        backingFor_ -= dt;
+        in.brake = 1.f;
+        if (backingFor_ <= 0.f) havePlan_ = false;
+        return in;
+    }
+    if (!havePlan_ || plan_.points.size() < 2) {
+        // No way yet: stand.
+        if (vc->speed() > 1.f) in.brake = 0.5f;
+        return in;
+    }
+    if (!plan_.refresh()) {
+        havePlan_ = false;
+        return in;
+    }
+    follow(*vc, in);
+    // Back on the way: the tries start again once it has driven on.
+    if (tries_ > 0 && vc->speed() / PerMetrePerSecond > 5.f) tries_ = 0;
+    return in;
+}
+
+float Autopilot::metresLeft() const {
+    if (state_ == State::OFF) return 0.f;
+    const hw::VehicleController* vc = truck();
+    if (!vc) return 0.f;
+    const hw::Vec3 p = vc->transform().position();
+    if (havePlan_ && plan_.stops && segment_ < plan_.points.size())
+        return FlatDistance(p, plan_.points[segment_].at) + plan_.lengthFrom(segment_);
+    const TilesMaster* tm = TilesMaster::instance.get();
+    if (tm && goal_.city)
+        if (auto way = RoadRoute::Find(*tm, p, *goal_.city, goal_.position())) return way->metres;
+    return havePlan_ ? plan_.lengthFrom(segment_) : 0.f;
+}
+
+std::vector<std::string> Autopilot::route() const {
+    std::vector<std::string> out;
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const hw::VehicleController* vc = truck();
+    if (state_ == State::OFF || !tm || !vc) return out;
+    const City* here = tm->activeCity.get();
+    if (here) out.push_back(here->gameObject().name());
+    if (goal_.city && here != goal_.city.get()) {
+        const auto way =
+            RoadRoute::Find(*tm, vc->transform().position(), *goal_.city, goal_.position());
+        if (!way) return out;
+        // Each road, then the city at its far end.
+        const City* at = here;
+        for (size_t i = 0; i < way->roads.size(); ++i) {
+            const Road* r = way->roads[i];
+            out.push_back(r->name);
+            const City* end = i == 0 && !here ? (way->byStart ? r->startCity() : r->finishCity())
+                              : r->startCity() == at ? r->finishCity()
+                                                     : r->startCity();
+            if (end) out.push_back(end->gameObject().name());
+            at = end;
+        }
+    } else if (goal_.tile && goal_.tile->parentRoad) {
+        out.push_back(goal_.tile->parentRoad->name);
+    }
+    return out;
+}
+
+const hw::ExposedType& Autopilot::Exposed() {
+    static const auto table =
+        hw::Exposure<Autopilot>("Autopilot")
+            .field("speedMargin", &Autopilot::speedMargin, hw::rules::Between<float>{-40.f, 61.f})
+            .field("cruiseMargin", &Autopilot::cruiseMargin, hw::rules::Between<float>{0.f, 60.f})
+            .field("stuckSeconds", &Autopilot::stuckSeconds, hw::rules::Between<float>{1.f, 600.f})
+            .field("blockedSeconds", &Autopilot::blockedSeconds,
+                   hw::rules::Between<float>{1.f, 3600.f})
+            .field("retries", &Autopilot::retries, hw::rules::Between<int>{0, 100})
+            .property("state", [](const Autopilot& a) { return std::string(StateName(a.state())); })
+            .property("goal", [](const Autopilot& a) { return a.goal().name; })
+            .property("metresLeft", [](const Autopilot& a) { return a.metresLeft(); })
+            .property("targetSpeed", [](const Autopilot& a) { return a.targetSpeed(); })
+            .property("backOffs", [](const Autopilot& a) { return a.backOffs(); })
+            .property("timesStuck", [](const Autopilot& a) { return a.timesStuck(); })
+            .operation("off", [](Autopilot& a) { a.off(); });
+    return table;
+}
+
+}  // namespace haulway

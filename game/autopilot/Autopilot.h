@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleDriver.h"
+#include "game/autopilot/AutopilotGoal.h"
+#include "game/autopilot/LanePlan.h"
+
+namespace haulway {
+
+// The autopilot has stopped on its goal.
+struct AutopilotArrived {
+    std::string goal;
+};
+// The autopilot gave up: after its retries it still could not get on.
+struct AutopilotStuck {
+    std::string goal;
+    std::string reason;
+};
+
+// A driver of the player's truck, beside the player and the console: it writes the
+// truck's DrivingInput and nothing else. Given a goal it finds the way by road (out of
+// the city by the exit toward it, along the road chain, into the goal's city) and drives
+// the lane waypoints of the shown pieces, turning at crossings the way it goes. It keeps
+// under the speed limit in force by a margin, slows for curves and before a limited
+// piece, stops behind traffic on its way and at a red light (reading the light itself,
+// and stopping on amber when it can), and brakes to stop on its goal. With a trailer it
+// swings wide through sharp turns. Held up for long by something that does not move, it
+// backs off and tries again; after its retries it stops and says so.
+class Autopilot : public hw::VehicleDriver {
+  public:
+    enum class State { OFF, DRIVING, WAITING_AT_LIGHT, BEHIND_TRAFFIC, STOPPING, ARRIVED, STUCK };
+
+    // Speedometer units kept under a limit in force; a negative margin drives over it.
+    float speedMargin = 8.f;
+    // Speedometer units kept under the truck's top speed on the open road.
+    float cruiseMargin = 3.f;
+    float stuckSeconds = 8.f;  // standing still while it means to drive
+    float blockedSeconds = 40.f;  // behind something that does not move
+    int retries = 3;
+
+    // The autopilot of the engine's scene, made on first use.
+    static Autopilot& Of(hw::Engine& engine);
+    // The scene's autopilot, or null while there is none.
+    static Autopilot* Find(hw::Engine& engine);
+
+    // Drives to `goal` from where the truck is, taking the truck's seat.
+    void driveTo(AutopilotGoal goal);
+    // Gives the truck back to the driver it was taken from.
+    void off();
+
+    State state() const { return state_; }
+    static const char* StateName(State s);
+    const AutopilotGoal& goal() const { return goal_; }
+    bool engaged() const { return state_ != State::OFF; }
+    // Metres of road left to the goal (along the lanes, then by road), 0 when off.
+    float metresLeft() const;
+    // The pieces still to drive through: the one the truck is on, the roads, the goal's.
+    std::vector<std::string> route() const;
+    int backOffs() const { return backOffs_; }
+    int timesStuck() const { return timesStuck_; }
+    const std::string& stuckReason() const { return stuckReason_; }
+    float targetSpeed() const { return targetSpeed_; }  // speedometer units
+    // The lane plan it follows and the index of the point it heads for.
+    const LanePlan* lanePlan() const { return havePlan_ ? &plan_ : nullptr; }
+    size_t heading() const { return segment_; }
+
+    hw::DrivingInput controls() override;
+
+    static const hw::ExposedType& Exposed();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+
+  private:
+    hw::VehicleController* truck() const;
+    void keepSeat();
+    void plan();
+    // The next plan when the goal's piece is not shown: the waypoint where the way by
+    // road enters the next piece. Null when none is known yet.
+    const hw::GameObject* exitNode() const;
+    void follow(const hw::VehicleController& vc, hw::DrivingInput& in);
+    float allowedSpeed(const hw::VehicleController& vc, float along, bool& light, bool& traffic,
+                       bool& blockedStill);
+    float trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along, float v,
+                       bool& blockedStill) const;
+    void watchProgress(const hw::VehicleController& vc, float wanted, float dt);
+    void giveUp(std::string reason);
+
+    State state_ = State::OFF;
+    AutopilotGoal goal_;
+    LanePlan plan_;
+    bool havePlan_ = false;
+    size_t segment_ = 0;  // the plan's segment the truck is on
+    float replanIn_ = 0.f;
+    bool replanSoon_ = false;
+    float noPlanFor_ = 0.f;
+    hw::Handle<hw::VehicleController> vehicle_;
+    hw::Handle<hw::VehicleDriver> displaced_;
+    float targetSpeed_ = 0.f;
+    float stillFor_ = 0.f;
+    float blockedFor_ = 0.f;
+    float backingFor_ = 0.f;
+    int backOffs_ = 0;
+    int tries_ = 0;
+    int timesStuck_ = 0;
+    std::string stuckReason_;
+    bool towing_ = false;
+    float towCheck_ = 0.f;
+    bool limitInForce_ = true;
+};
+
+}  // namespace haulway

@@ -23,19 +23,19 @@ namespace {
 
 constexpr const char* ObjectName = "Autopilot";
 constexpr float PerMetrePerSecond = hw::VehicleController::kSpeedometerPerMetrePerSecond;
-constexpr float Comfort = 2.2f;        // m/s^2 of braking the speed plan counts on
-constexpr float HardBrake = 4.5f;      // m/s^2 it may brake for a light it cannot pass
-constexpr float SideGrip = 2.6f;       // m/s^2 across the way in a curve
+constexpr float Comfort = 2.2f;    // m/s^2 of braking the speed plan counts on
+constexpr float HardBrake = 4.5f;  // m/s^2 it may brake for a light it cannot pass
+constexpr float SideGrip = 2.6f;   // m/s^2 across the way in a curve
 constexpr float TowingSideGrip = 2.2f;
 constexpr float Horizon = 220.f;       // metres of the plan the speed plan reads
 constexpr float TrafficReach = 120.f;  // metres ahead it watches for cars on its way
-constexpr float TrafficBrake = 3.5f;    // m/s^2 it may brake for a car ahead
+constexpr float TrafficBrake = 3.5f;   // m/s^2 it may brake for a car ahead
 constexpr float CarHalfLength = 2.6f;
-constexpr float Clearance = 2.7f;      // metres from the way's centre line a car stands clear
-constexpr float Gap = 3.f;             // metres it stops short of a car ahead
+constexpr float Clearance = 2.7f;  // metres from the way's centre line a car stands clear
+constexpr float Gap = 3.f;         // metres it stops short of a car ahead
 constexpr float BackOffSeconds = 3.f;
-constexpr float WideTurn = 3.5f;       // metres a towing truck drives on into a sharp right turn
-constexpr float LimitAhead = 12.f;     // metres before a limited piece it is at the limit
+constexpr float WideTurn = 3.5f;    // metres a towing truck drives on into a sharp right turn
+constexpr float LimitAhead = 12.f;  // metres before a limited piece it is at the limit
 
 hw::Vec3 Flat(hw::Vec3 v) {
     v.y = 0.f;
@@ -76,21 +76,27 @@ Autopilot* Autopilot::Find(hw::Engine& engine) {
 
 const char* Autopilot::StateName(State s) {
     switch (s) {
-        case State::OFF: return "off";
-        case State::DRIVING: return "driving";
-        case State::WAITING_AT_LIGHT: return "waiting at a light";
-        case State::BEHIND_TRAFFIC: return "behind traffic";
-        case State::STOPPING: return "stopping";
-        case State::ARRIVED: return "arrived";
-        case State::STUCK: return "stuck";
+        case State::OFF:
+            return "off";
+        case State::DRIVING:
+            return "driving";
+        case State::WAITING_AT_LIGHT:
+            return "waiting at a light";
+        case State::BEHIND_TRAFFIC:
+            return "behind traffic";
+        case State::STOPPING:
+            return "stopping";
+        case State::ARRIVED:
+            return "arrived";
+        case State::STUCK:
+            return "stuck";
     }
     return "?";
 }
 
 void Autopilot::Awake() {
-    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown&) {
-        replanSoon_ = true;
-    });
+    engine().events().subscribe<PieceShown>(*this,
+                                            [this](const PieceShown&) { replanSoon_ = true; });
 }
 
 hw::VehicleController* Autopilot::truck() const {
@@ -228,10 +234,26 @@ void Autopilot::plan() {
     replanSoon_ = false;
     replanIn_ = 0.5f;
     std::optional<LanePlan> next;
-    if (goal_.shown()) next = LanePlan::ToPlace(engine(), p, f, goal_.position());
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const bool inGoalCity = goal_.wholeCity && tm && tm->activeCity.get() == goal_.city.get();
+    if (goal_.shown() && !goal_.wholeCity)
+        next = LanePlan::ToPlace(engine(), p, f, goal_.position());
+    if (inGoalCity && havePlan_ && !plan_.stops) {
+        // In the city it was to reach: it stops on its lane a little way in.
+        float ahead = 0.f;
+        for (size_t k = segment_; k < plan_.points.size(); ++k) {
+            ahead += FlatDistance(plan_.points[k - 1].at, plan_.points[k].at);
+            if (ahead > 25.f && plan_.points[k].node && !plan_.points[k].light) {
+                plan_.points.resize(k + 1);
+                plan_.stops = true;
+                goal_.point = plan_.points[k].node;
+                return;
+            }
+        }
+    }
+    if (inGoalCity) return;
     if (!next)
-        if (const hw::GameObject* node = exitNode())
-            next = LanePlan::ToNode(engine(), p, f, *node);
+        if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(engine(), p, f, *node);
     if (!next) {
         // Nothing to drive yet (the road still coming out); keep what it had.
         noPlanFor_ += 0.5f;
@@ -241,8 +263,8 @@ void Autopilot::plan() {
     noPlanFor_ = 0.f;
     plan_ = std::move(*next);
     if (plan_.stops) {
-        plan_.points.back().limited = goal_.city.get() != nullptr ||
-                                      (goal_.tile && goal_.tile->speedLimit);
+        plan_.points.back().limited =
+            goal_.city.get() != nullptr || (goal_.tile && goal_.tile->speedLimit);
     }
     // With a trailer, a sharp right turn is begun later, so that the trailer that cuts
     // inside it keeps to the street.
@@ -258,6 +280,19 @@ void Autopilot::plan() {
             wide.at += WideTurn * in;
             plan_.points.insert(plan_.points.begin() + static_cast<long>(i) + 1, wide);
             ++i;
+        }
+    // By a car that stands in the lane: the way swings over the other lane beside it.
+    if (passing_)
+        for (LanePlan::Point& pt : plan_.points) {
+            const float d = FlatDistance(pt.at, passBy_);
+            if (d > 18.f) continue;
+            const size_t i = static_cast<size_t>(&pt - plan_.points.data());
+            const hw::Vec3 ahead = Flat(plan_.points[std::min(i + 1, plan_.points.size() - 1)].at -
+                                        plan_.points[i > 0 ? i - 1 : 0].at);
+            pt.at +=
+                3.8f * std::clamp((18.f - d) / 6.f, 0.f, 1.f) * hw::Vec3(-ahead.z, 0.f, ahead.x);
+            pt.node = {};
+            pt.light = {};
         }
     // The way starts where the truck stands.
     LanePlan::Point start;
@@ -275,49 +310,73 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
     float pace = std::numeric_limits<float>::infinity();
     if (!tm) return pace;
     const auto& pts = plan_.points;
-    for (hw::GameObject* car : tm->activeCars()) {
-        const hw::Vec3 c = car->transform().position();
-        if (FlatDistance(c, p) > TrafficReach + 10.f) continue;
-        // Along the way from the truck: the nearest segment within reach.
-        float s = -along, bestS = 0.f, bestSide = Clearance;
-        hw::Vec3 dir = f;
-        bool onWay = false;
+    // Where a place `q` lies on the way ahead (metres from the truck) and the way's heading
+    // there; false when it is off the way.
+    float bestSide = Clearance;
+    auto onWay = [&](const hw::Vec3& q, float& at, hw::Vec3& dir) {
+        float s = -along;
+        bestSide = Clearance;
+        bool found = false;
         for (size_t k = segment_; k < pts.size() && s < TrafficReach; ++k) {
             const hw::Vec3 a = pts[k - 1].at, b = pts[k].at;
             hw::Vec3 on;
-            const float t = Project(c, a, b, on);
-            const float side = FlatDistance(c, on);
+            const float t = Project(q, a, b, on);
+            const float side = FlatDistance(q, on);
             const float length = FlatDistance(a, b);
             if (side < bestSide && t > -0.05f && t < 1.05f) {
                 bestSide = side;
-                bestS = s + std::clamp(t, 0.f, 1.f) * length;
+                at = s + std::clamp(t, 0.f, 1.f) * length;
                 dir = Flat(b - a);
-                onWay = true;
+                found = true;
             }
             s += length;
         }
-        if (!onWay || bestS < 0.f) continue;
+        return found && at >= 0.f;
+    };
+    for (hw::GameObject* car : tm->activeCars()) {
+        const hw::Vec3 c = car->transform().position();
+        if (FlatDistance(c, p) > TrafficReach + 10.f) continue;
         const AI* ai = car->getComponent<AI>();
         const float carSpeed = ai ? ai->speed : 0.f;
         const hw::Vec3 cf = Flat(car->transform().forward());
-        const float with = carSpeed * glm::dot(cf, dir);
-        // A car standing because it waits for the truck (the truck is in its look-ahead)
-        // and clear of the truck's body lets it by.
-        const hw::Vec3 toTruck = p - c;
-        if (carSpeed < 0.5f && glm::length(toTruck) < AI::LookAhead + 3.f &&
-            glm::dot(Flat(toTruck), cf) > 0.8f && bestSide > 2.2f)
-            continue;
+        float at = 0.f;
+        hw::Vec3 dir = f;
+        bool blocks = onWay(c, at, dir);
+        if (blocks) {
+            // A car standing because it waits for the truck (the truck is in its
+            // look-ahead) and clear of the truck's body lets it by.
+            const hw::Vec3 toTruck = p - c;
+            if (carSpeed < 0.5f && glm::length(toTruck) < AI::LookAhead + 3.f &&
+                glm::dot(Flat(toTruck), cf) > 0.8f && bestSide > 2.5f)
+                blocks = false;
+        } else if (carSpeed > 1.f) {
+            // A car coming across the way (at a crossing, or across the lane the truck turns
+            // in over): where it will be when the truck gets there.
+            for (float t = 0.5f; t <= 2.5f && !blocks; t += 0.5f) {
+                float ahead = 0.f;
+                hw::Vec3 d;
+                if (!onWay(c + cf * carSpeed * t, ahead, d)) continue;
+                if (std::abs(glm::dot(cf, d)) > 0.85f) break;  // along the way: not across
+                if (std::abs(ahead / std::max(v, 1.f) - t) < 1.5f) {
+                    blocks = true;
+                    at = ahead;
+                }
+            }
+        }
+        if (!blocks) continue;
         // The cars stop at once (for a light, a car, the truck): the truck keeps the room
         // it needs to stop behind one that does.
-        const float gap = bestS - CarHalfLength - Gap;
-        const float allowed = Reach(gap, 0.f, TrafficBrake);
-        (void)with;
+        // One coming at the truck stops once the truck is in its look-ahead: the truck stops
+        // further off than that, counting the ground the car still covers meanwhile.
+        const float toward = -carSpeed * glm::dot(cf, dir);
+        const float room = toward > 1.f ? AI::LookAhead + 2.f + toward : CarHalfLength + Gap;
+        const float allowed = Reach(at - room, 0.f, TrafficBrake);
         if (allowed < pace) {
             pace = allowed;
             blockedStill = carSpeed < 0.5f;
+            blocker_ = c;
         }
     }
-    (void)v;
     return pace;
 }
 
@@ -329,8 +388,7 @@ float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool
     const float v = vc.speed() / PerMetrePerSecond;
     const auto& pts = plan_.points;
     const hw::Vec3 p = vc.transform().position();
-    const bool limitedHere =
-        limitInForce_ || (segment_ < pts.size() && pts[segment_].limited);
+    const bool limitedHere = limitInForce_ || (segment_ < pts.size() && pts[segment_].limited);
     float want = limitedHere ? std::min(open, limit) : open;
     const float grip = towing_ ? TowingSideGrip : SideGrip;
     // The front of the truck, ahead of its centre.
@@ -354,17 +412,16 @@ float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool
             }
         }
         if (const TrafficLight* l = pts[k].light.get()) {
+            // Red, or green but turning red before the truck is through: it stops short of
+            // the line, unless it is too close to stop there even braking hard.
             const float stopAt = s - front - 1.f;
-            bool hold = l->redLight;
-            if (!hold && stopAt > 0.f) {
-                // Green now: it holds if the light turns red before the truck is through
-                // and it can still stop short of the line.
-                const float through = (stopAt + front + 25.f + (towing_ ? 12.f : 0.f)) /
-                                      std::max(v, 2.f);
-                hold = l->Timer < through && v * v <= 2.f * HardBrake * stopAt;
-            }
-            if (hold && stopAt > -1.5f) {
-                const float pace = Reach(stopAt, 0.f, stopAt < 8.f ? HardBrake : Comfort);
+            const float clear = std::max(0.f, stopAt) + front + 25.f + (towing_ ? 12.f : 0.f);
+            // At its pace, or pulling away from the line.
+            const float through = v > 4.f ? clear / v : std::sqrt(2.f * clear / 1.5f);
+            const bool hold = l->redLight || l->Timer < through;
+            const bool canStop = v * v <= 2.f * HardBrake * std::max(0.f, stopAt + 1.f);
+            if (hold && canStop && stopAt > -1.5f) {
+                const float pace = stopAt < 0.5f ? 0.f : Reach(stopAt, 0.f, Comfort);
                 if (pace < want) {
                     want = pace;
                     light = true;
@@ -449,8 +506,8 @@ void Autopilot::follow(const hw::VehicleController& vc, hw::DrivingInput& in) {
     bool light = false, traffic = false, blockedStill = false;
     const float want = allowedSpeed(vc, along, light, traffic, blockedStill);
     targetSpeed_ = want * PerMetrePerSecond;
-    const float end = plan_.stops ? plan_.lengthFrom(segment_) + FlatDistance(p, pts[segment_].at)
-                                  : 1e9f;
+    const float end =
+        plan_.stops ? plan_.lengthFrom(segment_) + FlatDistance(p, pts[segment_].at) : 1e9f;
     if (plan_.stops && segment_ + 1 == pts.size() && v < 0.5f && want < 0.25f &&
         FlatDistance(p, pts.back().at) > 3.f) {
         // Stopped beside the place it missed: a new way to it from here.
@@ -463,23 +520,35 @@ void Autopilot::follow(const hw::VehicleController& vc, hw::DrivingInput& in) {
         engine().events().publish(AutopilotArrived{goal_.name});
         return;
     }
-    state_ = traffic                             ? State::BEHIND_TRAFFIC
-             : light                             ? State::WAITING_AT_LIGHT
-             : plan_.stops && end < 40.f         ? State::STOPPING
-                                                 : State::DRIVING;
+    state_ = traffic                     ? State::BEHIND_TRAFFIC
+             : light                     ? State::WAITING_AT_LIGHT
+             : plan_.stops && end < 40.f ? State::STOPPING
+                                         : State::DRIVING;
     const float err = want - v;
     if (want < 0.25f && v < 0.6f) {
-        in.throttle = in.brake = 0.f;  // standing: the truck holds itself
+        // To a standstill, where the truck holds itself; the brake alone at a crawl would
+        // reverse, so a breath of throttle keeps it a brake.
+        if (v > 0.05f) {
+            in.brake = 1.f;
+            in.throttle = 0.001f;
+        }
     } else if (err > -0.3f) {
         in.throttle = std::clamp(0.04f + 0.006f * v + 0.35f * err, 0.f, 1.f);
     } else if (err < -0.6f && v > 0.6f) {
-        in.brake = std::clamp(0.4f * (-err - 0.3f), 0.05f, 1.f);
+        in.brake = std::clamp(0.5f * (-err - 0.3f), 0.05f, 1.f);
     }
     const float dt = 1.f / 60.f;
     watchProgress(vc, traffic && blockedStill ? 0.f : want, dt);
     blockedFor_ = traffic && blockedStill ? blockedFor_ + dt : 0.f;
     if (blockedFor_ > blockedSeconds) {
         blockedFor_ = 0.f;
+        if (!passing_) {
+            // Something stands in the lane and does not move: by it on the other side.
+            passing_ = true;
+            passBy_ = blocker_;
+            havePlan_ = false;
+            return;
+        }
         stillFor_ = stuckSeconds + 1.f;
         watchProgress(vc, 10.f, 0.f);
     }
@@ -532,8 +601,38 @@ hw::DrivingInput Autopilot::controls() {
         return in;
     }
     follow(*vc, in);
+    if (crashesSeen_ >= 0 && vc->crashCount() > crashesSeen_) {
+        // What the truck met, for whoever reads the log.
+        float nearest = 1e9f;
+        std::string car;
+        const hw::Transform& t = vc->transform();
+        if (const TrafficManager* tm = TrafficManager::instance.get())
+            for (hw::GameObject* c : tm->activeCars()) {
+                const float d = FlatDistance(c->transform().position(), t.position());
+                if (d >= nearest) continue;
+                nearest = d;
+                // In the truck's frame: metres to the right and ahead, and its heading.
+                const hw::Vec3 local = t.inverseTransformPoint(c->transform().position());
+                const float heading =
+                    glm::degrees(std::atan2(glm::dot(c->transform().forward(), t.right()),
+                                            glm::dot(c->transform().forward(), t.forward())));
+                const AI* ai = c->getComponent<AI>();
+                car = std::to_string(local.x) + " right " + std::to_string(local.z) +
+                      " ahead, turned " + std::to_string(heading) + " at " +
+                      std::to_string(ai ? ai->speed : 0.f) + " m/s";
+            }
+        hw::Log::Info("Autopilot: crash at " + std::to_string(vc->lastCrashForce()) +
+                      " m/s on the way to " + goal_.name + ", " + StateName(state_) +
+                      ", nearest car " + (car.empty() ? "none" : car));
+    }
+    crashesSeen_ = vc->crashCount();
     // Back on the way: the tries start again once it has driven on.
     if (tries_ > 0 && vc->speed() / PerMetrePerSecond > 5.f) tries_ = 0;
+    if (passing_ && FlatDistance(vc->transform().position(), passBy_) > 30.f &&
+        glm::dot(vc->transform().position() - passBy_, vc->transform().forward()) > 0.f) {
+        passing_ = false;  // by it: back on the lane at the next plan
+        replanSoon_ = true;
+    }
     return in;
 }
 

@@ -38,8 +38,8 @@ class Autopilot : public hw::VehicleDriver {
     float speedMargin = 8.f;
     // Speedometer units kept under the truck's top speed on the open road.
     float cruiseMargin = 3.f;
-    float stuckSeconds = 8.f;  // standing still while it means to drive
-    float blockedSeconds = 40.f;  // behind something that does not move
+    float stuckSeconds = 8.f;     // standing still while it means to drive
+    float blockedSeconds = 12.f;  // behind something that does not move, before passing it
     int retries = 3;
 
     // The autopilot of the engine's scene, made on first use.
@@ -112,6 +112,10 @@ class Autopilot : public hw::VehicleDriver {
     bool towing_ = false;
     float towCheck_ = 0.f;
     bool limitInForce_ = true;
+    int crashesSeen_ = -1;
+    mutable hw::Vec3 blocker_{0.f};  // the car last seen standing in the way
+    bool passing_ = false;
+    hw::Vec3 passBy_{0.f};
 };
 
 }  // namespace haulway

@@ -33,8 +33,8 @@ hw::GameObject* StationAhead(hw::Engine& engine, bool repair) {
     const Road* road = tile ? tile->parentRoad : nullptr;
     if (!road || !tile->frontCon || !tile->rearCon) return nullptr;
     // Toward the finish city when the truck faces the way the tile's front faces.
-    const hw::Vec3 along = tile->frontCon->transform().position() -
-                           tile->rearCon->transform().position();
+    const hw::Vec3 along =
+        tile->frontCon->transform().position() - tile->rearCon->transform().position();
     const bool forward = glm::dot(truck->transform().forward(), along) >= 0.f;
     const hw::Vec3 p = truck->transform().position();
     hw::GameObject* best = nullptr;
@@ -44,8 +44,8 @@ hw::GameObject* StationAhead(hw::Engine& engine, bool repair) {
         hw::GameObject* s = kindIn(t->gameObject());
         if (!s) continue;
         // Far enough ahead to pull in, on the lane the truck drives.
-        const float ahead = glm::dot(s->transform().position() - p, glm::normalize(along)) *
-                            (forward ? 1.f : -1.f);
+        const float ahead =
+            glm::dot(s->transform().position() - p, glm::normalize(along)) * (forward ? 1.f : -1.f);
         if (ahead > 25.f && ahead < bestAhead) {
             bestAhead = ahead;
             best = s;
@@ -106,7 +106,9 @@ std::variant<AutopilotGoal, std::string> AutopilotGoal::Resolve(hw::Engine& engi
         for (const auto& c : tm->citiesPool)
             if (c && DataContainer::LocationName(c->location) == text) {
                 if (!c->spawnPoint) return "no place to stop in " + text;
-                return At(*c->spawnPoint, text);
+                AutopilotGoal goal = At(*c->spawnPoint, text);
+                goal.wholeCity = true;
+                return goal;
             }
     hw::GameObject* object = engine.find(text);
     if (!object) return "no city, station or object named '" + text + "'";

@@ -24,11 +24,13 @@ class AutopilotGoal {
     hw::Handle<hw::GameObject> point;  // the object it stops on
     hw::Handle<City> city;             // the city the point stands in, or
     hw::Handle<Tile> tile;             // the road tile
+    // A city as a whole: it stops on its lane soon after it has come in.
+    bool wholeCity = false;
 
     // The goal that `text` names, or what is wrong with it. TARGET is an object's path
     // (a mission point, a station), `job` (the running job's delivery point), `station
     // fuel` or `station repair` (the nearest of the kind on the way: the city's, or the
-    // next one on the road), or a city's name (its spawn point).
+    // next one on the road), or a city's name (the city: it stops on the lane it came in by).
     static std::variant<AutopilotGoal, std::string> Resolve(hw::Engine& engine,
                                                             const std::string& text);
 

@@ -1,13 +1,16 @@
 #include "game/autopilot/LanePlan.h"
 
+#include <algorithm>
 #include <limits>
 #include <queue>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "game/autopilot/AutopilotGoal.h"
+#include "game/jobs/MissionPoint.h"
 #include "game/traffic/TrafficLight.h"
 #include "game/traffic/Waypoint.h"
+#include "game/truck/GasRepairStation.h"
 #include "game/world/City.h"
 #include "game/world/Tile.h"
 
@@ -16,9 +19,15 @@ namespace {
 
 constexpr float Unreached = std::numeric_limits<float>::infinity();
 constexpr float StartReach = 30.f;     // metres from the truck to a waypoint to start at
-constexpr float PlaceReach = 60.f;     // metres from a waypoint to a place it turns in to
+constexpr float PlaceReach = 40.f;     // metres from a waypoint to a place it turns in to
 constexpr float LeftTurnIn = 12.f;     // metres a place on the left costs: across the lane
 constexpr float LongestLink = 40.f;    // a longer link is to a piece parked elsewhere
+constexpr float TurnRoundCost = 60.f;  // metres a turn round on the spot counts for
+constexpr float TurnRadius = 7.5f;
+
+float FlatDistance(const hw::Vec3& a, const hw::Vec3& b) {
+    return glm::length(hw::Vec3(a.x - b.x, 0.f, a.z - b.z));
+}
 
 hw::Vec3 Flat(hw::Vec3 v) {
     v.y = 0.f;
@@ -32,13 +41,26 @@ struct Graph {
     std::vector<hw::Vec3> at, forward;
     std::vector<std::vector<std::pair<int, float>>> next;
     std::unordered_map<const hw::GameObject*, int> index;
+    std::vector<bool> crossing;  // a stop line before a crossing
+    std::vector<bool> inCity;
 
-    explicit Graph(hw::Engine& engine) {
+    // `truck`: where the truck stands; a place it stands on it may leave as it likes.
+    Graph(hw::Engine& engine, const hw::Vec3& truck) {
         nodes = engine.findAllWithTag("Node");
+        auto keep = [&](const hw::Vec3& place) {
+            if (FlatDistance(place, truck) > 8.f) keepClear.push_back(place);
+        };
+        for (const MissionPoint* m : engine.findObjectsOfType<MissionPoint>(true))
+            keep(m->transform().position());
+        for (const GasRepairStation* g : engine.findObjectsOfType<GasRepairStation>(true))
+            keep(g->transform().position());
         for (size_t i = 0; i < nodes.size(); ++i) {
             index[nodes[i]] = static_cast<int>(i);
             at.push_back(nodes[i]->transform().position());
             forward.push_back(Flat(nodes[i]->transform().forward()));
+            inCity.push_back(PieceOf(*nodes[i]).city != nullptr);
+            const Waypoint* w = nodes[i]->getComponent<Waypoint>();
+            crossing.push_back(w && w->trafficNode);
         }
         next.resize(nodes.size());
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -49,13 +71,59 @@ struct Graph {
                 if (it == index.end()) continue;
                 const hw::Vec3 d = at[static_cast<size_t>(it->second)] - at[i];
                 const float length = glm::length(d);
-                // Only on along the lane or through a turn, never back along it.
                 if (length < 1e-3f || length > LongestLink) continue;
+                // Only on along the lane or through a turn, never back along it (a street's
+                // turn back at its end is too tight for a truck: it turns round before).
                 if (glm::dot(Flat(d), forward[i]) < 0.2f) continue;
                 next[i].push_back({it->second, length});
             }
         }
+        // In a city the truck may turn round on the open ground beside a street: onto the
+        // lane running back, a little behind where it turns, away from the crossing and the
+        // street's ends.
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!inCity[i] || crossing[i] || !roomToTurn(i)) continue;
+            for (size_t j = 0; j < nodes.size(); ++j) {
+                if (!inCity[j] || glm::dot(forward[j], forward[i]) > -0.9f || !awayFromEnds(j))
+                    continue;
+                hw::Vec3 d = at[j] - at[i];
+                d.y = 0.f;
+                const float ahead = glm::dot(d, forward[i]);
+                const float left = -glm::cross(forward[i], d).y;
+                if (left < 2.f || left > 7.f || ahead > -10.f || ahead < -24.f) continue;
+                next[i].push_back({static_cast<int>(j), TurnRoundCost});
+                turns.push_back({static_cast<int>(i), static_cast<int>(j)});
+            }
+        }
     }
+
+    std::vector<std::pair<int, int>> turns;  // the turn-round links
+
+    bool turnsRound(int u, int v) const {
+        return std::find(turns.begin(), turns.end(), std::pair{u, v}) != turns.end();
+    }
+
+    // Far enough from its city's crossing and edges for a turn round, and from the places
+    // beside the street (a mission point, a station) that the turn would sweep.
+    bool awayFromEnds(size_t i) const {
+        const PieceOf piece(*nodes[i]);
+        if (!piece.city) return false;
+        const hw::Vec3 c = piece.city->transform().position();
+        const float out = std::max(std::abs(at[i].x - c.x), std::abs(at[i].z - c.z));
+        return out > 30.f && out < 90.f;
+    }
+    bool roomToTurn(size_t i) const {
+        if (!awayFromEnds(i)) return false;
+        for (const hw::Vec3& place : keepClear) {
+            hw::Vec3 d = place - at[i];
+            d.y = 0.f;
+            const float ahead = glm::dot(d, forward[i]);
+            const float left = -glm::cross(forward[i], d).y;  // the turn sweeps the left
+            if (ahead > -32.f && ahead < 20.f && left > -5.f && left < 22.f) return false;
+        }
+        return true;
+    }
+    std::vector<hw::Vec3> keepClear;
 
     // The waypoints the truck may start at, with what reaching each costs: ahead of the
     // truck and running its way; any near one when none is.
@@ -130,6 +198,9 @@ struct Graph {
         return {way.rbegin(), way.rend()};
     }
 
+    // The points of `way`, a turn round drawn out where the way takes one.
+    void lay(LanePlan& plan, const std::vector<int>& way) const;
+
     // The link that leads most straight on from `i`, or -1.
     int straightOn(size_t i) const {
         int best = -1;
@@ -158,22 +229,46 @@ float TurnIn(const hw::Vec3& at, const hw::Vec3& f, const hw::Vec3& place) {
     return distance + (left && across > 3.f ? LeftTurnIn : 0.f);
 }
 
+// A turn round to the left from `p` facing `f`: a little to the right first, then a
+// half circle onto the lane running back, which it joins further on.
+void AddTurnRound(LanePlan& plan, const hw::Vec3& p, const hw::Vec3& f) {
+    const hw::Vec3 left(-f.z, 0.f, f.x);
+    const hw::Vec3 start = p + 6.f * f - 2.f * left;
+    const hw::Vec3 centre = start + TurnRadius * left;
+    for (int step = 0; step <= 6; ++step) {
+        const float a = glm::pi<float>() * static_cast<float>(step) / 6.f;
+        LanePlan::Point pt;
+        pt.at = centre - TurnRadius * left * std::cos(a) + TurnRadius * f * std::sin(a);
+        pt.at.y = p.y;
+        pt.limited = true;
+        plan.points.push_back(pt);
+    }
+}
+
+void Graph::lay(LanePlan& plan, const std::vector<int>& way) const {
+    for (size_t k = 0; k < way.size(); ++k) {
+        const size_t i = static_cast<size_t>(way[k]);
+        plan.points.push_back(point(i));
+        if (k + 1 < way.size() && turnsRound(way[k], way[k + 1]))
+            AddTurnRound(plan, at[i], forward[i]);
+    }
+}
+
 }  // namespace
 
 std::optional<LanePlan> LanePlan::ToNode(hw::Engine& engine, const hw::Vec3& from,
                                          const hw::Vec3& forward, const hw::GameObject& node,
                                          float beyond) {
-    const Graph g(engine);
+    const Graph g(engine, from);
     auto target = g.index.find(&node);
     if (target == g.index.end()) return std::nullopt;
     const size_t goal = static_cast<size_t>(target->second);
-    const std::vector<int> way = g.search(g.starts(from, Flat(forward)), [goal](size_t i) {
-        return i == goal ? 0.f : Unreached;
-    });
+    const hw::Vec3 f = Flat(forward);
+    const std::vector<int> way =
+        g.search(g.starts(from, f), [goal](size_t i) { return i == goal ? 0.f : Unreached; });
     if (way.empty()) return std::nullopt;
     LanePlan plan;
-    for (int i : way)
-        plan.points.push_back(g.point(static_cast<size_t>(i)));
+    g.lay(plan, way);
     // On along the lane, so that the road ahead is seen before the next plan.
     float more = 0.f;
     for (int i = way.back(); more < beyond;) {
@@ -199,13 +294,12 @@ std::optional<LanePlan> LanePlan::ToPlace(hw::Engine& engine, const hw::Vec3& fr
         plan.points.push_back(end);
         return plan;
     }
-    const Graph g(engine);
+    const Graph g(engine, from);
     const std::vector<int> way = g.search(g.starts(from, f), [&](size_t i) {
-        return TurnIn(g.at[i], g.forward[i], place);
+        return g.crossing[i] ? Unreached : TurnIn(g.at[i], g.forward[i], place);
     });
     if (way.empty()) return std::nullopt;
-    for (int i : way)
-        plan.points.push_back(g.point(static_cast<size_t>(i)));
+    g.lay(plan, way);
     end.limited = plan.points.back().limited;
     plan.points.push_back(end);
     return plan;

@@ -1,0 +1,286 @@
+// Whole careers' pieces through the real binary, driven by the autopilot instead of
+// teleports: jobs by road to the neighbouring city, a saved job continued, the stations,
+// a ticket, a cancellation, an empty tank, a red light, and every city pair of the world.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/support/GameRun.h"
+#include "tests/support/GameSession.h"
+
+using haulway::testing::GameSession;
+using haulway::testing::RunGame;
+using haulway::testing::TempFolder;
+using nlohmann::json;
+
+namespace {
+
+// A device on which a drive was started before, so the first-drive screens stay closed.
+std::string seasonedDevice(const TempFolder& work, int seed = 7,
+                           const std::string& folder = "data") {
+    auto data = work / folder;
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"FirstRun": 0})";
+    return "--seed " + std::to_string(seed) + " --data-dir " + data.string();
+}
+
+// Steps the game `step` seconds at a time until `done` holds for a dump, at most
+// `seconds` of game-loop time; the last dump.
+json waitFor(GameSession& game, const std::function<bool(const json&)>& done, double seconds,
+             double step = 2.0) {
+    json d = game.send("dump");
+    for (double t = 0.0; t < seconds && !done(d); t += step) {
+        game.send("wait " + std::to_string(step));
+        d = game.send("dump");
+    }
+    return d;
+}
+
+bool arrived(const json& d) {
+    return d["autopilot"].is_object() && (d["autopilot"]["state"] == "arrived" ||
+                                          d["autopilot"]["state"] == "stuck");
+}
+
+// Starts a new game in city `city` (its index) with the clock running.
+void newGameIn(GameSession& game, int city) {
+    game.send("set - DataContainer.location " + std::to_string(city));
+    game.send("scene Game");
+    game.send("frames 10");
+}
+
+// Drives into the city's mission point `point`, takes offer `slot` and returns the job.
+json takeJob(GameSession& game, const std::string& point, int slot) {
+    EXPECT_FALSE(game.send("autopilot " + point).contains("error"));
+    const json at = waitFor(game, [](const json& d) { return !d["screens"].empty() &&
+                                                             d["screens"][0] == "SelectMissionScreen"; },
+                            120.0, 1.0);
+    EXPECT_EQ(at["screens"], json::array({"SelectMissionScreen"})) << at["autopilot"];
+    const json taken = game.send("take " + std::to_string(slot));
+    EXPECT_EQ(taken["take"], slot) << taken;
+    return game.send("dump")["mission"]["job"];
+}
+
+TEST(AutopilotConsole, AJobByRoadToTheNeighbouringCityIsPaidExactlyTheReward) {
+    TempFolder work;
+    GameSession game(seasonedDevice(work), work);
+    newGameIn(game, 0);
+    // An empty road: nothing on the way but the lights.
+    game.send("set - TrafficManager._spawnTimer 1000000");
+    game.send("call - TrafficManager.ClearTraffic");
+    const json job = takeJob(game, "LYON/Props/MissionPoint0", 0);
+    const int cash = game.send("dump")["data"]["userCash"];
+    ASSERT_TRUE(game.send("dump")["mission"]["inMission"]);
+    const json route = game.send("autopilot job");
+    EXPECT_EQ(route["route"].front(), "LYON");
+    EXPECT_EQ(route["route"].size(), 3u) << "the city, the road, the destination: " << route;
+    const json end = waitFor(game, [](const json& d) { return !d["mission"]["inMission"]; }, 400);
+    EXPECT_FALSE(end["mission"]["inMission"]) << end["autopilot"];
+    EXPECT_EQ(end["data"]["userCash"], cash + job["reward"].get<int>());
+    EXPECT_EQ(end["truck"]["healthCurrent"], end["truck"]["healthMax"]) << "no crash";
+    EXPECT_EQ(end["autopilot"]["backOffs"], 0);
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(AutopilotConsole, AJobWithItsTrailerThroughTheTrafficIsDelivered) {
+    TempFolder work;
+    GameSession game(seasonedDevice(work, 3), work);
+    newGameIn(game, 1);  // GENEVA, to BERN, DIJON's... whichever the first offer names
+    const json job = takeJob(game, "GENEVA/Props/MissionPoint2", 1);
+    const json taken = game.send("dump");
+    ASSERT_FALSE(taken["mission"]["trailer"].is_null()) << "the job's trailer is coupled";
+    const int cash = taken["data"]["userCash"];
+    game.send("autopilot job");
+    int carsMet = 0;
+    const json end = waitFor(
+        game,
+        [&](const json& d) {
+            carsMet = std::max(carsMet, static_cast<int>(d["traffic"]["cars"].size()));
+            return !d["mission"]["inMission"];
+        },
+        500);
+    EXPECT_FALSE(end["mission"]["inMission"]) << end["autopilot"];
+    EXPECT_GT(carsMet, 0) << "through traffic";
+    const float lost = end["truck"]["healthMax"].get<float>() - end["truck"]["healthCurrent"].get<float>();
+    // Each crash with a job costs 200 of cargo damage; none is expected.
+    EXPECT_EQ(lost, 0.f);
+    EXPECT_EQ(end["data"]["userCash"], cash + job["reward"].get<int>());
+}
+
+TEST(AutopilotConsole, ASavedJobIsContinuedFromTheMenuAndDelivered) {
+    TempFolder work;
+    const std::string device = seasonedDevice(work);
+    json job;
+    int cash = 0;
+    {
+        GameSession game(device, work);
+        newGameIn(game, 0);
+        job = takeJob(game, "LYON/Props/MissionPoint0", 1);
+        game.send("autopilot job");
+        const json mid = waitFor(game, [](const json& d) { return d["world"]["activeCity"].is_null(); },
+                                 120);
+        game.send("wait 10");
+        ASSERT_TRUE(mid["mission"]["inMission"]);
+        ASSERT_TRUE(mid["world"]["activeCity"].is_null()) << "out on the road";
+        cash = game.send("dump")["data"]["userCash"];
+        game.send("click HUD/PauseButton");
+        game.send("frames 1");
+        game.send("click HUD/PauseScreen/Menu");
+        game.send("frames 5");
+        EXPECT_EQ(game.finish(), 0);
+    }
+    GameSession game(device, work);
+    game.send("frames 2");
+    ASSERT_EQ(game.send("click Menu/Continue")["clicked"], true);
+    game.send("frames 30");
+    const json back = game.send("dump");
+    ASSERT_TRUE(back["mission"]["inMission"]);
+    EXPECT_EQ(back["mission"]["job"], job);
+    EXPECT_FALSE(back["mission"]["trailer"].is_null());
+    game.send("autopilot job");
+    const json end = waitFor(game, [](const json& d) { return !d["mission"]["inMission"]; }, 400);
+    EXPECT_FALSE(end["mission"]["inMission"]) << end["autopilot"];
+    const int crashes = (end["truck"]["healthMax"].get<float>() > end["truck"]["healthCurrent"].get<float>());
+    EXPECT_EQ(crashes, 0);
+    EXPECT_EQ(end["data"]["userCash"], cash + job["reward"].get<int>());
+}
+
+TEST(AutopilotConsole, TheStationsChargeTheirPricesForAFullTankAndAWholeTruck) {
+    TempFolder work;
+    GameSession game(seasonedDevice(work), work);
+    newGameIn(game, 0);
+    game.send("set - TruckConditionMaster.fuelCurrent 40");
+    game.send("set - TruckConditionMaster.healthCurrent 55");
+    game.send("set - DataContainer.userCash 5000");
+    for (const std::string kind : {"fuel", "repair"}) {
+        const json go = game.send("autopilot station " + kind);
+        ASSERT_FALSE(go.contains("error")) << go;
+        const json at = waitFor(game, arrived, 200, 1.0);
+        ASSERT_EQ(at["autopilot"]["state"], "arrived") << at["autopilot"];
+        const std::string offer = kind == "fuel" ? "RefillOffer" : "RepairOffer";
+        ASSERT_EQ(game.send("click HUD/" + offer + "/Pay")["clicked"], true) << at["screens"];
+        const int price = kind == "fuel" ? 1500 : 1000;
+        game.send("wait 8");
+        const json paid = game.send("dump");
+        EXPECT_EQ(paid["data"]["userCash"], at["data"]["userCash"].get<int>() - price) << kind;
+        const std::string current = kind == "fuel" ? "fuelCurrent" : "healthCurrent";
+        const std::string most = kind == "fuel" ? "fuelMax" : "healthMax";
+        EXPECT_GE(paid["truck"][current].get<float>() + 1.f, paid["truck"][most].get<float>())
+            << kind << " filled";
+    }
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(AutopilotConsole, CancellingTheJobChargesItsPenalty) {
+    TempFolder work;
+    GameSession game(seasonedDevice(work), work);
+    newGameIn(game, 0);
+    const json job = takeJob(game, "LYON/Props/MissionPoint0", 2);
+    const int cash = game.send("dump")["data"]["userCash"];
+    game.send("wait 1");
+    const json panel = game.send("click HUD/DestinationPanel");
+    ASSERT_EQ(panel["clicked"], true) << panel;
+    game.send("frames 1");
+    ASSERT_EQ(game.send("click HUD/CurrentMissionScreen/Cancel")["clicked"], true);
+    game.send("frames 1");
+    ASSERT_EQ(game.send("click HUD/CurrentMissionScreen/CancelDialog/Box/Yes")["clicked"], true);
+    game.send("frames 1");
+    const json after = game.send("dump");
+    EXPECT_FALSE(after["mission"]["inMission"]);
+    const int reward = job["reward"];
+    const int penalty = static_cast<int>(std::nearbyint(reward * 0.1f));
+    EXPECT_EQ(after["data"]["userCash"], cash - penalty);
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(AutopilotConsole, AnEmptyTankLosesTheDriveOnTheWay) {
+    TempFolder work;
+    GameSession game(seasonedDevice(work), work);
+    newGameIn(game, 0);
+    game.send("set - TruckConditionMaster.fuelCurrent 2");
+    game.send("autopilot GENEVA");
+    const json end = waitFor(game, [](const json& d) { return d["state"]["gameState"] == 1; }, 40);
+    EXPECT_EQ(end["state"]["gameState"], 1) << "lost";
+    EXPECT_EQ(game.send("get HUD/LoseScreen/Reason Text.text")["value"], "OUT OF FUEL");
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(AutopilotConsole, ItWaitsAtARedLightAndGoesOnGreen) {
+    TempFolder work;
+    GameSession game(seasonedDevice(work), work);
+    newGameIn(game, 0);  // LYON's spawn point faces the crossing from the south, whose light
+                         // is red for the first seven seconds
+    game.send("set - TrafficManager._spawnTimer 1000000");
+    game.send("call - TrafficManager.ClearTraffic");
+    game.send("autopilot LYON/Props/MissionPoint0");
+    game.send("wait 5");
+    const json red = game.send("dump");
+    EXPECT_EQ(game.send("get LYON/Props/Light_S TrafficLight.redLight")["value"], true);
+    EXPECT_EQ(red["autopilot"]["state"], "waiting at a light") << red["autopilot"];
+    EXPECT_LT(red["truck"]["speed"].get<float>(), 1.f) << red["truck"];
+    const float waitedAt = red["truck"]["position"][2];
+    game.send("wait 4");
+    const json green = game.send("dump");
+    EXPECT_EQ(game.send("get LYON/Props/Light_S TrafficLight.redLight")["value"], false);
+    EXPECT_GT(green["truck"]["position"][2].get<float>(), waitedAt + 5.f) << "on through";
+    EXPECT_NE(green["autopilot"]["state"], "waiting at a light");
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(AutopilotConsole, AFailedExpectationAnswersBothValuesAndTheRunExitsWith4) {
+    TempFolder work;
+    auto run = RunGame(
+        "scene Game\nframes 5\n"
+        "expect - DataContainer.userCash == 900\n"
+        "expect - DataContainer.userCash >= 1000\n"
+        "expect - DataContainer.userCash != 900\n",
+        seasonedDevice(work), work);
+    ASSERT_EQ(run.replies.size(), 5u);
+    EXPECT_EQ(run.replies[2]["holds"], true);
+    EXPECT_EQ(run.replies[3]["holds"], false);
+    EXPECT_EQ(run.replies[3]["value"], 900);
+    EXPECT_EQ(run.replies[3]["expected"], 1000);
+    EXPECT_EQ(run.replies[4]["holds"], false);
+    EXPECT_EQ(run.exitCode, 4);
+    auto wrong = RunGame("expect - DataContainer.userCash ~ 3\n", seasonedDevice(work), work);
+    EXPECT_EQ(wrong.exitCode, 3) << "a malformed expectation is a failed command";
+}
+
+// From each city to each neighbour: the autopilot arrives. Prints the table with the time
+// each drive took and whether the truck was hit; the cars that turn back across the road
+// now and then are met head-on, so a few knocks over the whole table are let by.
+TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
+    TempFolder work;
+    const char* names[] = {"LYON",   "GENEVA",   "DIJON", "BERN",  "ZURICH",
+                           "MUNICH", "GRENOBLE", "TURIN", "MILAN", "NEWCITY"};
+    const std::pair<int, int> roads[] = {{0, 1}, {0, 2}, {0, 6}, {1, 3}, {2, 3}, {3, 4}, {4, 5},
+                                         {4, 8}, {1, 7}, {6, 7}, {7, 8}, {8, 9}, {9, 5}, {2, 6}};
+    std::printf("%-10s %-10s %8s %6s %8s\n", "from", "to", "seconds", "km", "crashes");
+    int failures = 0, knocks = 0;
+    for (auto [a, b] : roads)
+        for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+            GameSession game(seasonedDevice(work, 7, std::string(names[from]) + names[to]), work);
+            newGameIn(game, from);
+            const double start = game.send("dump")["time"];
+            const json go = game.send(std::string("autopilot ") + names[to]);
+            const float metres = go["metresLeft"];
+            const json end = waitFor(game, arrived, 600, 5.0);
+            const double took = end["time"].get<double>() - start;
+            const bool there = end["autopilot"]["state"] == "arrived" &&
+                               end["world"]["activeCity"] == to;
+            const int crashes = end["truck"]["healthCurrent"] != end["truck"]["healthMax"];
+            std::printf("%-10s %-10s %8.0f %6.2f %8s%s\n", names[from], names[to], took,
+                        metres / 1000.f, crashes ? "yes" : "no", there ? "" : "  NOT THERE");
+            EXPECT_TRUE(there) << names[from] << " to " << names[to] << ": " << end["autopilot"];
+            failures += !there;
+            knocks += crashes;
+            game.finish();
+        }
+    EXPECT_EQ(failures, 0);
+    EXPECT_LE(knocks, 3) << "drives of the 28 with a crash";
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 # test bears any more is passed over. Read by ctest after the discovered tests are listed.
 foreach(entry
     "TrafficDriveTest.TenMinutesAmongTheTraffic 66"
+    "AutopilotConsole.EveryCityPairIsDrivenWithoutACrash 40"
     "WorldContentTest.AStraightDriveOutOfEachCityMeetsNoTreeOrHouse 27"
     "DriveTruckModel.EveryTruckTowsATrailerThatFollowsThroughCurves 25"
     "AdsConsole.ADriveWaitsForTheAdvertisementOfARestartOrAResume 22"

@@ -11,6 +11,7 @@
 
 #include "tests/support/GameRun.h"
 #include "tests/support/GameSession.h"
+#include "tests/support/SlowBuild.h"
 
 using haulway::testing::GameSession;
 using haulway::testing::RunGame;
@@ -249,9 +250,8 @@ TEST(AutopilotConsole, AFailedExpectationAnswersBothValuesAndTheRunExitsWith4) {
     EXPECT_EQ(wrong.exitCode, 3) << "a malformed expectation is a failed command";
 }
 
-// From each city to each neighbour: the autopilot arrives. Prints the table with the time
-// each drive took and whether the truck was hit; the cars that turn back across the road
-// now and then are met head-on, so a few knocks over the whole table are let by.
+// From each city to each neighbour: the autopilot arrives, without a crash. Prints the table
+// with the time each drive took.
 TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
     TempFolder work;
     const char* names[] = {"LYON",   "GENEVA",   "DIJON", "BERN",  "ZURICH",
@@ -259,9 +259,11 @@ TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
     const std::pair<int, int> roads[] = {{0, 1}, {0, 2}, {0, 6}, {1, 3}, {2, 3}, {3, 4}, {4, 5},
                                          {4, 8}, {1, 7}, {6, 7}, {7, 8}, {8, 9}, {9, 5}, {2, 6}};
     std::printf("%-10s %-10s %8s %6s %8s\n", "from", "to", "seconds", "km", "crashes");
-    int failures = 0, knocks = 0;
+    int failures = 0, knocks = 0, drive = 0;
     for (auto [a, b] : roads)
         for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+            // A slow build (sanitizers, an emulated processor) drives every fourth pair.
+            if (haulway::testing::SlowBuild() && drive++ % 4 != 0) continue;
             GameSession game(seasonedDevice(work, 7, std::string(names[from]) + names[to]), work);
             newGameIn(game, from);
             const double start = game.send("dump")["time"];
@@ -280,7 +282,7 @@ TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
             game.finish();
         }
     EXPECT_EQ(failures, 0);
-    EXPECT_LE(knocks, 3) << "drives of the 28 with a crash";
+    EXPECT_EQ(knocks, 0) << "drives with a crash";
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ hw::Json GarageDump() {
 }
 
 // Takes offer `slot` as the offer screen's TAKE button of that row does.
-hw::Json TakeOffer(const std::string& slot) {
+hw::Json TakeOffer(hw::Engine& engine, const std::string& slot) {
     MissionMaster* mm = MissionMaster::instance.get();
-    const DataContainer* dc = DataContainer::instance;
+    const DataContainer* dc = DataContainer::Of(engine);
     const int slots = dc ? static_cast<int>(dc->missions.size()) : 0;
     int n = -1;
     if (slot.size() < 4 && !slot.empty() && slot.find_first_not_of("0123456789") == slot.npos)
@@ -276,9 +276,10 @@ void RegisterGame(hw::Engine& engine, const Deployment& deploymentSettings) {
          [enginePtr](const std::vector<std::string>& args) {
              return AutopilotCommand(*enginePtr, args);
          }});
-    inspector.addCommand("take", {1, 1, "take N", [](const std::vector<std::string>& args) {
-                                      return TakeOffer(args[0]);
-                                  }});
+    inspector.addCommand("take",
+                         {1, 1, "take N", [enginePtr](const std::vector<std::string>& args) {
+                              return TakeOffer(*enginePtr, args[0]);
+                          }});
     inspector.addCommand("teleport",
                          {1, 1, "teleport PATH", [enginePtr](const std::vector<std::string>& args) {
                               return Teleport(*enginePtr, args[0]);

@@ -31,9 +31,10 @@ constexpr float Horizon = 220.f;       // metres of the plan the speed plan read
 constexpr float TrafficReach = 120.f;  // metres ahead it watches for cars on its way
 constexpr float TrafficBrake = 3.5f;   // m/s^2 it may brake for a car ahead
 constexpr float CarHalfLength = 2.6f;
-constexpr float Clearance = 2.7f;  // metres from the way's centre line a car stands clear
-constexpr float Gap = 3.f;         // metres it stops short of a car ahead
-constexpr float BackOffSeconds = 3.f;
+constexpr float Clearance = 2.7f;   // metres from the way's centre line a car stands clear
+constexpr float Gap = 3.f;          // metres it stops short of a car ahead
+constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its front
+constexpr float BackOffSeconds = 5.f;
 constexpr float WideTurn = 3.5f;    // metres a towing truck drives on into a sharp right turn
 constexpr float LimitAhead = 12.f;  // metres before a limited piece it is at the limit
 
@@ -109,6 +110,8 @@ void Autopilot::driveTo(AutopilotGoal goal) {
     hw::ConsoleDriver::Of(engine(), "Player").release();
     goal_ = std::move(goal);
     state_ = State::DRIVING;
+    exitPiece_ = nullptr;
+    exitRoad_ = nullptr;
     havePlan_ = false;
     tries_ = 0;
     stillFor_ = blockedFor_ = backingFor_ = 0.f;
@@ -195,6 +198,17 @@ const hw::GameObject* Autopilot::exitNode() const {
             byStart = best->byStart;
         }
     }
+    // The exit chosen in this piece stands while the truck is in it.
+    const void* piece = tm->activeCity ? static_cast<const void*>(tm->activeCity.get())
+                                       : static_cast<const void*>(tm->activeTile.get());
+    if (piece == exitPiece_ && exitRoad_) {
+        road = exitRoad_;
+        byStart = exitByStart_;
+    } else if (road) {
+        exitPiece_ = piece;
+        exitRoad_ = road;
+        exitByStart_ = byStart;
+    }
     if (!road || road->tiles.empty()) return nullptr;
     const Tile* first = road->tiles.front().get();
     const Tile* last = road->tiles.back().get();
@@ -251,7 +265,13 @@ void Autopilot::plan() {
             }
         }
     }
-    if (inGoalCity) return;
+    if (inGoalCity) {
+        if (!havePlan_) {
+            state_ = State::ARRIVED;  // held up in the city it was sent to: it is there
+            engine().events().publish(AutopilotArrived{goal_.name});
+        }
+        return;
+    }
     if (!next)
         if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(engine(), p, f, *node);
     if (!next) {
@@ -346,8 +366,7 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
             // A car standing because it waits for the truck (the truck is in its
             // look-ahead) and clear of the truck's body lets it by.
             const hw::Vec3 toTruck = p - c;
-            if (carSpeed < 0.5f && glm::length(toTruck) < AI::LookAhead + 3.f &&
-                glm::dot(Flat(toTruck), cf) > 0.8f && bestSide > 2.5f)
+            if (carSpeed < 0.5f && glm::dot(Flat(toTruck), cf) > 0.5f && bestSide > 2.2f)
                 blocks = false;
         } else if (carSpeed > 1.f) {
             // A car coming across the way (at a crossing, or across the lane the truck turns
@@ -369,7 +388,8 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
         // One coming at the truck stops once the truck is in its look-ahead: the truck stops
         // further off than that, counting the ground the car still covers meanwhile.
         const float toward = -carSpeed * glm::dot(cf, dir);
-        const float room = toward > 1.f ? AI::LookAhead + 2.f + toward : CarHalfLength + Gap;
+        const float room =
+            TruckFront + (toward > 1.f ? AI::LookAhead + 2.f + toward : CarHalfLength + Gap);
         const float allowed = Reach(at - room, 0.f, TrafficBrake);
         if (allowed < pace) {
             pace = allowed;
@@ -378,6 +398,19 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
         }
     }
     return pace;
+}
+
+bool Autopilot::oncoming(const hw::Vec3& at, const hw::Vec3& f) const {
+    const TrafficManager* tm = TrafficManager::instance.get();
+    if (!tm) return false;
+    for (hw::GameObject* car : tm->activeCars()) {
+        const hw::Vec3 d = car->transform().position() - at;
+        const float ahead = glm::dot(hw::Vec3(d.x, 0.f, d.z), f);
+        const float side = glm::length(hw::Vec3(d.x, 0.f, d.z) - ahead * f);
+        // Coming on the lane the turn crosses, or already beside the turn.
+        if (side < 12.f && ahead > -25.f && ahead < 60.f) return true;
+    }
+    return false;
 }
 
 float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool& light,
@@ -391,8 +424,7 @@ float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool
     const bool limitedHere = limitInForce_ || (segment_ < pts.size() && pts[segment_].limited);
     float want = limitedHere ? std::min(open, limit) : open;
     const float grip = towing_ ? TowingSideGrip : SideGrip;
-    // The front of the truck, ahead of its centre.
-    const float front = 3.5f;
+    const float front = TruckFront;
     float s = -along;
     for (size_t k = segment_; k < pts.size() && s < Horizon; ++k) {
         s += FlatDistance(pts[k - 1].at, pts[k].at);
@@ -427,6 +459,18 @@ float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool
                     light = true;
                 }
             }
+        }
+    }
+    // A turn round crosses the lane running back: it waits at its start for that lane to
+    // be clear of cars coming.
+    {
+        float at = -along;
+        for (size_t k = segment_; k < pts.size() && at < 40.f; ++k) {
+            at += FlatDistance(pts[k - 1].at, pts[k].at);
+            if (!pts[k].turnRound || at < -1.f) continue;
+            if (oncoming(pts[k].at, Flat(pts[std::min(k + 1, pts.size() - 1)].at - pts[k - 1].at)))
+                want = std::min(want, at < 0.5f ? 0.f : Reach(at, 0.f, Comfort));
+            break;
         }
     }
     if (plan_.stops) {
@@ -514,7 +558,11 @@ void Autopilot::follow(const hw::VehicleController& vc, hw::DrivingInput& in) {
         havePlan_ = false;
         return;
     }
-    if (plan_.stops && FlatDistance(p, pts.back().at) < 3.f && v < 0.5f) {
+    // Sent to a city and in it, held up short of where it meant to stop: it is there.
+    const TilesMaster* tm = TilesMaster::instance.get();
+    const bool inGoalCity = goal_.wholeCity && tm && tm->activeCity.get() == goal_.city.get();
+    if ((plan_.stops && FlatDistance(p, pts.back().at) < 3.f && v < 0.5f) ||
+        (inGoalCity && plan_.stops && traffic && v < 0.5f)) {
         state_ = State::ARRIVED;
         in = {};
         engine().events().publish(AutopilotArrived{goal_.name});
@@ -565,6 +613,7 @@ void Autopilot::watchProgress(const hw::VehicleController& vc, float wanted, flo
     }
     ++backOffs_;
     backingFor_ = BackOffSeconds;
+    heldAt_ = vc.transform().position();
     hw::Log::Info("Autopilot: held up on the way to " + goal_.name + "; backing off (try " +
                   std::to_string(tries_) + " of " + std::to_string(retries) + ")");
 }
@@ -581,8 +630,15 @@ void Autopilot::giveUp(std::string reason) {
 hw::DrivingInput Autopilot::controls() {
     hw::DrivingInput in;
     const hw::VehicleController* vc = vehicle_.get();
-    if (!vc || state_ == State::OFF || state_ == State::ARRIVED || state_ == State::STUCK)
+    if (!vc || state_ == State::OFF) return in;
+    if (state_ == State::ARRIVED || state_ == State::STUCK) {
+        // Stands where it stopped: to a standstill, where the truck holds itself.
+        if (vc->speed() > 0.15f) {
+            in.brake = 1.f;
+            in.throttle = 0.001f;
+        }
         return in;
+    }
     const float dt = 1.f / 60.f;
     if (backingFor_ > 0.f) {
         // Back off straight: the brake pedal reverses once the truck stands.
@@ -621,13 +677,13 @@ hw::DrivingInput Autopilot::controls() {
                       " ahead, turned " + std::to_string(heading) + " at " +
                       std::to_string(ai ? ai->speed : 0.f) + " m/s";
             }
-        hw::Log::Info("Autopilot: crash at " + std::to_string(vc->lastCrashForce()) +
-                      " m/s on the way to " + goal_.name + ", " + StateName(state_) +
-                      ", nearest car " + (car.empty() ? "none" : car));
+        hw::Log::Info("Autopilot: crash at " + std::to_string(engine().time().time) + " s, " +
+                      std::to_string(vc->lastCrashForce()) + " m/s on the way to " + goal_.name +
+                      ", " + StateName(state_) + ", nearest car " + (car.empty() ? "none" : car));
     }
     crashesSeen_ = vc->crashCount();
-    // Back on the way: the tries start again once it has driven on.
-    if (tries_ > 0 && vc->speed() / PerMetrePerSecond > 5.f) tries_ = 0;
+    // Back on the way: the tries start again once it has driven on well past the place.
+    if (tries_ > 0 && FlatDistance(vc->transform().position(), heldAt_) > 40.f) tries_ = 0;
     if (passing_ && FlatDistance(vc->transform().position(), passBy_) > 30.f &&
         glm::dot(vc->transform().position() - passBy_, vc->transform().forward()) > 0.f) {
         passing_ = false;  // by it: back on the lane at the next plan

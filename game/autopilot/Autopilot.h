@@ -11,6 +11,8 @@
 
 namespace haulway {
 
+class Road;
+
 // The autopilot has stopped on its goal.
 struct AutopilotArrived {
     std::string goal;
@@ -88,6 +90,8 @@ class Autopilot : public hw::VehicleDriver {
                        bool& blockedStill);
     float trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along, float v,
                        bool& blockedStill) const;
+    // Whether a car is near a turn round at `at` that starts facing `f`.
+    bool oncoming(const hw::Vec3& at, const hw::Vec3& f) const;
     void watchProgress(const hw::VehicleController& vc, float wanted, float dt);
     void giveUp(std::string reason);
 
@@ -115,6 +119,12 @@ class Autopilot : public hw::VehicleDriver {
     int crashesSeen_ = -1;
     mutable hw::Vec3 blocker_{0.f};  // the car last seen standing in the way
     bool passing_ = false;
+    hw::Vec3 heldAt_{0.f};  // where it last backed off
+    // The road end by which the way leaves the piece the truck is on, kept while it is
+    // there, so that the way does not swing between two exits as the truck drives.
+    mutable const void* exitPiece_ = nullptr;
+    mutable const Road* exitRoad_ = nullptr;
+    mutable bool exitByStart_ = false;
     hw::Vec3 passBy_{0.f};
 };
 

@@ -241,6 +241,7 @@ void AddTurnRound(LanePlan& plan, const hw::Vec3& p, const hw::Vec3& f) {
         pt.at = centre - TurnRadius * left * std::cos(a) + TurnRadius * f * std::sin(a);
         pt.at.y = p.y;
         pt.limited = true;
+        pt.turnRound = step == 0;
         plan.points.push_back(pt);
     }
 }

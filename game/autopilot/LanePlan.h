@@ -29,6 +29,7 @@ class LanePlan {
         hw::Vec3 at{0.f};                 // where it stands
         bool limited = false;             // a speed limit is in force there (town, village)
         hw::Handle<TrafficLight> light;   // a stop line's light
+        bool turnRound = false;           // the start of a turn round across the street
     };
     std::vector<Point> points;
     bool stops = false;  // the last point is the place to stop on

@@ -44,9 +44,9 @@ class CityTour {
 
   private:
     // Each city's next is one of its neighbours.
-    inline static const std::vector<std::string> Ring = {
-        "LYON",   "GENEVA", "BERN",  "ZURICH",   "MUNICH",
-        "NEWCITY", "MILAN", "TURIN", "GRENOBLE", "DIJON"};
+    inline static const std::vector<std::string> Ring = {"LYON",     "GENEVA",  "BERN",  "ZURICH",
+                                                         "MUNICH",   "NEWCITY", "MILAN", "TURIN",
+                                                         "GRENOBLE", "DIJON"};
 
     hw::Engine& engine_;
     int legs_ = 0;

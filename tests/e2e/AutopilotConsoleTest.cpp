@@ -281,7 +281,15 @@ TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
             const double start = game.send("dump")["time"];
             const json go = game.send(std::string("autopilot ") + names[to]);
             const float metres = go["metresLeft"];
-            const json end = waitFor(game, arrived, 600, 5.0);
+            // A knock can put the truck over a mission point: its offers are closed.
+            const json end = waitFor(
+                game,
+                [&](const json& d) {
+                    if (!d["screens"].empty() && d["screens"][0] == "SelectMissionScreen")
+                        game.send("click HUD/SelectMissionScreen/Close");
+                    return arrived(d);
+                },
+                600, 5.0);
             const double took = end["time"].get<double>() - start;
             const bool there =
                 end["autopilot"]["state"] == "arrived" && end["world"]["activeCity"] == to;

@@ -204,6 +204,13 @@ TEST(DriveTruckImpact, ASlowCarRearEndedAtSeventyTwoIsShovedOnAndTheTruckSlowed)
         }
         EXPECT_GT(car.transform().position().z - carFrom, 10.f)
             << "the car is shoved on, well beyond its own 4 m in the second";
+        // Still at full throttle, the truck catches the car up once its shove is spent and
+        // presses on behind it, never inside it.
+        for (int i = 0; i < 60 * 5; ++i) {
+            rig.engine.step(Step);
+            deepest = std::max(deepest, Depth(truckBox, carBox));
+            lowestUp = std::min(lowestUp, rig.truck->transform().up().y);
+        }
         EXPECT_GT(car.transform().position().z, rig.truck->transform().position().z);
         EXPECT_LT(deepest, 0.3f) << "the truck stays out of the car";
         EXPECT_GT(lowestUp, 0.97f);

@@ -18,6 +18,8 @@ struct AppOptions {
     std::string deployment;       // deployment settings file; empty: assets/deployment.json
     std::optional<bool> network;  // forces the network flag; empty: a route to the server
     bool realTime = false;        // headless frames keep to real time
+    bool demo = false;            // the career demo plays by itself
+    std::string report;           // a JSON report of the run is written here; empty: none
 };
 
 }  // namespace haulway

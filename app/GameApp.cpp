@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <thread>
@@ -16,6 +17,8 @@
 #include "game/SceneCatalog.h"
 #include "game/ads/Deployment.h"
 #include "game/base/ContentFile.h"
+#include "game/career/CareerDemo.h"
+#include "game/career/DriveLog.h"
 #include "platform_sdl/SdlInputBridge.h"
 #include "platform_sdl/SdlMixerBackend.h"
 #include "render/Display.h"
@@ -38,8 +41,20 @@ std::unique_ptr<hw::AudioBackend> makeAudioBackend(bool headless) {
 
 GameApp::GameApp(const AppOptions& options, const DisplayOptions& display)
     : options_(options), displayOptions_(display), engine_(std::make_unique<hw::Engine>()) {
+    if (options_.demo) {
+        options_.scene = "Game";
+        if (options_.dataDir.empty()) {
+            // A career from nothing: a data folder of its own, gone when the run ends.
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "haulway-demo-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) demoFolder_ = pattern;
+            options_.dataDir = demoFolder_.string();
+        }
+    }
     if (options_.seed) engine_->random().seed(*options_.seed);
     engine_->addSystem(std::make_unique<hw::Platform>(options_.dataDir));
+    // The demo's truck goes straight out: the first drive's screens are for a person.
+    if (options_.demo) hw::Platform::Of(*engine_).settings().set("FirstRun", 0);
     hw::RenderSettings::Of(*engine_);
     if (!options_.headless) openWindow();
     engine_->addSystem(std::make_unique<hw::AudioSystem>(*engine_, makeAudioBackend(!display_)));
@@ -52,6 +67,42 @@ GameApp::~GameApp() {
     engine_.reset();
     input_.reset();
     display_.reset();
+    std::error_code ignored;
+    if (!demoFolder_.empty()) std::filesystem::remove_all(demoFolder_, ignored);
+}
+
+void GameApp::stepEngine(double seconds) {
+    if (options_.report.empty()) {
+        engine_->step(seconds);
+        return;
+    }
+    DriveLog& log = DriveLog::Of(*engine_);
+    log.clearFrameNotes();
+    const auto t0 = std::chrono::steady_clock::now();
+    engine_->step(seconds);
+    const double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    report_.frame(micros, log.frameNotes(), engine_->time().time);
+}
+
+void GameApp::startDemo(std::ostream& out) {
+    runStart_ = std::chrono::steady_clock::now();
+    if (!options_.report.empty() || options_.demo) DriveLog::Of(*engine_);
+    if (!options_.demo) return;
+    DriveLog::Of(*engine_).onLine = [&out](const std::string& line) { out << line << std::endl; };
+    CareerDemo::Of(*engine_);
+    out << "The career demo: the autopilot drives a new career, job after job" << std::endl;
+}
+
+int GameApp::finishRun(std::ostream& out, int code) {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count();
+    if (options_.demo)
+        out << "[" << DriveLog::Of(*engine_).clock() << "] " << CareerDemo::Of(*engine_).summary()
+            << std::endl;
+    if (!options_.report.empty() && !report_.write(options_.report, *engine_, wall) && code == 0)
+        code = 4;
+    return code;
 }
 
 void GameApp::openWindow() {
@@ -107,7 +158,7 @@ void GameApp::keepPace() {
 void GameApp::stepFrame() {
     if (options_.realTime && !realTime_) keepPace();
     if (!display_) {
-        engine_->step(HeadlessFrame);
+        stepEngine(HeadlessFrame);
         return;
     }
     int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -123,7 +174,7 @@ void GameApp::stepFrame() {
     if (realTime_ && framesDrawn_ > 0) dt = std::chrono::duration<double>(now - lastFrame_).count();
     if (framesDrawn_ == 0) loopStart_ = now;
     lastFrame_ = now;
-    engine_->step(dt);
+    stepEngine(dt);
     display_->present(*engine_);
     ++framesDrawn_;
 }
@@ -180,6 +231,7 @@ int GameApp::runScenes(std::istream* script, std::ostream& out) {
         return 2;
     }
     engine_->loadSceneNow(options_.scene);
+    startDemo(out);
     if (script) {
         AutomationConsole console(*this, out);
         console.setScreenshotHandler([this](const std::string& file, auto done) {
@@ -187,7 +239,7 @@ int GameApp::runScenes(std::istream* script, std::ostream& out) {
         });
         const int code = console.run(*script);
         if (displayOptions_.reportFps) reportFps(std::cerr);
-        return code;
+        return finishRun(out, code);
     }
     realTime_ = display_ && !options_.frames;
     bool shotOk = true;
@@ -203,9 +255,9 @@ int GameApp::runScenes(std::istream* script, std::ostream& out) {
     if (displayOptions_.reportFps) reportFps(out);
     if (!displayOptions_.screenshot.empty() && !display_) {
         std::cerr << "haulway: --screenshot needs a window\n";
-        return 4;
+        return finishRun(out, 4);
     }
-    return shotOk ? 0 : 4;
+    return finishRun(out, shotOk ? 0 : 4);
 }
 
 }  // namespace haulway

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DisplayOptions.h"
+#include "app/RunReport.h"
 #include "engine/core/Engine.h"
 #include "render/FrameProfile.h"
 
@@ -61,6 +63,12 @@ class GameApp {
     void reportFps(std::ostream& out) const;
     // Waits until the next fixed frame is due on the wall clock (--realtime).
     void keepPace();
+    // Steps the engine, timing the game update for the report.
+    void stepEngine(double seconds);
+    // The demo's and the report's start, after the first scene is loaded.
+    void startDemo(std::ostream& out);
+    // The demo's summary and the report, once the run is over.
+    int finishRun(std::ostream& out, int code);
 
     AppOptions options_;
     DisplayOptions displayOptions_;
@@ -73,6 +81,9 @@ class GameApp {
     std::chrono::steady_clock::time_point loopStart_{};
     std::chrono::steady_clock::time_point paceNext_{};
     int64_t framesDrawn_ = 0;
+    RunReport report_;
+    std::chrono::steady_clock::time_point runStart_{};
+    std::filesystem::path demoFolder_;  // a fresh data folder of the demo's own
 };
 
 }  // namespace haulway

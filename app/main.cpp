@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_flag("--realtime", options.realTime,
                  "headless: keep each frame to 1/60 s of real time");
+    cli.add_flag("--demo", options.demo,
+                 "the career demo: the autopilot plays a career from a fresh data folder");
+    cli.add_option("--report", options.report,
+                   "write a JSON report of the run (frame times, km, deliveries, cash, memory)");
     cli.add_option("--width", display.width, "window width")->capture_default_str();
     cli.add_option("--height", display.height, "window height")->capture_default_str();
     cli.add_flag("--fullscreen", display.fullscreen, "start in fullscreen (F11 toggles)");
@@ -92,6 +96,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         script = &file;
+    }
+    if (options.demo && !options.script.empty()) {
+        std::cerr << "haulway: --demo plays by itself; it takes no --script\n";
+        return 2;
     }
     if (!script && !options.frames && !options.seconds) {
         std::cerr << "haulway: running headless until interrupted (Ctrl+C)\n";

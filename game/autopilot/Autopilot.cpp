@@ -33,8 +33,10 @@ constexpr float TrafficBrake = 3.5f;   // m/s^2 it may brake for a car ahead
 constexpr float CarHalfLength = 2.6f;
 constexpr float Clearance = 2.7f;   // metres from the way's centre line a car stands clear
 constexpr float Gap = 3.f;          // metres it stops short of a car ahead
+constexpr float StopShort = 5.f;    // metres from the truck's front to a stop line it waits at
 constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its front
 constexpr float BackOffSeconds = 5.f;
+constexpr float BackOut = 3.f;      // seconds it backs out of a place it stood on
 constexpr float WideTurn = 3.5f;    // metres a towing truck drives on into a sharp right turn
 constexpr float LimitAhead = 12.f;  // metres before a limited piece it is at the limit
 
@@ -119,6 +121,15 @@ void Autopilot::driveTo(AutopilotGoal goal) {
     stuckReason_.clear();
     towCheck_ = 0.f;
     keepSeat();
+    // Standing off the lanes (on a mission point or a station's pad, turned in from the
+    // street): it backs out a few metres before it drives on, clear of what stands beyond.
+    if (hw::VehicleController* vc = truck(); vc && vc->speed() < 1.f) {
+        const hw::Vec3 p = vc->transform().position();
+        float nearest = std::numeric_limits<float>::infinity();
+        for (hw::GameObject* n : engine().findAllWithTag("Node"))
+            nearest = std::min(nearest, FlatDistance(n->transform().position(), p));
+        if (nearest > 6.f) backingFor_ = BackOut;
+    }
 }
 
 void Autopilot::off() {
@@ -446,7 +457,8 @@ float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool
         if (const TrafficLight* l = pts[k].light.get()) {
             // Red, or green but turning red before the truck is through: it stops short of
             // the line, unless it is too close to stop there even braking hard.
-            const float stopAt = s - front - 1.f;
+            // Well short of the line: the cars that turn into the street swing wide there.
+            const float stopAt = s - front - StopShort;
             const float clear = std::max(0.f, stopAt) + front + 25.f + (towing_ ? 12.f : 0.f);
             // At its pace, or pulling away from the line.
             const float through = v > 4.f ? clear / v : std::sqrt(2.f * clear / 1.5f);

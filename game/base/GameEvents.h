@@ -24,6 +24,13 @@ struct PieceShown {
     Tile* tile = nullptr;
 };
 
+// The drive's popup showed a message with an amount ("CARGO DELIVERED!", "SPEEDING TICKET",
+// "CARGO DAMAGE"). Whoever keeps a record of the drive hears it.
+struct PopupShown {
+    std::string message;
+    int amount = 0;
+};
+
 // A purchase was refused: the cash is short of `price`. The scene's notice tells the player.
 struct PurchaseRefused {
     int price = 0;

@@ -444,6 +444,7 @@ void GameMaster::Restart() {
 }
 
 void GameMaster::ShowPopup(std::string mes, int mon) {
+    engine().events().publish(PopupShown{mes, mon});
     if (!popUp) return;
     popUp->gameObject().setActive(true);
     popUp->ShowPopup(std::move(mes), mon);

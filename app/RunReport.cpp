@@ -1,0 +1,79 @@
+#include "app/RunReport.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+
+#include "engine/core/Engine.h"
+#include "game/career/DriveLog.h"
+
+namespace haulway {
+
+void RunReport::frame(double micros, const std::vector<std::string>& notes, double gameTime) {
+    micros_.push_back(static_cast<float>(micros));
+    if (micros > worst_) {
+        worst_ = micros;
+        worstFrame_ = static_cast<long>(micros_.size());
+        worstTime_ = gameTime;
+        worstNotes_ = notes;
+    }
+}
+
+hw::Json RunReport::json(hw::Engine& engine, double wallSeconds) const {
+    std::vector<float> sorted = micros_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double share) {
+        return sorted.empty() ? 0.0
+                              : sorted[std::min(sorted.size() - 1,
+                                                static_cast<size_t>(share * sorted.size()))] /
+                                    1000.0;
+    };
+    const double total = std::accumulate(micros_.begin(), micros_.end(), 0.0);
+    const double gameSeconds = engine.time().time;
+    hw::Json frames{{"meanMs", micros_.empty() ? 0.0 : total / micros_.size() / 1000.0},
+                    {"medianMs", at(0.5)},
+                    {"p99Ms", at(0.99)},
+                    {"worstMs", sorted.empty() ? 0.0 : sorted.back() / 1000.0}};
+    hw::Json worst{{"frame", worstFrame_}, {"gameSeconds", worstTime_}, {"what", worstNotes_}};
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    hw::Json j{{"gameSeconds", gameSeconds},
+               {"frames", static_cast<long>(micros_.size())},
+               {"wallSeconds", wallSeconds},
+               {"timesRealTime", wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0},
+               {"gameUpdate", frames},
+               {"worstFrame", worst},
+               {"peakResidentMiB", static_cast<double>(usage.ru_maxrss) / 1024.0}};
+    if (engine.find("DriveLog")) {
+        const DriveLog& log = DriveLog::Of(engine);
+        j["kmDriven"] = log.metres / 1000.0;
+        j["deliveries"] = log.deliveries;
+        j["cashStart"] = log.cashStart ? hw::Json(*log.cashStart) : hw::Json(nullptr);
+        j["cashEnd"] = log.cashNow;
+        j["earned"] = log.earned;
+        j["spent"] = log.spent;
+        j["crashes"] = log.crashes;
+        j["tickets"] = log.tickets;
+        j["stuck"] = log.stuck;
+        j["putBackByTheGame"] = log.rescues;
+        j["trafficCars"] = {
+            {"mean", log.playFrames ? log.carFrames / static_cast<double>(log.playFrames) : 0.0},
+            {"max", log.carsMost}};
+    }
+    return j;
+}
+
+bool RunReport::write(const std::string& path, hw::Engine& engine, double wallSeconds) const {
+    std::ofstream out(path);
+    out << json(engine, wallSeconds).dump(2) << "\n";
+    if (!out) {
+        std::cerr << "haulway: cannot write the report to " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace haulway

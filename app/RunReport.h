@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Exposure.h"
+
+namespace hw {
+class Engine;
+}
+
+namespace haulway {
+
+// The report of one run (--report FILE): the game update's time of each frame without the
+// drawing, what the slowest frame did, and the drive's tallies from its log.
+class RunReport {
+  public:
+    // One frame stepped in `micros` of wall time; `notes` say what it did.
+    void frame(double micros, const std::vector<std::string>& notes, double gameTime);
+    // The report as JSON: game seconds, frames, the frame time (mean, median, p99, worst,
+    // in milliseconds) and the worst frame's notes, km driven, deliveries, cash at the start
+    // and the end, crashes, tickets, cars on the road (mean, max), peak resident memory.
+    hw::Json json(hw::Engine& engine, double wallSeconds) const;
+    // Writes it; false (with a line on standard error) when the file cannot be written.
+    bool write(const std::string& path, hw::Engine& engine, double wallSeconds) const;
+
+  private:
+    std::vector<float> micros_;
+    double worst_ = -1.0;
+    long worstFrame_ = 0;
+    double worstTime_ = 0.0;
+    std::vector<std::string> worstNotes_;
+};
+
+}  // namespace haulway

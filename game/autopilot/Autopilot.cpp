@@ -332,6 +332,7 @@ void Autopilot::plan() {
     plan_.points.insert(plan_.points.begin(), start);
     havePlan_ = true;
     segment_ = 1;
+    ++plans_;
     if (state_ == State::STUCK) state_ = State::DRIVING;
 }
 

@@ -63,6 +63,7 @@ class Autopilot : public hw::VehicleDriver {
     // The pieces still to drive through: the one the truck is on, the roads, the goal's.
     std::vector<std::string> route() const;
     int backOffs() const { return backOffs_; }
+    int plans() const { return plans_; }  // lane plans made so far
     int timesStuck() const { return timesStuck_; }
     const std::string& stuckReason() const { return stuckReason_; }
     float targetSpeed() const { return targetSpeed_; }  // speedometer units
@@ -110,6 +111,7 @@ class Autopilot : public hw::VehicleDriver {
     float blockedFor_ = 0.f;
     float backingFor_ = 0.f;
     int backOffs_ = 0;
+    int plans_ = 0;
     int tries_ = 0;
     int timesStuck_ = 0;
     std::string stuckReason_;

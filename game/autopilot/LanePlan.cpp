@@ -81,11 +81,13 @@ struct Graph {
         // In a city the truck may turn round on the open ground beside a street: onto the
         // lane running back, a little behind where it turns, away from the crossing and the
         // street's ends.
+        std::vector<bool> away(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            away[i] = inCity[i] && awayFromEnds(i);
         for (size_t i = 0; i < nodes.size(); ++i) {
-            if (!inCity[i] || crossing[i] || !roomToTurn(i)) continue;
+            if (!away[i] || crossing[i] || !roomToTurn(i)) continue;
             for (size_t j = 0; j < nodes.size(); ++j) {
-                if (!inCity[j] || glm::dot(forward[j], forward[i]) > -0.9f || !awayFromEnds(j))
-                    continue;
+                if (!away[j] || glm::dot(forward[j], forward[i]) > -0.9f) continue;
                 hw::Vec3 d = at[j] - at[i];
                 d.y = 0.f;
                 const float ahead = glm::dot(d, forward[i]);

@@ -71,7 +71,8 @@ void CareerDemo::takeBestOffer() {
     for (size_t i = 0; i < dc->missions.size(); ++i)
         if (best < 0 || dc->missions[i].reward > dc->missions[static_cast<size_t>(best)].reward)
             best = static_cast<int>(i);
-    hw::GameObject* take = mm->selectMissionScreen->findChild("Job" + std::to_string(best) + "/Take");
+    hw::GameObject* take =
+        mm->selectMissionScreen->findChild("Job" + std::to_string(best) + "/Take");
     hw::Button* button = take ? take->getComponent<hw::Button>() : nullptr;
     if (!button || !button->Click()) {
         // No offer to take: the screen is closed and the career goes on.
@@ -92,7 +93,8 @@ bool CareerDemo::closeScreens() {
 
 void CareerDemo::buyUpgrade() {
     DataContainer* dc = DataContainer::Of(engine());
-    if (!dc || dc->lastTruck < 0 || dc->lastTruck >= static_cast<int>(dc->trucksData.size())) return;
+    if (!dc || dc->lastTruck < 0 || dc->lastTruck >= static_cast<int>(dc->trucksData.size()))
+        return;
     const TruckData::UpgradesData& u = dc->trucksData[static_cast<size_t>(dc->lastTruck)].upgData;
     hw::GameObject* panel = engine().find("HUD/GarageScreen/UpgradePanel");
     const UpgradesMaster* um = panel ? panel->getComponent<UpgradesMaster>() : nullptr;
@@ -172,7 +174,12 @@ void CareerDemo::Update() {
     GameMaster* gm = GameMaster::instance.get();
     if (!gm || !gm->init || !gm->vehicle()) return;
     if (gm->state == GameMaster::GameState::LOSE) {
-        // A lost career starts anew, as RESTART does.
+        // A lost career starts anew, as RESTART does, once the log has told the loss.
+        if (!lostSeen_) {
+            lostSeen_ = true;
+            return;
+        }
+        lostSeen_ = false;
         log().note("a new career");
         step_ = Step::START;
         gm->Restart();
@@ -212,7 +219,7 @@ void CareerDemo::Update() {
                 goTo("job");
             } else if (tc && dc && dc->userCash >= tc->refillPrice &&
                        tc->fuelCurrent < TruckConditionMaster::FuelBurnPerSecond *
-                                                 (ap.metresLeft() / 10.f + 60.f)) {
+                                             (ap.metresLeft() / 10.f + 60.f)) {
                 // Not enough fuel to get there: the next station on the way first.
                 repairing_ = false;
                 goTo("station fuel");

@@ -52,6 +52,7 @@ class CareerDemo : public hw::Behaviour {
     float waited_ = 0.f;
     float retryIn_ = 0.f;  // seconds before a goal the autopilot gave up on is tried again
     int jobs_ = 0;
+    bool lostSeen_ = false;
     std::string lastPoint_;
 };
 

@@ -75,6 +75,10 @@ void DriveLog::note(const std::string& text) {
 }
 
 void DriveLog::LateUpdate() {
+    if (const Autopilot* pilot = Autopilot::Find(engine())) {
+        if (pilot->plans() != plans_) frameNotes_.push_back("autopilot planned its way");
+        plans_ = pilot->plans();
+    }
     watchTruck();
     watchJob();
 }
@@ -104,8 +108,7 @@ void DriveLog::watchTruck() {
         crashes += vc->crashCount() - crashCount_;
         crashCount_ = vc->crashCount();
         const TruckConditionMaster* tc = TruckConditionMaster::instance.get();
-        note("crash: health left " +
-             std::to_string(tc ? static_cast<int>(tc->healthCurrent) : 0));
+        note("crash: health left " + std::to_string(tc ? static_cast<int>(tc->healthCurrent) : 0));
     }
     const hw::Vec3 p = vc->transform().position();
     if (last_ && engine().time().deltaTime > 0.f) {
@@ -146,9 +149,8 @@ void DriveLog::watchJob() {
         if (const Mission* job = mm->runningJob()) {
             char km[16];
             std::snprintf(km, sizeof km, "%.2f", job->distance);
-            note("job taken: " + job->cargoType + " from " + CityName(job->startCity()) +
-                 " to " + CityName(job->finishCity()) + ", " + km + " km, " +
-                 Money(job->reward));
+            note("job taken: " + job->cargoType + " from " + CityName(job->startCity()) + " to " +
+                 CityName(job->finishCity()) + ", " + km + " km, " + Money(job->reward));
         }
     }
     inMission_ = running;

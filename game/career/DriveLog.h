@@ -72,6 +72,7 @@ class DriveLog : public hw::Behaviour {
     const void* piece_ = nullptr;
     int cars_ = 0;
     int rescueCount_ = 0;
+    int plans_ = 0;
 };
 
 }  // namespace haulway

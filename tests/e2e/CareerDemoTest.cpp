@@ -23,7 +23,8 @@ struct DemoRun {
 
 DemoRun Demo(const std::string& arguments) {
     DemoRun run;
-    FILE* pipe = ::popen((GameCommand() + " --headless --demo " + arguments + " 2>/dev/null").c_str(), "r");
+    FILE* pipe =
+        ::popen((GameCommand() + " --headless --demo " + arguments + " 2>/dev/null").c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     std::string out;

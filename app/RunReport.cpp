@@ -1,6 +1,7 @@
 #include "app/RunReport.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,8 +13,23 @@
 
 namespace haulway {
 
+namespace {
+
+// The memory the process holds now, in MiB.
+double ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+}  // namespace
+
 void RunReport::frame(double micros, const std::vector<std::string>& notes, double gameTime) {
     micros_.push_back(static_cast<float>(micros));
+    if (gameTime >= 3600.0 * static_cast<double>(hourly_.size() + 1))
+        hourly_.push_back(ResidentMiB());
     if (micros > worst_) {
         worst_ = micros;
         worstFrame_ = static_cast<long>(micros_.size());
@@ -46,7 +62,8 @@ hw::Json RunReport::json(hw::Engine& engine, double wallSeconds) const {
                {"timesRealTime", wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0},
                {"gameUpdate", frames},
                {"worstFrame", worst},
-               {"peakResidentMiB", static_cast<double>(usage.ru_maxrss) / 1024.0}};
+               {"peakResidentMiB", static_cast<double>(usage.ru_maxrss) / 1024.0},
+               {"residentMiBEachGameHour", hourly_}};
     if (engine.find("DriveLog")) {
         const DriveLog& log = DriveLog::Of(engine);
         j["kmDriven"] = log.metres / 1000.0;

@@ -30,6 +30,7 @@ class RunReport {
     long worstFrame_ = 0;
     double worstTime_ = 0.0;
     std::vector<std::string> worstNotes_;
+    std::vector<double> hourly_;  // resident memory (MiB) at each full game hour
 };
 
 }  // namespace haulway

@@ -97,10 +97,6 @@ int main(int argc, char** argv) {
         }
         script = &file;
     }
-    if (options.demo && !options.script.empty()) {
-        std::cerr << "haulway: --demo plays by itself; it takes no --script\n";
-        return 2;
-    }
     if (!script && !options.frames && !options.seconds) {
         std::cerr << "haulway: running headless until interrupted (Ctrl+C)\n";
     }

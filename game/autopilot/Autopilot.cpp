@@ -33,7 +33,7 @@ constexpr float TrafficBrake = 3.5f;   // m/s^2 it may brake for a car ahead
 constexpr float CarHalfLength = 2.6f;
 constexpr float Clearance = 2.7f;   // metres from the way's centre line a car stands clear
 constexpr float Gap = 3.f;          // metres it stops short of a car ahead
-constexpr float StopShort = 5.f;    // metres from the truck's front to a stop line it waits at
+constexpr float StopShort = 8.f;    // metres from the truck's front to a stop line it waits at
 constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its front
 constexpr float BackOffSeconds = 5.f;
 constexpr float BackOut = 3.f;      // seconds it backs out of a place it stood on
@@ -387,7 +387,7 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
                 float ahead = 0.f;
                 hw::Vec3 d;
                 if (!onWay(c + cf * carSpeed * t, ahead, d)) continue;
-                if (std::abs(glm::dot(cf, d)) > 0.85f) break;  // along the way: not across
+                if (std::abs(glm::dot(cf, d)) > 0.97f) break;  // along the way: not across
                 if (std::abs(ahead / std::max(v, 1.f) - t) < 1.5f) {
                     blocks = true;
                     at = ahead;

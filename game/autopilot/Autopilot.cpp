@@ -33,7 +33,7 @@ constexpr float TrafficBrake = 3.5f;   // m/s^2 it may brake for a car ahead
 constexpr float CarHalfLength = 2.6f;
 constexpr float Clearance = 2.7f;   // metres from the way's centre line a car stands clear
 constexpr float Gap = 3.f;          // metres it stops short of a car ahead
-constexpr float StopShort = 8.f;    // metres from the truck's front to a stop line it waits at
+constexpr float StopShort = 5.f;    // metres from the truck's front to a stop line it waits at
 constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its front
 constexpr float BackOffSeconds = 5.f;
 constexpr float BackOut = 3.f;      // seconds it backs out of a place it stood on
@@ -387,7 +387,7 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
                 float ahead = 0.f;
                 hw::Vec3 d;
                 if (!onWay(c + cf * carSpeed * t, ahead, d)) continue;
-                if (std::abs(glm::dot(cf, d)) > 0.97f) break;  // along the way: not across
+                if (std::abs(glm::dot(cf, d)) > 0.85f) break;  // along the way: not across
                 if (std::abs(ahead / std::max(v, 1.f) - t) < 1.5f) {
                     blocks = true;
                     at = ahead;
@@ -416,11 +416,16 @@ bool Autopilot::oncoming(const hw::Vec3& at, const hw::Vec3& f) const {
     const TrafficManager* tm = TrafficManager::instance.get();
     if (!tm) return false;
     for (hw::GameObject* car : tm->activeCars()) {
+        const AI* ai = car->getComponent<AI>();
         const hw::Vec3 d = car->transform().position() - at;
         const float ahead = glm::dot(hw::Vec3(d.x, 0.f, d.z), f);
         const float side = glm::length(hw::Vec3(d.x, 0.f, d.z) - ahead * f);
-        // Coming on the lane the turn crosses, or already beside the turn.
-        if (side < 12.f && ahead > -25.f && ahead < 60.f) return true;
+        // Coming along the lane the turn crosses, or driving by beside the turn.
+        const bool moving = ai && ai->speed > 1.f;
+        const bool toward = glm::dot(Flat(car->transform().forward()), f) < -0.5f;
+        if (moving && side < 10.f &&
+            ((toward && ahead > -8.f && ahead < 60.f) || (ahead > -20.f && ahead < 15.f)))
+            return true;
     }
     return false;
 }

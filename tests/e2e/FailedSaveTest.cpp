@@ -88,8 +88,9 @@ TEST(FailedSave, EveryWayADriveIsSavedTellsTheFailureAndKeepsTheOldFile) {
         ASSERT_GT(old.size(), 1024u);
 
         std::string prefix;
-        // A limit of 1 KiB on every file the game writes: the save file no longer fits.
-        if (c.failure == Failure::DiskFull) prefix = "ulimit -f 2; exec ";
+        // A limit of one block (512 bytes or a KiB, as the shell counts) on every file the game
+        // writes: the save file no longer fits.
+        if (c.failure == Failure::DiskFull) prefix = "ulimit -f 1; exec ";
         if (root) {
             fs::permissions(data, fs::perms::all);
             for (const auto& entry : fs::directory_iterator(data))
@@ -219,7 +220,7 @@ TEST(FailedSave, ANewGameThatCannotBeSavedDoesNotStart) {
     auto first = RunGame("scene Game\nframes 30\ncall - GameMaster.SaveDrive\n", args, work);
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     const std::string old = Bytes(data / "GameData.dat");
-    GameSession game(args, work, "stderr.txt", "ulimit -f 2; exec ");
+    GameSession game(args, work, "stderr.txt", "ulimit -f 1; exec ");
     game.send("frames 2");
     EXPECT_EQ(game.send("click Menu/Cities/GENEVA")["clicked"], true);
     game.send("frames 2");

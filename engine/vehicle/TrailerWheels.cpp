@@ -4,12 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ValueRules.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/TyreGrip.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelRanges.h"
 
 namespace hw {
 
@@ -84,19 +84,18 @@ void TrailerWheels::FixedUpdate() {
 // The same ranges as the truck's own wheels.
 const ExposedType& TrailerWheels::Exposed() {
     using T = TrailerWheels;
-    using B = rules::Between<float>;
     static const auto type =
         Exposure<T>("TrailerWheels")
             .readOnly("tractor", &T::tractor)
             .property("groundedWheels", [](const T& t) { return t.groundedWheels(); })
-            .field("suspensionLength", &T::suspensionLength, B{0.f, 10.f})
-            .field("suspensionFrequency", &T::suspensionFrequency, B{0.1f, 20.f})
-            .field("suspensionDamping", &T::suspensionDamping, B{0.f, 10.f})
-            .field("tyreGrip", &T::tyreGrip, B{0.f, 10.f})
-            .field("lateralStiffness", &T::lateralStiffness, B{0.f, 1.f})
-            .field("rollInfluence", &T::rollInfluence, B{0.f, 10.f})
-            .field("rollingResistance", &T::rollingResistance, B{0.f, 1.f})
-            .field("brakeDeceleration", &T::brakeDeceleration, B{0.f, 100.f});
+            .field("suspensionLength", &T::suspensionLength, WheelRanges::SuspensionLength)
+            .field("suspensionFrequency", &T::suspensionFrequency, WheelRanges::SuspensionFrequency)
+            .field("suspensionDamping", &T::suspensionDamping, WheelRanges::SuspensionDamping)
+            .field("tyreGrip", &T::tyreGrip, WheelRanges::TyreGrip)
+            .field("lateralStiffness", &T::lateralStiffness, WheelRanges::LateralStiffness)
+            .field("rollInfluence", &T::rollInfluence, WheelRanges::RollInfluence)
+            .field("rollingResistance", &T::rollingResistance, WheelRanges::RollingResistance)
+            .field("brakeDeceleration", &T::brakeDeceleration, WheelRanges::BrakeDeceleration);
     return type;
 }
 

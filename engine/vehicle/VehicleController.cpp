@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/TyreGrip.h"
+#include "engine/vehicle/WheelRanges.h"
 
 namespace hw {
 namespace {
@@ -242,17 +243,17 @@ const ExposedType& VehicleController::Exposed() {
             .readOnly("noCrashBodies", &V::noCrashBodies_)
             .field("driveRatio", &V::driveRatio, B{0.f, 100.f})
             .field("reverseSpeed", &V::reverseSpeed, B{0.f, 300.f})
-            .field("brakeDeceleration", &V::brakeDeceleration, B{0.f, 100.f})
+            .field("brakeDeceleration", &V::brakeDeceleration, WheelRanges::BrakeDeceleration)
             .field("maxSteerAngle", &V::maxSteerAngle, B{0.f, 90.f})
             .field("highSpeedSteerFactor", &V::highSpeedSteerFactor, B{0.f, 1.f})
             .field("steerRate", &V::steerRate, B{0.f, 100.f})
-            .field("suspensionLength", &V::suspensionLength, B{0.f, 10.f})
-            .field("suspensionFrequency", &V::suspensionFrequency, B{0.1f, 20.f})
-            .field("suspensionDamping", &V::suspensionDamping, B{0.f, 10.f})
-            .field("tyreGrip", &V::tyreGrip, B{0.f, 10.f})
-            .field("lateralStiffness", &V::lateralStiffness, B{0.f, 1.f})
-            .field("rollInfluence", &V::rollInfluence, B{0.f, 10.f})
-            .field("rollingResistance", &V::rollingResistance, B{0.f, 1.f})
+            .field("suspensionLength", &V::suspensionLength, WheelRanges::SuspensionLength)
+            .field("suspensionFrequency", &V::suspensionFrequency, WheelRanges::SuspensionFrequency)
+            .field("suspensionDamping", &V::suspensionDamping, WheelRanges::SuspensionDamping)
+            .field("tyreGrip", &V::tyreGrip, WheelRanges::TyreGrip)
+            .field("lateralStiffness", &V::lateralStiffness, WheelRanges::LateralStiffness)
+            .field("rollInfluence", &V::rollInfluence, WheelRanges::RollInfluence)
+            .field("rollingResistance", &V::rollingResistance, WheelRanges::RollingResistance)
             .field("airDrag", &V::airDrag, B{0.f, 1000.f});
     return type;
 }

@@ -49,6 +49,18 @@ double TimeScale(GameSession& game) {
     return game.send("dump")["timeScale"].get<double>();
 }
 
+// A device that saved a drive: its data folder below `work`, holding the old file the
+// failures must leave whole.
+fs::path SavedDrive(const TempFolder& work) {
+    const fs::path data = work / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"FirstRun": 0})";
+    auto first = RunGame("scene Game\nframes 30\ncall - GameMaster.SaveDrive\n",
+                         "--data-dir " + data.string(), work);
+    EXPECT_EQ(first.exitCode, 0) << first.stderrText;
+    return data;
+}
+
 struct Case {
     Failure failure;
     Way way;
@@ -77,13 +89,8 @@ TEST(FailedSave, EveryWayADriveIsSavedTellsTheFailureAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c));
         TempFolder work;
-        const fs::path data = work / "data";
-        fs::create_directories(data);
-        std::ofstream(data / "settings.json") << R"({"FirstRun": 0})";
+        const fs::path data = SavedDrive(work);
         const std::string args = "--data-dir " + data.string();
-        // A drive saved earlier: the old file the failures must leave whole.
-        auto first = RunGame("scene Game\nframes 30\ncall - GameMaster.SaveDrive\n", args, work);
-        ASSERT_EQ(first.exitCode, 0) << first.stderrText;
         const std::string old = Bytes(data / "GameData.dat");
         ASSERT_GT(old.size(), 1024u);
 
@@ -213,12 +220,8 @@ TEST(FailedSave, EveryWayADriveIsSavedTellsTheFailureAndKeepsTheOldFile) {
 // old drive as if it were the new game.
 TEST(FailedSave, ANewGameThatCannotBeSavedDoesNotStart) {
     TempFolder work;
-    const fs::path data = work / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "settings.json") << R"({"FirstRun": 0})";
+    const fs::path data = SavedDrive(work);
     const std::string args = "--data-dir " + data.string();
-    auto first = RunGame("scene Game\nframes 30\ncall - GameMaster.SaveDrive\n", args, work);
-    ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     const std::string old = Bytes(data / "GameData.dat");
     GameSession game(args, work, "stderr.txt", "ulimit -f 1; exec ");
     game.send("frames 2");

@@ -313,7 +313,24 @@ std::string TrucksWithModels(const DataContainer& d, const std::vector<TruckData
 }
 
 // The record as the save file holds it fits the room a save has.
+// More than the record can take once stored: its texts' bytes, and a generous share for
+// every text's, record's and number's framing and for the type descriptions.
+std::size_t MostStoredBytes(const DataContainer& d) {
+    constexpr std::size_t PerText = 32, PerRecord = 512, Framing = 8192;
+    std::size_t bytes = Framing + PerRecord * (1 + d.trucksData.size() + d.missions.size());
+    for (const TruckData& t : d.trucksData)
+        bytes += PerText + t.name.size();
+    for (const Mission& m : d.missions) {
+        bytes += PerText + m.cargoType.size();
+        for (const std::string& c : m.cargoTypes)
+            bytes += PerText + c.size();
+    }
+    return bytes;
+}
+
 std::string StoredSize(const DataContainer& d) {
+    // Written out only when it may come near the room: most records are far below it.
+    if (MostStoredBytes(d) <= RecordLimits::StoredBytes) return {};
     std::size_t bytes = 0;
     try {
         bytes = DataSerializer::ToBytes(d.snapshot()).size();

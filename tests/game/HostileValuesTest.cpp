@@ -214,6 +214,32 @@ TEST_F(HostileValues, ARecordTooLargeToStoreIsRefusedWhole) {
     EXPECT_EQ(dc.refusedSave, "GameData.dat.bad");
 }
 
+// The rule of the whole record refuses exactly the records whose stored form passes the
+// room a save has, whatever their texts and lists are made of.
+TEST_F(HostileValues, TheWholeRecordRuleMeasuresTheStoredForm) {
+    hw::Engine& engine = kit->engine();
+    const DataContainer& built = kit->record();
+    for (std::size_t jobs : {1u, 16u, 64u})
+        for (std::size_t types : {0u, 1u, 64u})
+            for (std::size_t length : {0u, 1u, 128u, 256u}) {
+                SCOPED_TRACE(std::to_string(jobs) + " jobs of " + std::to_string(types) +
+                             " cargo types of " + std::to_string(length) + " bytes");
+                DataContainer d(&engine);
+                DataContainer::Exposed().fromJson(&d, DataContainer::Exposed().toJson(&built));
+                d.missions.assign(jobs, d.missions[0]);
+                for (Mission& m : d.missions) {
+                    m.cargoTypes.assign(types, std::string(length, 'c'));
+                    m.cargoType = std::string(length, 't');
+                }
+                for (TruckData& t : d.trucksData)
+                    t.name = std::string(std::max<std::size_t>(length, 1), 'n');
+                const std::size_t stored = DataSerializer::ToBytes(d.snapshot()).size();
+                const auto problem = DataContainer::Exposed().check(&d);
+                EXPECT_EQ(problem.has_value(), stored > RecordLimits::StoredBytes)
+                    << stored << " bytes: " << (problem ? problem->what : "taken");
+            }
+}
+
 // The table holds one truck for each truck model; the console cannot shorten it (a
 // loaded table that is shorter, from an older content, gets the later trucks added).
 TEST_F(HostileValues, TheTruckTableKeepsOneTruckForEachModel) {

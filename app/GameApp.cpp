@@ -76,7 +76,8 @@ void GameApp::stepEngine(double seconds) {
         engine_->step(seconds);
         return;
     }
-    DriveLog& log = DriveLog::Of(*engine_);
+    if (!driveLog_) driveLog_ = &DriveLog::Of(*engine_);
+    DriveLog& log = *driveLog_;
     log.clearFrameNotes();
     const auto t0 = std::chrono::steady_clock::now();
     engine_->step(seconds);

@@ -12,6 +12,7 @@
 #include "app/DisplayOptions.h"
 #include "app/RunReport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "render/FrameProfile.h"
 
 namespace hw::render {
@@ -22,6 +23,8 @@ class SdlInputBridge;
 }
 
 namespace haulway {
+
+class DriveLog;
 
 // One run of the game: the engine context with the game registered, the first
 // scene loaded, and the loop that steps it (headless, in a window, or driven
@@ -82,6 +85,7 @@ class GameApp {
     std::chrono::steady_clock::time_point paceNext_{};
     int64_t framesDrawn_ = 0;
     RunReport report_;
+    hw::Handle<DriveLog> driveLog_;
     std::chrono::steady_clock::time_point runStart_{};
     std::filesystem::path demoFolder_;  // a fresh data folder of the demo's own
 };

@@ -170,7 +170,7 @@ void Autopilot::Update() {
     }
     if (state_ == State::ARRIVED || state_ == State::STUCK) return;
     replanIn_ -= dt;
-    bool need = !havePlan_ || (replanSoon_ && replanIn_ <= 0.f);
+    bool need = (!havePlan_ && replanIn_ <= 0.f) || (replanSoon_ && replanIn_ <= 0.f);
     if (havePlan_ && !plan_.stops && plan_.lengthFrom(segment_) < 80.f && replanIn_ <= 0.f)
         need = true;
     if (need && backingFor_ <= 0.f) plan();

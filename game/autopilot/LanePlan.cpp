@@ -131,15 +131,17 @@ struct Graph {
     // truck and running its way; any near one when none is.
     std::vector<std::pair<int, float>> starts(const hw::Vec3& p, const hw::Vec3& f) const {
         std::vector<std::pair<int, float>> out;
-        for (int pass = 0; pass < 2 && out.empty(); ++pass)
+        // Off the lanes far from them (after a knock), any lane within reach will do.
+        for (int pass = 0; pass < 3 && out.empty(); ++pass)
             for (size_t i = 0; i < nodes.size(); ++i) {
                 const hw::Vec3 d = at[i] - p;
                 const float ahead = glm::dot(Flat(d), f) * glm::length(hw::Vec3(d.x, 0.f, d.z));
                 const float across = glm::length(hw::Vec3(d.x, 0.f, d.z) - ahead * f);
-                const float reach = pass == 0 ? StartReach : 2.f * StartReach;
+                const float reach = pass == 0 ? StartReach : pass == 1 ? 2.f * StartReach : 90.f;
                 if (glm::length(d) > reach) continue;
                 if (pass == 0 && (ahead < 2.f || glm::dot(forward[i], f) < 0.3f)) continue;
                 if (pass == 1 && (ahead < -3.f || glm::dot(forward[i], f) < -0.3f)) continue;
+                if (pass == 2 && ahead < 3.f) continue;
                 out.push_back({static_cast<int>(i), glm::length(d) + 3.f * across});
             }
         return out;

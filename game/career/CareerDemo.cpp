@@ -51,11 +51,14 @@ CareerDemo& CareerDemo::Of(hw::Engine& engine) {
 }
 
 Autopilot& CareerDemo::pilot() {
-    return Autopilot::Of(engine());
+    // Kept, not looked up by name each frame; the scene's autopilot goes with its scene.
+    if (!pilot_) pilot_ = &Autopilot::Of(engine());
+    return *pilot_;
 }
 
 DriveLog& CareerDemo::log() {
-    return DriveLog::Of(engine());
+    if (!log_) log_ = &DriveLog::Of(engine());
+    return *log_;
 }
 
 void CareerDemo::goTo(const std::string& target) {
@@ -212,6 +215,7 @@ void CareerDemo::Update() {
                 step_ = Step::NEXT;
             break;
         case Step::JOB:
+            if (fuelCheck_ <= 0.f) fuelCheck_ = 1.f;  // the way left is measured once a second
             if (!mm || !mm->inMission) {
                 ++jobs_;
                 step_ = Step::NEXT;

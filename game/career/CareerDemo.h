@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 namespace haulway {
 
@@ -53,6 +54,9 @@ class CareerDemo : public hw::Behaviour {
     float retryIn_ = 0.f;  // seconds before a goal the autopilot gave up on is tried again
     int jobs_ = 0;
     bool lostSeen_ = false;
+    float fuelCheck_ = 0.f;
+    hw::Handle<Autopilot> pilot_;
+    hw::Handle<DriveLog> log_;
     std::string lastPoint_;
 };
 

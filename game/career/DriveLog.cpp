@@ -75,7 +75,13 @@ void DriveLog::note(const std::string& text) {
 }
 
 void DriveLog::LateUpdate() {
-    if (const Autopilot* pilot = Autopilot::Find(engine())) {
+    // The scene's pieces it reads are kept, and looked for again at most once a second.
+    if ((lookAgain_ -= engine().time().unscaledDeltaTime) <= 0.f) {
+        lookAgain_ = 1.f;
+        if (!pilot_) pilot_ = Autopilot::Find(engine());
+        if (!rescue_) rescue_ = engine().findObjectOfType<TruckRescue>();
+    }
+    if (const Autopilot* pilot = pilot_.get()) {
         if (pilot->plans() != plans_) frameNotes_.push_back("autopilot planned its way");
         plans_ = pilot->plans();
     }
@@ -117,7 +123,7 @@ void DriveLog::watchTruck() {
         if (step < 5.f) metres += step;
     }
     last_ = p;
-    if (const auto* rescue = engine().findObjectOfType<TruckRescue>()) {
+    if (const TruckRescue* rescue = rescue_.get()) {
         if (rescue->rescues() > rescueCount_) note("put back on the road by the game");
         rescues += std::max(0, rescue->rescues() - rescueCount_);
         rescueCount_ = rescue->rescues();

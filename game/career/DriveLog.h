@@ -15,6 +15,9 @@ class VehicleController;
 
 namespace haulway {
 
+class Autopilot;
+class TruckRescue;
+
 // Watches a run of the game from outside and tells what happened in it, one line per
 // event with the game clock (a job taken, delivered, a ticket, a crash, a lost drive, a
 // held-up autopilot), and keeps the run's tallies: kilometres driven, deliveries, cash
@@ -73,6 +76,9 @@ class DriveLog : public hw::Behaviour {
     int cars_ = 0;
     int rescueCount_ = 0;
     int plans_ = 0;
+    float lookAgain_ = 0.f;
+    hw::Handle<Autopilot> pilot_;
+    hw::Handle<TruckRescue> rescue_;
 };
 
 }  // namespace haulway

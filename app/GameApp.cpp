@@ -101,7 +101,14 @@ int GameApp::finishRun(std::ostream& out, int code) {
     if (options_.demo)
         out << "[" << DriveLog::Of(*engine_).clock() << "] " << CareerDemo::Of(*engine_).summary()
             << std::endl;
-    if (!options_.report.empty() && !report_.write(options_.report, *engine_, wall) && code == 0)
+    hw::Json render = nullptr;
+    if (display_)
+        render = display_->renderer()
+                     .profiler()
+                     .profile(hw::render::FrameProfiler::Span::WholeRun)
+                     .toJson();
+    if (!options_.report.empty() && !report_.write(options_.report, *engine_, wall, render) &&
+        code == 0)
         code = 4;
     return code;
 }

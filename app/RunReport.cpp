@@ -83,9 +83,12 @@ hw::Json RunReport::json(hw::Engine& engine, double wallSeconds) const {
     return j;
 }
 
-bool RunReport::write(const std::string& path, hw::Engine& engine, double wallSeconds) const {
+bool RunReport::write(const std::string& path, hw::Engine& engine, double wallSeconds,
+                      const hw::Json& render) const {
+    hw::Json j = json(engine, wallSeconds);
+    if (!render.is_null()) j["render"] = render;
     std::ofstream out(path);
-    out << json(engine, wallSeconds).dump(2) << "\n";
+    out << j.dump(2) << "\n";
     if (!out) {
         std::cerr << "haulway: cannot write the report to " << path << "\n";
         return false;

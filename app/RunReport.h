@@ -21,8 +21,10 @@ class RunReport {
     // in milliseconds) and the worst frame's notes, km driven, deliveries, cash at the start
     // and the end, crashes, tickets, cars on the road (mean, max), peak resident memory.
     hw::Json json(hw::Engine& engine, double wallSeconds) const;
-    // Writes it; false (with a line on standard error) when the file cannot be written.
-    bool write(const std::string& path, hw::Engine& engine, double wallSeconds) const;
+    // Writes it, with the renderer's figures per pass under "render" when the run drew
+    // (null: a headless run); false (with a line on standard error) when it cannot.
+    bool write(const std::string& path, hw::Engine& engine, double wallSeconds,
+               const hw::Json& render = nullptr) const;
 
   private:
     std::vector<float> micros_;

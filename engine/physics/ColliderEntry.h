@@ -43,6 +43,10 @@ struct ColliderEntry {
     // Dormant but still in Bullet until the next sync: a piece hidden and shown
     // again within one frame (a city behind the truck as it leaves) costs nothing.
     bool leaving = false;
+    // The groups it was counted under among the fixed solid colliders, or for a fixed
+    // trigger volume the groups it sees (ColliderTable).
+    CollisionMask countedGroups = 0;
+    CollisionMask countedSight = 0;
     size_t leavingIndex = 0;  // in the leaving list while leaving
 };
 

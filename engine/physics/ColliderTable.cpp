@@ -1,6 +1,7 @@
 #include "engine/physics/ColliderTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -147,6 +148,9 @@ void ColliderTable::unlist(ColliderEntry& e) {
     if (e.inWorld) {
         bullet_.world.removeCollisionObject(e.object.get());
         e.inWorld = false;
+        fixedSolid_.add(e.countedGroups, false);
+        fixedSight_.add(e.countedSight, false);
+        e.countedGroups = e.countedSight = 0;
     }
     if (e.listedTrigger) {
         triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), &e), triggers_.end());
@@ -191,8 +195,24 @@ void ColliderTable::addOwnObject(ColliderEntry& e) {
         bullet_.world.addCollisionObject(e.object.get(), kGroupStatic, touches ? kMaskFixed : 0);
     }
     e.inWorld = true;
+    if (!e.body) {
+        (e.collider->isTrigger() ? e.countedSight : e.countedGroups) =
+            e.collider->isTrigger() ? e.collider->filter().mask : e.collider->filter().group;
+        fixedSolid_.add(e.countedGroups, true);
+        fixedSight_.add(e.countedSight, true);
+    }
     // Asleep, the simulation leaves the object's box alone; sync() moves it.
     e.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+void ColliderTable::GroupCount::add(CollisionMask bits, bool up) {
+    for (; bits; bits &= bits - 1) {
+        const int bit = std::countr_zero(bits);
+        const CollisionMask g = CollisionMask{1} << bit;
+        size_t& n = count[static_cast<size_t>(bit)];
+        n = up ? n + 1 : n - 1;
+        groups = n ? groups | g : groups & ~g;
+    }
 }
 
 bool ColliderTable::remove(const Collider& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -52,6 +53,13 @@ class ColliderTable {
     // Trigger volumes with an object of their own (static or carried by a body).
     const std::vector<ColliderEntry*>& triggers() const { return triggers_; }
     size_t liveCount() const { return live_; }
+    // The groups that some solid collider without a body (in Bullet's fixed tree, or
+    // moved out of it by hand) belongs to: a ray that sees none of them need not
+    // look through the fixed tree.
+    CollisionMask fixedGroups() const { return fixedSolid_.groups; }
+    // The groups that some trigger volume without a body sees: a body of none of them
+    // meets no such volume.
+    CollisionMask fixedTriggerSight() const { return fixedSight_.groups; }
 
   private:
     void wake(Collider& c, ColliderEntry& e);
@@ -60,6 +68,12 @@ class ColliderTable {
     void unlist(ColliderEntry& e);
     void addOwnObject(ColliderEntry& e);
     void queue(ColliderEntry& e);
+    // How many fixed colliders are in each group bit (or see it), and the bits in use.
+    struct GroupCount {
+        std::array<size_t, 32> count{};
+        CollisionMask groups = 0;
+        void add(CollisionMask bits, bool up);
+    };
 
     Engine& engine_;
     BulletWorld& bullet_;
@@ -73,6 +87,7 @@ class ColliderTable {
     std::vector<ColliderEntry*> leaving_;
     std::vector<ColliderEntry*> triggers_;
     size_t live_ = 0;
+    GroupCount fixedSolid_, fixedSight_;
 };
 
 }  // namespace hw::physics

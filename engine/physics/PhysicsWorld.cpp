@@ -34,7 +34,7 @@ struct PhysicsWorld::Impl {
     BodyTable bodies{engine, bullet, shapes, watches};
     JointTable joints{bullet, watches, bodies};
     TransformSync transforms{engine, bullet, watches, bodies};
-    RayCaster rays{bullet, bodies};
+    RayCaster rays{bullet, bodies, colliders};
     TriggerPairs triggerPairs{bullet, bodies, colliders};
     ContactReports contacts{bullet, bodies, colliders};
 

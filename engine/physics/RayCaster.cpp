@@ -8,7 +8,9 @@
 #include "engine/physics/BodyTable.h"
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/ColliderTable.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace hw::physics {
 namespace {
@@ -35,9 +37,18 @@ struct RayCandidates : btBroadphaseRayCallback {
     }
 };
 
-btTransform ShapePose(const ColliderEntry& e) {
-    if (e.object) return e.object->getWorldTransform();
-    return e.body->rb->getWorldTransform() * e.body->compound->getChildTransform(e.child);
+// Whether the ray of `ray` (from `from`) crosses a box, as Bullet's tree walk tests a node.
+bool Crosses(const btVector3& lo, const btVector3& hi, const btVector3& from,
+             const btBroadphaseRayCallback& ray) {
+    float enter = 0.f, exit = ray.m_lambda_max;
+    for (int i = 0; i < 3; ++i) {
+        float t1 = (lo[i] - from[i]) * ray.m_rayDirectionInverse[i];
+        float t2 = (hi[i] - from[i]) * ray.m_rayDirectionInverse[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+    }
+    return enter <= exit;
 }
 
 // Whether a world point lies inside the collider.
@@ -94,8 +105,8 @@ bool Intersect(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, floa
 
 }  // namespace
 
-RayCaster::RayCaster(BulletWorld& bullet, const BodyTable& bodies)
-    : bullet_(bullet), bodies_(bodies) {}
+RayCaster::RayCaster(BulletWorld& bullet, const BodyTable& bodies, const ColliderTable& colliders)
+    : bullet_(bullet), bodies_(bodies), colliders_(colliders) {}
 
 bool RayCaster::Accepts(const Ray& ray) {
     const float length = glm::length(ray.direction);
@@ -118,7 +129,19 @@ std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
     RayCandidates candidates(from, to);
     if (ray.ignore)
         if (BodyEntry* b = bodies_.find(*ray.ignore)) candidates.ignored = b->rb.get();
-    bullet_.broadphase.rayTest(from, to, candidates);
+    // A ray that sees nothing fixed meets bodies alone: a box test on each of the few
+    // in the world stands in for a walk down the tree of the whole scene.
+    const bool bodiesOnly = !(ray.sees & colliders_.fixedGroups());
+    if (bodiesOnly) {
+        for (const auto& [r, b] : bodies_.all()) {
+            const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
+            if (proxy && b->rb.get() != candidates.ignored &&
+                Crosses(proxy->m_aabbMin, proxy->m_aabbMax, from, candidates))
+                candidates.found.push_back(b->rb.get());
+        }
+    } else {
+        bullet_.broadphase.rayTest(from, to, candidates);
+    }
     auto consider = [&](ColliderEntry* e) {
         // A ray does not hit the collider it starts in (nor one it starts on).
         if (!e || e->collider->isTrigger() || !(e->collider->filter().group & ray.sees) ||

@@ -14,6 +14,7 @@ namespace hw::physics {
 
 class BodyTable;
 struct BulletWorld;
+class ColliderTable;
 struct ColliderEntry;
 
 // One ray cast: from `origin` along `direction` (any length) for `maxDistance`,
@@ -28,10 +29,11 @@ struct Ray {
 };
 
 // Ray casts against the colliders in Bullet's broadphase. Candidates come from the
-// boxes the ray crosses; each shape is then met exactly.
+// boxes the ray crosses; each shape is then met exactly. A ray that sees no group of
+// the fixed colliders (one for the traffic and the truck alone) meets the bodies only.
 class RayCaster {
   public:
-    RayCaster(BulletWorld& bullet, const BodyTable& bodies);
+    RayCaster(BulletWorld& bullet, const BodyTable& bodies, const ColliderTable& colliders);
 
     // Whether a ray can be cast at all (a bad one is logged); the caller brings
     // Bullet up to date between this and `cast`.
@@ -44,6 +46,7 @@ class RayCaster {
   private:
     BulletWorld& bullet_;
     const BodyTable& bodies_;
+    const ColliderTable& colliders_;
 };
 
 }  // namespace hw::physics

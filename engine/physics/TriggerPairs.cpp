@@ -6,6 +6,7 @@
 #include "engine/physics/BodyTable.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/ColliderTable.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace hw::physics {
 namespace {
@@ -15,20 +16,6 @@ struct CandidateCollector : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
-    }
-};
-
-// Records the shapes of the second object that really overlap the first.
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* other;
-    std::vector<int> children;  // child indices of `other` that overlap (-1: whole)
-    explicit OverlapCollector(const btCollisionObject* o) : other(o) {}
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                             int index0, const btCollisionObjectWrapper*, int,
-                             int index1) override {
-        if (cp.getDistance() > 0.f) return 0.f;
-        children.push_back(w0->getCollisionObject() == other ? index0 : index1);
-        return 0.f;
     }
 };
 
@@ -71,24 +58,19 @@ void TriggerPairs::forget(const Collider& c) {
 void TriggerPairs::test(const ColliderEntry& e, const btCollisionObject* o,
                         std::set<ColliderPair>& now) const {
     if (o == e.object.get()) return;
-    btCollisionWorld& world = bullet_.world;
     if (o->getUserIndex() == kColliderObject) {
         auto* other = static_cast<ColliderEntry*>(o->getUserPointer());
         if (!e.body && !other->body) return;  // neither side moves
         if (Blocked(other->body) || (e.body && other->body == e.body)) return;
         if (!Sees(e, *other)) return;
-        OverlapCollector overlap(o);
-        world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
-        if (!overlap.children.empty()) now.insert(MakePair(e.collider, other->collider));
+        if (ShapesOverlap(e, *other)) now.insert(MakePair(e.collider, other->collider));
     } else if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<BodyEntry*>(o->getUserPointer());
         if (b == e.body || b->children.empty() || Blocked(b)) return;
         if (!e.collider->filter().sees(b->filter.group)) return;
-        OverlapCollector overlap(o);
-        world.contactPairTest(e.object.get(), const_cast<btCollisionObject*>(o), overlap);
-        for (int child : overlap.children)
-            if (ColliderEntry* hit = ColliderAt(o, child); hit && Sees(e, *hit))
-                now.insert(MakePair(e.collider, hit->collider));
+        for (ColliderEntry* child : b->children)
+            if (child && Sees(e, *child) && ShapesOverlap(e, *child))
+                now.insert(MakePair(e.collider, child->collider));
     }
 }
 
@@ -97,8 +79,10 @@ void TriggerPairs::test(const ColliderEntry& e, const btCollisionObject* o,
 // carried by a body looks around itself. Static colliders cost nothing here.
 std::set<ColliderPair> TriggerPairs::findPairs() const {
     std::set<ColliderPair> now;
+    // A body that no fixed volume sees meets none: its box is not looked around.
+    const CollisionMask sight = colliders_.fixedTriggerSight();
     for (auto& [r, b] : bodies_.all()) {
-        if (b->children.empty() || Blocked(b.get())) continue;
+        if (b->children.empty() || Blocked(b.get()) || !(b->filter.group & sight)) continue;
         const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
         if (!proxy) continue;
         CandidateCollector candidates;

@@ -275,6 +275,52 @@ TEST_F(PhysicsRaycastTest, HitsTheChildColliderOfABody) {
     EXPECT_NEAR(hit->distance, 18.5f, 1e-3f);
 }
 
+// A ray that sees only groups no fixed collider belongs to meets the bodies alone, a
+// body that has stood still for a long while and one moved by hand included, and sees
+// what a walk through the whole scene's tree would; a fixed collider of its group
+// brings the whole scene back.
+TEST_F(PhysicsRaycastTest, ARayForBodiesAloneFindsWhatTheWholeSceneWould) {
+    constexpr CollisionMask Cars = 1u << 8, Trucks = 1u << 9;
+    auto body = [&](const std::string& name, const Vec3& at, CollisionMask group, bool kinematic) {
+        GameObject& o = engine.createObject(name);
+        o.transform().setPosition(at);
+        auto& rb = o.addComponent<Rigidbody>();
+        rb.setKinematic(kinematic);
+        rb.setUseGravity(false);
+        auto& box = o.addComponent<BoxCollider>();
+        box.setFilter({group, CollisionGroup::All});
+        return &o;
+    };
+    for (int i = 0; i < 40; ++i)
+        Box(engine, "wall" + std::to_string(i), {0, 0, 3.f + 0.5f * i}, Vec3(0.2f, 4.f, 0.1f));
+    GameObject* standing = body("standing", {0, 0, 12}, Cars, true);
+    GameObject* moved = body("moved", {0, 0, 28}, Cars, true);
+    body("truck", {0, 0, 35}, Trucks, false);  // clear of the walls, resting
+    body("beside", {5, 0, 8}, Cars, true);
+    Step(engine, 300);  // long enough for anything still to settle in the fixed tree
+    moved->transform().setPosition({0, 0, 16});
+    auto seen = [&](CollisionMask mask) {
+        std::vector<std::string> names;
+        for (const auto& h : world.raycastAll({0, 0, 0}, {0, 0, 1}, 40.f, mask))
+            names.push_back(h.gameObject->name());
+        return names;
+    };
+    EXPECT_EQ(seen(Cars), (std::vector<std::string>{"standing", "moved"}));
+    EXPECT_EQ(seen(Cars | Trucks), (std::vector<std::string>{"standing", "moved", "truck"}));
+    auto nearest = world.raycast({0, 0, 0}, {0, 0, 1}, 40.f, Cars | Trucks);
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(nearest->gameObject->name(), "standing");
+    EXPECT_EQ(seen(Cars | CollisionGroup::Default).size(), 42u) << "walls and cars";
+    standing->setActive(false);
+    EXPECT_EQ(seen(Cars), (std::vector<std::string>{"moved"}));
+    // A fixed collider in the cars' group.
+    GameObject& post = Box(engine, "post", {0, 0, 10}, Vec3(1));
+    post.getComponent<BoxCollider>()->setFilter({Cars, CollisionGroup::All});
+    EXPECT_EQ(seen(Cars), (std::vector<std::string>{"post", "moved"}));
+    post.setActive(false);
+    EXPECT_EQ(seen(Cars), (std::vector<std::string>{"moved"}));
+}
+
 TEST_F(PhysicsRaycastTest, BadRaysAreLoggedAndHitNothing) {
     Box(engine, "wall", {0, 0, 5}, Vec3(1));
     LogCapture log;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,56 @@ TEST_F(PhysicsTriggerTest, OverlapIsTestedOnTheShapesNotTheirBoxes) {
     EXPECT_EQ(rec(v).count("enter", "ball"), 1);
 }
 
+// Boxes turned against each other meet as their shapes do: face to face, corner to
+// face, and two edges crossing (found only on the axis across both edges); a sphere
+// and a box, and two spheres, at a hair inside and a hair outside.
+TEST_F(PhysicsTriggerTest, TurnedBoxesAndSpheresMeetAsTheirShapesDo) {
+    struct Case {
+        const char* what;
+        bool sphereVolume, sphereBody;
+        Vec3 at, turn;  // the body's place and Euler angles; the volume is a 2 m cube
+        bool meets;
+    };
+    const float d = 1.f + 0.5f * std::sqrt(2.f);  // a 1 m cube turned 45° about y, corner out
+    for (Case c :
+         {Case{"face to face, apart", false, false, {1.55f, 0, 0}, {0, 0, 0}, false},
+          {"face to face, in", false, false, {1.45f, 0, 0}, {0, 0, 0}, true},
+          {"corner to face, apart", false, false, {d + 0.02f, 0, 0}, {0, 45, 0}, false},
+          {"corner to face, in", false, false, {d - 0.02f, 0, 0}, {0, 45, 0}, true},
+          // Turned 45° about x and about y beside the volume's top edge: no face
+          // of either box parts them, an edge of each does (0.17 m apart), and
+          // closer in they meet.
+          {"edges crossing, apart", false, false, {0, 1.54f, 1.68f}, {45, 45, 0}, false},
+          {"edges crossing, in", false, false, {0, 1.31f, 1.43f}, {45, 45, 0}, true},
+          {"sphere to box corner, apart", false, true, {1.31f, 1.31f, 1.31f}, {0, 0, 0}, false},
+          {"sphere to box corner, in", false, true, {1.25f, 1.25f, 1.25f}, {0, 0, 0}, true},
+          {"sphere to sphere, apart", true, true, {1.52f, 0, 0}, {0, 0, 0}, false},
+          {"sphere to sphere, in", true, true, {1.48f, 0, 0}, {0, 0, 0}, true}}) {
+        Engine e;
+        GameObject& v = e.createObject("volume");
+        if (c.sphereVolume) {
+            auto& s = v.addComponent<SphereCollider>();
+            s.setRadius(1.f);
+            s.setTrigger(true);
+        } else {
+            auto& b = v.addComponent<BoxCollider>();
+            b.setSize(Vec3(2));
+            b.setTrigger(true);
+        }
+        auto& heard = v.addComponent<PhysicsRecorder>();
+        GameObject& o = e.createObject("body");
+        o.transform().setPosition(c.at);
+        o.transform().setEulerAngles(c.turn);
+        if (c.sphereBody)
+            o.addComponent<SphereCollider>().setRadius(0.5f);
+        else
+            o.addComponent<BoxCollider>().setSize(Vec3(1));
+        o.addComponent<Rigidbody>().setKinematic(true);
+        Step(e, 2);
+        EXPECT_EQ(heard.count("enter", "body"), c.meets ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(PhysicsTriggerTest, EnablingAVolumeAroundABodyReportsAnEnter) {
     GameObject& c = car({0, 0, 0});
     GameObject& v = volume();
@@ -125,6 +176,29 @@ TEST_F(PhysicsTriggerTest, DisablingReportsNoLeave) {
     Step(engine);
     EXPECT_EQ(rec(v).count("exit"), 0);
     EXPECT_EQ(rec(v).count("enter"), 3);
+}
+
+// A volume whose mask leaves out a body's group never hears of it, and one that sees the
+// group, added later while the body stands inside, reports its enter.
+TEST_F(PhysicsTriggerTest, AVolumeSeesOnlyTheGroupsOfItsMask) {
+    constexpr CollisionMask Cars = 1u << 8;
+    GameObject& blind = volume();
+    blind.getComponent<BoxCollider>()->setFilter(
+        {CollisionGroup::Default, CollisionGroup::All & ~Cars});
+    GameObject& c = car({0, 0, 0});
+    c.getComponent<BoxCollider>()->setFilter({Cars, CollisionGroup::All});
+    Step(engine, 3);
+    EXPECT_EQ(rec(blind).count("enter"), 0);
+    GameObject& seeing = volume({1, 0, 0});
+    Step(engine);
+    EXPECT_EQ(rec(seeing).count("enter", "car"), 1);
+    EXPECT_EQ(rec(blind).count("enter"), 0);
+    seeing.setActive(false);
+    c.transform().setPosition({0, 0, 30});
+    Step(engine);
+    c.transform().setPosition({0, 0, 0});
+    Step(engine);
+    EXPECT_EQ(rec(blind).count("enter"), 0) << "with no volume left that sees cars";
 }
 
 TEST_F(PhysicsTriggerTest, OnlyPairsWithARigidBodyReport) {

@@ -29,6 +29,7 @@ Engine::~Engine() {
     timers_.reap();
     objects_.clear();
     componentGraveyard_.clear();
+    foundSystems_.clear();
     systems_.clear();
     auto& live = liveEngines();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());

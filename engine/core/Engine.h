@@ -115,10 +115,18 @@ class Engine {
         systems_.push_back(std::move(system));
         return ref;
     }
+    // The first system that is a T. Systems stay until the engine goes, so a system
+    // once found is remembered: pieces ask for theirs every frame.
     template <class T>
     T* system() const {
+        const std::type_index key(typeid(T));
+        if (auto it = foundSystems_.find(key); it != foundSystems_.end())
+            return static_cast<T*>(it->second);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                foundSystems_.emplace(key, t);
+                return t;
+            }
         return nullptr;
     }
 
@@ -207,6 +215,7 @@ class Engine {
     bool sceneLoadPending_ = false;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    mutable std::unordered_map<std::type_index, void*> foundSystems_;
     std::map<int, std::function<void()>> frameEnd_;
     std::unordered_map<std::type_index, const ExposedType*> exposures_;
     int nextCallbackId_ = 1;

@@ -14,6 +14,7 @@
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/jobs/GetJobText.h"
+#include "game/traffic/TrafficFilter.h"
 #include "game/traffic/TrafficLight.h"
 #include "game/truck/GasRepairStation.h"
 #include "game/truck/StationSign.h"
@@ -298,6 +299,7 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     hw::GameObject& o = part(parent, name, local);
     auto& box = o.addComponent<hw::BoxCollider>();
     box.setTrigger(true);
+    box.setFilter(TrafficFilter::PlayerVolume());
     box.setSize({8.f, 5.f, 10.f});
     box.setCenter({0.f, 2.5f, 0.f});
     const bool repair = name == "RepairStation";
@@ -586,6 +588,7 @@ std::vector<hw::Handle<MissionPoint>> WorldBuilder::missionPoints(hw::GameObject
         hw::GameObject& o = part(props, "MissionPoint" + std::to_string(i), {p.x, 0.f, p.y});
         auto& box = o.addComponent<hw::BoxCollider>();
         box.setTrigger(true);
+        box.setFilter(TrafficFilter::PlayerVolume());
         box.setSize({6.f, 4.f, 6.f});
         box.setCenter({0.f, 2.f, 0.f});
         o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
@@ -631,6 +634,7 @@ void WorldBuilder::cityStations(hw::GameObject& props, const WorldContent::City&
 void WorldBuilder::cityTrigger(hw::GameObject& root, const WorldContent::City& def) {
     auto& trigger = root.addComponent<hw::BoxCollider>();
     trigger.setTrigger(true);
+    trigger.setFilter(TrafficFilter::PlayerVolume());
     const float inner = 2.f * (0.5f * def.size - content_.lanes.triggerInset);
     trigger.setSize({inner, 30.f, inner});
     trigger.setCenter({0.f, 10.f, 0.f});
@@ -747,6 +751,7 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
         hi.z = std::min(hi.z, f.z + (-lanes.triggerInset - (x - f.x) * dir.x) / dir.z);
     auto& trigger = root.addComponent<hw::BoxCollider>();
     trigger.setTrigger(true);
+    trigger.setFilter(TrafficFilter::PlayerVolume());
     trigger.setSize({hi.x - lo.x, hi.y - lo.y + 12.f, hi.z - lo.z});
     trigger.setCenter({0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y) + 4.f, 0.5f * (lo.z + hi.z)});
 

@@ -8,6 +8,7 @@
 #include "game/content/WorldContent.h"
 #include "game/save/DataContainer.h"
 #include "game/speed/SpeedLimitTrigger.h"
+#include "game/traffic/TrafficFilter.h"
 #include "game/world/City.h"
 #include "game/world/Road.h"
 #include "game/world/Tile.h"
@@ -27,6 +28,7 @@ void Zone(hw::GameObject& piece, const std::string& name, const hw::Vec3& local,
     o.transform().setLocalRotation(rotation);
     auto& box = o.addComponent<hw::BoxCollider>();
     box.setTrigger(true);
+    box.setFilter(TrafficFilter::PlayerVolume());
     box.setSize({size.x, ZoneHeight, size.y});
     box.setCenter({0.f, ZoneHeight / 2.f, 0.f});
     o.addComponent<SpeedLimitTrigger>();

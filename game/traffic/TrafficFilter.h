@@ -18,6 +18,12 @@ struct TrafficFilter {
     static constexpr hw::CollisionFilter Sphere() {
         return {hw::CollisionGroup::Default, hw::CollisionGroup::Marker | Group};
     }
+    // A volume that only the player's truck sets off (a piece's, a mission point's, a
+    // station's, a speed zone's): the traffic drives through it unnoticed, so the
+    // physics does not measure each car against it.
+    static constexpr hw::CollisionFilter PlayerVolume() {
+        return {hw::CollisionGroup::Default, hw::CollisionGroup::All & ~Group};
+    }
     // A look-ahead ray sees the traffic, the truck and the trailer, and nothing else.
     static constexpr hw::CollisionMask LookAhead = Group | PlayerGroup;
 };

@@ -27,8 +27,7 @@ bool SphereBox(const btVector3& centre, float r, const btTransform& box, const b
 }
 
 // Two boxes, by the separating axes: the three faces of each and the nine edge pairs.
-bool BoxBox(const btTransform& a, const btVector3& ha, const btTransform& b,
-            const btVector3& hb) {
+bool BoxBox(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
     const btMatrix3x3& ra = a.getBasis();
     const btMatrix3x3& rb = b.getBasis();
     btVector3 axesA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};

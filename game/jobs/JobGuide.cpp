@@ -34,13 +34,16 @@ hw::GameObject* EndOf(const Road& road, bool start) {
 
 }  // namespace
 
-JobGuide::JobGuide(const TilesMaster* tm, const Mission* job, const hw::GameObject* truck)
+JobGuide::JobGuide(const TilesMaster* tm, const Mission* job, const hw::GameObject* truck,
+                   const RoadRoute::Map* roads)
     : job_(job) {
     if (!job || !tm || !truck) return;
     const City* destination = job->finishCity();
     const MissionPoint* point = job->finishPoint();
     if (!destination || !point) return;
-    way_ = RoadRoute::Find(*tm, truck->transform().position(), *destination, *point);
+    const hw::Vec3 at = truck->transform().position();
+    way_ = roads && roads->world == tm ? RoadRoute::Find(*roads, *tm, at, *destination, *point)
+                                       : RoadRoute::Find(*tm, at, *destination, *point);
 }
 
 hw::GameObject* JobGuide::target() const {

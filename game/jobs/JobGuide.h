@@ -19,8 +19,10 @@ class TilesMaster;
 // from it, so the arrow and the destination panel always show the same way.
 class JobGuide {
   public:
-    // The way of `job` (null: no job runs) for `truck` on the tiles master's active piece.
-    JobGuide(const TilesMaster* tm, const Mission* job, const hw::GameObject* truck);
+    // The way of `job` (null: no job runs) for `truck` on the tiles master's active piece,
+    // over `roads` when a map of that world's roads is at hand.
+    JobGuide(const TilesMaster* tm, const Mission* job, const hw::GameObject* truck,
+             const RoadRoute::Map* roads = nullptr);
 
     // Shows the arrow pointing the way while a job runs and hides it otherwise; where
     // no way is found, the shown arrow keeps its target.

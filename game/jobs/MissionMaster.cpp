@@ -113,7 +113,9 @@ int MissionMaster::Penalty(int reward) {
 }
 
 JobGuide MissionMaster::guide() const {
-    return JobGuide(TilesMaster::instance.get(), runningJob(), Truck(engine()));
+    const TilesMaster* tm = TilesMaster::instance.get();
+    if (tm && (!roads_ || roads_->world != tm)) roads_ = RoadRoute::MapOf(*tm);
+    return JobGuide(tm, runningJob(), Truck(engine()), tm ? &*roads_ : nullptr);
 }
 
 bool MissionMaster::CanOffer(const MissionPoint& mp) {

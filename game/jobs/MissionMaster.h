@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -91,6 +92,8 @@ class MissionMaster : public hw::Behaviour, public ISingleton, public JobService
     void Update() override { UpdateArrowRotation(); }
 
   private:
+    // The world's roads as the guide measures them, made once for the world it meets.
+    mutable std::optional<RoadRoute::Map> roads_;
     // Hears the world's pieces: a shown piece re-aims the arrow.
     void listen();
     bool listening_ = false;

@@ -1,5 +1,6 @@
 #include "game/jobs/RoadRoute.h"
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -15,12 +16,18 @@ hw::Vec3 At(const hw::Handle<Connector>& c) {
     return c->transform().position();
 }
 
-// Each road end is a node: 2r is road r's start end, 2r + 1 its finish end.
-struct RoadEnd {
-    Connector* connector = nullptr;
-    City* city = nullptr;
-    int road = 0;
-};
+// The distance between two connectors. Those of one piece lie still in it, whatever
+// its place: read from their places in the piece, without working out where it is.
+float Apart(const Connector& a, const Connector& b) {
+    const hw::Transform* piece = a.transform().parent();
+    if (piece && piece == b.transform().parent()) {
+        const hw::Vec3 s = piece->lossyScale();
+        if (s.x == s.y && s.x == s.z)
+            return glm::distance(a.transform().localPosition(), b.transform().localPosition()) *
+                   std::abs(s.x);
+    }
+    return glm::distance(a.transform().position(), b.transform().position());
+}
 
 float TilesBetween(const Road& road, size_t from, size_t to) {
     float sum = 0.f;
@@ -32,32 +39,57 @@ float TilesBetween(const Road& road, size_t from, size_t to) {
 }  // namespace
 
 float RoadRoute::TileLength(const Tile& tile) {
-    if (!tile.frontCon || !tile.rearCon) return 0.f;
-    return glm::distance(At(tile.frontCon), At(tile.rearCon));
+    const Connector* front = tile.frontCon.get();
+    const Connector* rear = tile.rearCon.get();
+    return front && rear ? Apart(*front, *rear) : 0.f;
 }
 
 float RoadRoute::Length(const Road& road) {
     return TilesBetween(road, 0, road.tiles.size());
 }
 
+RoadRoute::Map RoadRoute::MapOf(const TilesMaster& tm) {
+    Map map;
+    map.world = &tm;
+    for (size_t r = 0; r < tm.roads.size(); ++r) {
+        const Road& road = tm.roads[r];
+        map.roadLength.push_back(Length(road));
+        map.ends.push_back({road.startCityCon.get(), road.startCity(), static_cast<int>(r), {}});
+        map.ends.push_back({road.finishCityCon.get(), road.finishCity(), static_cast<int>(r), {}});
+    }
+    for (size_t u = 0; u < map.ends.size(); ++u) {
+        Map::End& e = map.ends[u];
+        if (!e.connector || !e.city) continue;
+        for (size_t v = 0; v < map.ends.size(); ++v)
+            if (v != u && map.ends[v].connector && map.ends[v].city == e.city)
+                e.across.emplace_back(v, Apart(*e.connector, *map.ends[v].connector));
+    }
+    return map;
+}
+
 std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::Vec3& truck,
                                               const City& destination, const MissionPoint& point) {
-    return Find(tm, truck, destination, point.transform().position());
+    return Find(MapOf(tm), tm, truck, destination, point.transform().position());
 }
 
 std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::Vec3& truck,
                                               const City& destination, const hw::Vec3& goal) {
+    return Find(MapOf(tm), tm, truck, destination, goal);
+}
+
+std::optional<RoadRoute::Way> RoadRoute::Find(const Map& map, const TilesMaster& tm,
+                                              const hw::Vec3& truck, const City& destination,
+                                              const MissionPoint& point) {
+    return Find(map, tm, truck, destination, point.transform().position());
+}
+
+std::optional<RoadRoute::Way> RoadRoute::Find(const Map& map, const TilesMaster& tm,
+                                              const hw::Vec3& truck, const City& destination,
+                                              const hw::Vec3& goal) {
     if (tm.activeCity.get() == &destination)
         return Way{glm::distance(truck, goal), nullptr, false, {}};
 
-    std::vector<RoadEnd> ends;
-    std::vector<float> roadLength;
-    for (size_t r = 0; r < tm.roads.size(); ++r) {
-        const Road& road = tm.roads[r];
-        roadLength.push_back(Length(road));
-        ends.push_back({road.startCityCon.get(), road.startCity(), static_cast<int>(r)});
-        ends.push_back({road.finishCityCon.get(), road.finishCity(), static_cast<int>(r)});
-    }
+    const std::vector<Map::End>& ends = map.ends;
     const size_t n = ends.size();
     std::vector<float> cost(n, Unreached);
     // The road end by which the way to each node leaves the truck's piece, and the node
@@ -76,7 +108,9 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
         size_t k = road.tiles.size();
         for (size_t i = 0; i < road.tiles.size(); ++i)
             if (road.tiles[i].get() == tile) k = i;
-        if (r < 0 || k == road.tiles.size() || !tile->frontCon || !tile->rearCon) return {};
+        if (r < 0 || k == road.tiles.size() || !tile->frontCon || !tile->rearCon ||
+            2 * static_cast<size_t>(r) + 1 >= n)
+            return {};
         const size_t start = 2 * static_cast<size_t>(r), finish = start + 1;
         cost[start] = glm::distance(truck, At(tile->rearCon)) + TilesBetween(road, 0, k);
         cost[finish] =
@@ -102,12 +136,9 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const TilesMaster& tm, const hw::V
                 from[v] = u;
             }
         };
-        relax(u ^ 1u, roadLength[static_cast<size_t>(ends[u].road)]);
-        if (!ends[u].connector || !ends[u].city) continue;
-        for (size_t v = 0; v < n; ++v)
-            if (v != u && ends[v].connector && ends[v].city == ends[u].city)
-                relax(v, glm::distance(ends[u].connector->transform().position(),
-                                       ends[v].connector->transform().position()));
+        relax(u ^ 1u, map.roadLength[static_cast<size_t>(ends[u].road)]);
+        for (const auto& [v, step] : ends[u].across)
+            relax(v, step);
     }
 
     std::optional<Way> best;

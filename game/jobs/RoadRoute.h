@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -8,6 +10,7 @@
 namespace haulway {
 
 class City;
+class Connector;
 class MissionPoint;
 class Road;
 class Tile;
@@ -31,12 +34,33 @@ class RoadRoute {
         std::vector<const Road*> roads;
     };
 
+    // What of the world's roads stays as it is wherever the pieces are: each road's
+    // length, and for each road end the other ends of its city with the way across.
+    // Each road end is a node: 2r is road r's start end, 2r + 1 its finish end.
+    struct Map {
+        struct End {
+            const Connector* connector = nullptr;
+            const City* city = nullptr;
+            int road = 0;
+            std::vector<std::pair<size_t, float>> across;  // ends of the same city
+        };
+        const TilesMaster* world = nullptr;
+        std::vector<End> ends;
+        std::vector<float> roadLength;
+    };
+    static Map MapOf(const TilesMaster& tm);
+
     // The way from `truck` (standing on the tiles master's active piece) to
     // `point` in `destination`; none when no road leads there.
     static std::optional<Way> Find(const TilesMaster& tm, const hw::Vec3& truck,
                                    const City& destination, const MissionPoint& point);
     // The same to `goal`, a place in `destination` where it stands now.
     static std::optional<Way> Find(const TilesMaster& tm, const hw::Vec3& truck,
+                                   const City& destination, const hw::Vec3& goal);
+    // The same over a map made of `tm` before.
+    static std::optional<Way> Find(const Map& map, const TilesMaster& tm, const hw::Vec3& truck,
+                                   const City& destination, const MissionPoint& point);
+    static std::optional<Way> Find(const Map& map, const TilesMaster& tm, const hw::Vec3& truck,
                                    const City& destination, const hw::Vec3& goal);
 
     // The distance between a tile's two connectors.

@@ -1,5 +1,6 @@
 #include "game/traffic/ShownWaypoints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace haulway {
 
 ShownWaypoints& ShownWaypoints::Of(hw::Engine& engine) {
     if (auto* index = engine.system<ShownWaypoints>()) return *index;
-    return engine.addSystem(std::make_unique<ShownWaypoints>());
+    return engine.addSystem(std::make_unique<ShownWaypoints>(engine));
 }
 
 void ShownWaypoints::add(Waypoint& w) {
@@ -22,17 +23,20 @@ void ShownWaypoints::add(Waypoint& w) {
     Group& g = groups_[it->second];
     w.shownGroup_ = it->second;
     w.shownIndex_ = g.members.size();
-    g.members.push_back({&w, false});
+    g.members.push_back({&w, &w.transform(), false});
+    g.ball = false;
+    g.side = Side::Unknown;
     ++count_;
 }
 
 void ShownWaypoints::remove(Waypoint& w) {
     if (w.shownGroup_ == Waypoint::NotShown) return;
-    auto& members = groups_[w.shownGroup_].members;
+    Group& g = groups_[w.shownGroup_];
     const size_t i = w.shownIndex_;
-    members[i] = members.back();
-    members[i].waypoint->shownIndex_ = i;
-    members.pop_back();
+    g.members[i] = g.members.back();
+    g.members[i].waypoint->shownIndex_ = i;
+    g.members.pop_back();
+    g.ball = false;
     w.shownGroup_ = Waypoint::NotShown;
     --count_;
 }
@@ -49,6 +53,7 @@ ShownWaypoints::Frame ShownWaypoints::frameOf(const Group& g, const hw::Vec3& ce
     f.worldRadius2 = radius * radius;
     if (!g.holder) {
         f.centre = centre;
+        f.radius = radius;
         f.radius2 = f.worldRadius2;
         return f;
     }
@@ -57,13 +62,13 @@ ShownWaypoints::Frame ShownWaypoints::frameOf(const Group& g, const hw::Vec3& ce
               std::abs(s.x - s.z) > 1e-4f * std::abs(s.x) || std::abs(s.x) < 1e-6f;
     if (f.exact) return f;
     f.centre = g.holder->inverseTransformPoint(centre);
-    const float r = radius / std::abs(s.x);
-    f.radius2 = r * r;
+    f.radius = radius / std::abs(s.x);
+    f.radius2 = f.radius * f.radius;
     return f;
 }
 
 bool ShownWaypoints::within(const Member& m, const Group& g, const Frame& f) {
-    const hw::Transform& t = m.waypoint->transform();
+    const hw::Transform& t = *m.transform;
     // One moved to another holder while shown, or under an unevenly scaled one, is
     // measured in the world.
     if (f.exact || t.parent() != g.holder) {
@@ -72,6 +77,43 @@ bool ShownWaypoints::within(const Member& m, const Group& g, const Frame& f) {
     }
     const hw::Vec3 d = t.localPosition() - f.centre;
     return glm::dot(d, d) <= f.radius2;
+}
+
+// The ball stands while no member has moved in its holder or gone to another one since
+// it was made; otherwise it is made again.
+bool ShownWaypoints::ballHolds(Group& g) {
+    if (g.ball) {
+        bool still = true;
+        for (const Member& m : g.members)
+            if (m.transform->stamp() > g.stamp || m.transform->parent() != g.holder) {
+                still = false;
+                break;
+            }
+        if (still) return true;
+    }
+    for (const Member& m : g.members)
+        if (m.transform->parent() != g.holder) return g.ball = false;
+    hw::Vec3 sum(0.f);
+    for (const Member& m : g.members)
+        sum += m.transform->localPosition();
+    g.ballCentre = sum / static_cast<float>(g.members.size());
+    float r2 = 0.f;
+    for (const Member& m : g.members) {
+        const hw::Vec3 d = m.transform->localPosition() - g.ballCentre;
+        r2 = std::max(r2, glm::dot(d, d));
+    }
+    g.ballRadius = std::sqrt(r2);
+    g.stamp = engine_.transformStamp();
+    g.side = Side::Unknown;  // the members' flags are set afresh by this sweep
+    return g.ball = true;
+}
+
+ShownWaypoints::Side ShownWaypoints::sideOf(Group& g, const Frame& f) {
+    if (!g.holder || f.exact || !ballHolds(g)) return Side::Across;
+    const float d = glm::length(f.centre - g.ballCentre);
+    if (d + g.ballRadius <= f.radius) return Side::Inside;
+    if (d - g.ballRadius > f.radius) return Side::Outside;
+    return Side::Across;
 }
 
 }  // namespace haulway

@@ -124,11 +124,8 @@ hw::GameObject* TrafficManager::pickSpawnPoint(float pace) {
     candidates_.clear();
     const hw::Vec3 truckAt = truck->transform().position();
     const float keep = trafficCollider ? trafficCollider->radius() * KeepShare : 0.f;
-    ShownWaypoints::Of(engine()).forEachHeld([&](Waypoint& w) {
+    ShownWaypoints::Of(engine()).forEachHeldWithin(truckAt, SpawnClearance, keep, [&](Waypoint& w) {
         hw::GameObject& o = w.gameObject();
-        const hw::Vec3 d = o.transform().position() - truckAt;
-        const float d2 = glm::dot(d, d);
-        if (d2 < SpawnClearance * SpawnClearance || d2 > keep * keep) return;
         if (o.compareTag("Node") && fitsSpawn(o, pace, *truck)) candidates_.push_back(&o);
     });
     if (candidates_.empty()) return nullptr;

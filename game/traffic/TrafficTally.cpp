@@ -28,9 +28,13 @@ void TrafficTally::frame(const std::vector<hw::Handle<hw::GameObject>>& pool, bo
         if (c.active && !active && now - c.spawnedAt <= SweptWithin + 1e-6) ++sweptSoon;
         c.active = active;
         onRoad += active;
-        if (const AI* ai = car ? car->getComponent<AI>() : nullptr) {
-            redLightsPassed += ai->redLightsPassed() - c.redSeen;
-            c.redSeen = ai->redLightsPassed();
+        if (!c.looked && car) {
+            c.ai = car->getComponent<AI>();
+            c.looked = true;
+        }
+        if (active && c.ai) {
+            redLightsPassed += c.ai->redLightsPassed() - c.redSeen;
+            c.redSeen = c.ai->redLightsPassed();
         }
     }
     Zone& z = inCity ? town : highway;
@@ -38,7 +42,8 @@ void TrafficTally::frame(const std::vector<hw::Handle<hw::GameObject>>& pool, bo
     z.seconds += dt;
     z.carFrames += onRoad;
     z.most = std::max(z.most, onRoad);
-    // One car a frame is looked under, so that each is seen within a few frames.
+    // One car every few frames is looked under, so that each is seen within a second.
+    if (++frames_ % ProbeEvery != 0) return;
     for (size_t tries = 0; tries < pool.size(); ++tries) {
         probe_ = (probe_ + 1) % pool.size();
         const hw::GameObject* car = pool[probe_].get();

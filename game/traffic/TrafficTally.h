@@ -13,6 +13,8 @@ class PhysicsWorld;
 
 namespace haulway {
 
+class AI;
+
 // What the traffic did over a drive, for `dump` and the benchmarks: the cars on the
 // road under town and under highway rules (the mean over the frames and the most), the
 // spawns and those back in the pool within 2 s, the cars found standing more than
@@ -44,9 +46,14 @@ class TrafficTally {
         bool active = false, airCounted = false;
         double spawnedAt = -1e9;
         int redSeen = 0;
+        const AI* ai = nullptr;  // the pool's cars keep theirs
+        bool looked = false;
     };
+    // A car is looked under every few frames: one car every this many frames.
+    static constexpr int ProbeEvery = 3;
     std::vector<Car> cars_;
     size_t probe_ = 0;
+    int frames_ = 0;
 };
 
 }  // namespace haulway

@@ -38,8 +38,7 @@ struct ShownWaypointsTest : ::testing::Test {
     std::vector<std::string> sweep(const Vec3& centre, float radius) {
         entered.clear();
         ShownWaypoints& index = ShownWaypoints::Of(engine);
-        index.sweep(centre, radius,
-                    [&](Waypoint& w) { entered.push_back(w.gameObject().name()); });
+        index.sweep(centre, radius, [&](Waypoint& w) { entered.push_back(w.gameObject().name()); });
         std::vector<std::string> wrong;
         for (const Waypoint* w : all) {
             const bool in = w->gameObject().activeInHierarchy() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/FixedFirstBroadphase.h"
@@ -15,6 +16,10 @@ struct BulletWorld {
     FixedFirstBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Markers (static colliders that touch nothing: lane waypoints) stand in a tree of
+    // their own, out of the world's broadphase: only the rays and the moving volumes that
+    // look for them walk it, and the moving bodies and the other rays never meet them.
+    btDbvt markers;
 
     BulletWorld() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
@@ -19,6 +20,10 @@ struct BodyEntry;
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
+// The markers' tree leaf of a marker's entry: its box where Bullet has it.
+struct ColliderEntry;
+btDbvtVolume MarkerVolume(const ColliderEntry& e);
+
 // What the physics layer keeps on one registered collider.
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -33,10 +38,11 @@ struct ColliderEntry {
     int child = -1;
     uint64_t synced = 0;
     const Transform* transform = nullptr;
-    size_t listIndex = 0;        // in the pending batch while waiting to be added
-    bool pending = false;        // not in Bullet yet: added in one batch at the next sync
-    bool listedTrigger = false;  // in the list of trigger volumes
-    bool inWorld = false;        // `object` is in Bullet's world
+    size_t listIndex = 0;              // in the pending batch while waiting to be added
+    bool pending = false;              // not in Bullet yet: added in one batch at the next sync
+    bool listedTrigger = false;        // in the list of trigger volumes
+    bool inWorld = false;              // `object` is in Bullet's world (or its markers' tree)
+    btDbvtNode* markerLeaf = nullptr;  // its leaf in the markers' tree, for a marker
     // A disabled static collider keeps its entry, watch and Bullet object, so
     // that showing it again costs no allocation of ours: only Bullet's proxy.
     bool dormant = false;

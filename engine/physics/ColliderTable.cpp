@@ -22,7 +22,7 @@ ColliderTable::ColliderTable(Engine& engine, BulletWorld& bullet, ShapeCache& sh
 
 ColliderTable::~ColliderTable() {
     for (auto& [c, e] : colliders_)
-        if (e->inWorld) bullet_.world.removeCollisionObject(e->object.get());
+        if (e->inWorld && !e->markerLeaf) bullet_.world.removeCollisionObject(e->object.get());
 }
 
 ColliderEntry* ColliderTable::find(const Collider& c) const {
@@ -146,9 +146,15 @@ void ColliderTable::unlist(ColliderEntry& e) {
         e.pending = false;
     }
     if (e.inWorld) {
-        bullet_.world.removeCollisionObject(e.object.get());
+        if (e.markerLeaf) {
+            bullet_.markers.remove(e.markerLeaf);
+            e.markerLeaf = nullptr;
+            markers_.add(e.countedGroups, false);
+        } else {
+            bullet_.world.removeCollisionObject(e.object.get());
+            fixedSolid_.add(e.countedGroups, false);
+        }
         e.inWorld = false;
-        fixedSolid_.add(e.countedGroups, false);
         fixedSight_.add(e.countedSight, false);
         e.countedGroups = e.countedSight = 0;
     }
@@ -185,24 +191,33 @@ void ColliderTable::addOwnObject(ColliderEntry& e) {
     e.object->setUserIndex(kColliderObject);
     PairFilter::Store(*e.object, e.collider->filter());
     const int flags = e.object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    const bool touches = e.collider->filter().mask != CollisionGroup::None;
     if (e.collider->isTrigger()) {
         e.object->setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         bullet_.world.addCollisionObject(e.object.get(), kGroupTrigger, 0);
+    } else if (!touches && !e.body) {
+        // A marker goes into the markers' tree; it needs no pairs at all.
+        e.object->setCollisionFlags(flags);
+        e.markerLeaf = bullet_.markers.insert(MarkerVolume(e), &e);
     } else {
         e.object->setCollisionFlags(flags);
-        // One that touches nothing (a marker) needs no pairs at all.
-        const bool touches = e.collider->filter().mask != CollisionGroup::None;
         bullet_.world.addCollisionObject(e.object.get(), kGroupStatic, touches ? kMaskFixed : 0);
     }
     e.inWorld = true;
     if (!e.body) {
         (e.collider->isTrigger() ? e.countedSight : e.countedGroups) =
             e.collider->isTrigger() ? e.collider->filter().mask : e.collider->filter().group;
-        fixedSolid_.add(e.countedGroups, true);
+        (e.markerLeaf ? markers_ : fixedSolid_).add(e.countedGroups, true);
         fixedSight_.add(e.countedSight, true);
     }
     // Asleep, the simulation leaves the object's box alone; sync() moves it.
     e.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+btDbvtVolume MarkerVolume(const ColliderEntry& e) {
+    btVector3 lo, hi;
+    e.shape->getAabb(e.object->getWorldTransform(), lo, hi);
+    return btDbvtVolume::FromMM(lo, hi);
 }
 
 void ColliderTable::GroupCount::add(CollisionMask bits, bool up) {

@@ -53,10 +53,12 @@ class ColliderTable {
     // Trigger volumes with an object of their own (static or carried by a body).
     const std::vector<ColliderEntry*>& triggers() const { return triggers_; }
     size_t liveCount() const { return live_; }
-    // The groups that some solid collider without a body (in Bullet's fixed tree, or
-    // moved out of it by hand) belongs to: a ray that sees none of them need not
-    // look through the fixed tree.
+    // The groups that some solid collider without a body but the markers (in Bullet's
+    // fixed tree, or moved out of it by hand) belongs to: a ray that sees none of them
+    // need not look through the fixed tree.
     CollisionMask fixedGroups() const { return fixedSolid_.groups; }
+    // The groups that some marker belongs to (they stand in the markers' tree).
+    CollisionMask markerGroups() const { return markers_.groups; }
     // The groups that some trigger volume without a body sees: a body of none of them
     // meets no such volume.
     CollisionMask fixedTriggerSight() const { return fixedSight_.groups; }
@@ -87,7 +89,7 @@ class ColliderTable {
     std::vector<ColliderEntry*> leaving_;
     std::vector<ColliderEntry*> triggers_;
     size_t live_ = 0;
-    GroupCount fixedSolid_, fixedSight_;
+    GroupCount fixedSolid_, fixedSight_, markers_;
 };
 
 }  // namespace hw::physics

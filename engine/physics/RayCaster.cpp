@@ -132,6 +132,20 @@ std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
     // A ray that sees nothing fixed meets bodies alone: a box test on each of the few
     // in the world stands in for a walk down the tree of the whole scene.
     const bool bodiesOnly = !(ray.sees & colliders_.fixedGroups());
+    // Markers are looked for only by the rays that see them.
+    if (ray.sees & colliders_.markerGroups()) {
+        struct Markers : btDbvt::ICollide {
+            std::vector<const btCollisionObject*>& found;
+            explicit Markers(std::vector<const btCollisionObject*>& f) : found(f) {}
+            void Process(const btDbvtNode* leaf) override {
+                found.push_back(static_cast<ColliderEntry*>(leaf->data)->object.get());
+            }
+        } markers(candidates.found);
+        const btDbvt& tree = bullet_.markers;
+        tree.rayTestInternal(tree.m_root, from, to, candidates.m_rayDirectionInverse,
+                             candidates.m_signs, candidates.m_lambda_max, btVector3(0.f, 0.f, 0.f),
+                             btVector3(0.f, 0.f, 0.f), markerStack_, markers);
+    }
     if (bodiesOnly) {
         for (const auto& [r, b] : bodies_.all()) {
             const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();

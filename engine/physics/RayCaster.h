@@ -1,5 +1,7 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -47,6 +49,7 @@ class RayCaster {
     BulletWorld& bullet_;
     const BodyTable& bodies_;
     const ColliderTable& colliders_;
+    mutable btAlignedObjectArray<const btDbvtNode*> markerStack_;
 };
 
 }  // namespace hw::physics

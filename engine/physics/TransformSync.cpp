@@ -57,7 +57,12 @@ std::vector<Collider*> TransformSync::pushMoved() {
             continue;
         }
         e->object->setWorldTransform(ColliderPose(*e->collider));
-        world.updateSingleAabb(e->object.get());
+        if (e->markerLeaf) {
+            btDbvtVolume box = MarkerVolume(*e);
+            bullet_.markers.update(e->markerLeaf, box);
+        } else {
+            world.updateSingleAabb(e->object.get());
+        }
     }
     for (BodyEntry* b : movedBodies) {
         const Transform& t = b->body->transform();

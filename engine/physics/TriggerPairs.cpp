@@ -98,6 +98,19 @@ std::set<ColliderPair> TriggerPairs::findPairs() const {
         const btBroadphaseProxy* proxy = e->object->getBroadphaseHandle();
         CandidateCollector candidates;
         bullet_.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, candidates);
+        // The markers it sees, from their tree.
+        if (e->collider->filter().sees(colliders_.markerGroups())) {
+            struct Markers : btDbvt::ICollide {
+                std::vector<const btCollisionObject*>& found;
+                explicit Markers(std::vector<const btCollisionObject*>& f) : found(f) {}
+                void Process(const btDbvtNode* leaf) override {
+                    found.push_back(static_cast<ColliderEntry*>(leaf->data)->object.get());
+                }
+            } markers(candidates.found);
+            bullet_.markers.collideTV(bullet_.markers.m_root,
+                                      btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax),
+                                      markers);
+        }
         for (const btCollisionObject* o : candidates.found)
             test(*e, o, now);
     }

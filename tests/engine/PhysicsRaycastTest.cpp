@@ -321,6 +321,27 @@ TEST_F(PhysicsRaycastTest, ARayForBodiesAloneFindsWhatTheWholeSceneWould) {
     EXPECT_EQ(seen(Cars), (std::vector<std::string>{"moved"}));
 }
 
+// A marker (one that touches nothing) is found by the rays that see it where it stands
+// now, moved by hand or hidden and shown again; the others never meet it.
+TEST_F(PhysicsRaycastTest, AMarkerIsFoundWhereItIsNowByTheRaysThatSeeIt) {
+    GameObject& marker = Box(engine, "marker", {0, 0, 10}, Vec3(0.5f));
+    marker.getComponent<BoxCollider>()->setFilter(CollisionFilter::Marker());
+    Box(engine, "wall", {0, 0, 30}, Vec3(1));
+    auto first = [&](const Vec3& from, CollisionMask sees) {
+        auto hit = world.raycast(from, {0, 0, 1}, 100.f, sees);
+        return hit ? hit->gameObject->name() : std::string("-");
+    };
+    EXPECT_EQ(first({0, 0, 0}, CollisionGroup::All), "marker");
+    EXPECT_EQ(first({0, 0, 0}, CollisionGroup::AllButMarkers), "wall");
+    marker.transform().setPosition({5, 0, 20});
+    EXPECT_EQ(first({0, 0, 0}, CollisionGroup::All), "wall");
+    EXPECT_EQ(first({5, 0, 0}, CollisionGroup::All), "marker");
+    marker.setActive(false);
+    EXPECT_EQ(first({5, 0, 0}, CollisionGroup::All), "-");
+    marker.setActive(true);
+    EXPECT_EQ(first({5, 0, 0}, CollisionGroup::Marker), "marker");
+}
+
 TEST_F(PhysicsRaycastTest, BadRaysAreLoggedAndHitNothing) {
     Box(engine, "wall", {0, 0, 5}, Vec3(1));
     LogCapture log;

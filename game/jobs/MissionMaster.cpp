@@ -114,8 +114,19 @@ int MissionMaster::Penalty(int reward) {
 
 JobGuide MissionMaster::guide() const {
     const TilesMaster* tm = TilesMaster::instance.get();
+    const hw::GameObject* truck = Truck(engine());
+    const Mission* job = runningJob();
+    const GuideKey key{engine().time().frameCount,
+                       tm ? static_cast<const void*>(tm->activeCity.get()) : nullptr,
+                       tm ? static_cast<const void*>(tm->activeTile.get()) : nullptr,
+                       job,
+                       job ? static_cast<const void*>(job->finishPoint()) : nullptr,
+                       truck ? truck->transform().position() : hw::Vec3(0.f)};
+    if (guide_ && key == guideKey_) return *guide_;
     if (tm && (!roads_ || roads_->world != tm)) roads_ = RoadRoute::MapOf(*tm);
-    return JobGuide(tm, runningJob(), Truck(engine()), tm ? &*roads_ : nullptr);
+    guide_ = JobGuide(tm, key.job, truck, tm ? &*roads_ : nullptr);
+    guideKey_ = key;
+    return *guide_;
 }
 
 bool MissionMaster::CanOffer(const MissionPoint& mp) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,19 @@ class MissionMaster : public hw::Behaviour, public ISingleton, public JobService
   private:
     // The world's roads as the guide measures them, made once for the world it meets.
     mutable std::optional<RoadRoute::Map> roads_;
+    // The guide is made once a frame for the truck where it stands: the arrow and the
+    // destination panel both ask for it.
+    struct GuideKey {
+        int64_t frame = -1;
+        const void* city = nullptr;
+        const void* tile = nullptr;
+        const Mission* job = nullptr;
+        const void* point = nullptr;  // the job's delivery point
+        hw::Vec3 truck{0.f};
+        bool operator==(const GuideKey&) const = default;
+    };
+    mutable GuideKey guideKey_;
+    mutable std::optional<JobGuide> guide_;
     // Hears the world's pieces: a shown piece re-aims the arrow.
     void listen();
     bool listening_ = false;

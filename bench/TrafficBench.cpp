@@ -137,7 +137,11 @@ std::string PieceEntered(const TilesMaster& tm, const City* city, const Tile* ti
 // One seeded drive of `frames` frames; `micros` and `events` get each frame's cost and
 // what the world did in it.
 struct SeededDrive {
-    static constexpr int Frames = 20 * 60 * 60;
+    // 20 minutes; TRAFFIC_DRIVE_MINUTES=N for a shorter one while looking into a cost.
+    static inline const int Frames = [] {
+        const char* minutes = std::getenv("TRAFFIC_DRIVE_MINUTES");
+        return (minutes ? std::clamp(std::atoi(minutes), 1, 20) : 20) * 60 * 60;
+    }();
 
     haulway::testing::TempFolder folder;
     haulway::testing::GameKit kit{folder.path()};

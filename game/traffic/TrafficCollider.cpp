@@ -39,11 +39,11 @@ bool TrafficCollider::holds(const Waypoint& waypoint) const {
     return ShownWaypoints::Of(engine()).holds(waypoint);
 }
 
-bool TrafficCollider::meets(const hw::Collider& collider) const {
+bool TrafficCollider::meets(const hw::Collider& collider, const hw::Vec3& centre, float radius) {
     const hw::ColliderShape shape = collider.shape();
     const hw::Transform& t = collider.transform();
     const hw::Vec3 scale = t.lossyScale();
-    const hw::Vec3 local = t.inverseTransformPoint(centre()) - collider.center();
+    const hw::Vec3 local = t.inverseTransformPoint(centre) - collider.center();
     hw::Vec3 gap;
     if (shape.kind == hw::ColliderShape::Kind::Box) {
         gap = local - glm::clamp(local, -shape.halfExtents, shape.halfExtents);
@@ -51,7 +51,7 @@ bool TrafficCollider::meets(const hw::Collider& collider) const {
         const float l = glm::length(local);
         gap = l > shape.radius ? local * (1.f - shape.radius / l) : hw::Vec3(0.f);
     }
-    return glm::length(gap * scale) <= radius();
+    return glm::length(gap * scale) <= radius;
 }
 
 void TrafficCollider::Update() {
@@ -62,7 +62,8 @@ void TrafficCollider::Update() {
     transform().setPosition(t.position() +
                             t.forward() * (s->radius() * TrafficManager::AheadShare));
     const hw::Vec3 c = centre();
-    ShownWaypoints::Of(engine()).sweep(c, radius(), [&](Waypoint& w) {
+    const float r = radius();
+    ShownWaypoints::Of(engine()).sweep(c, r, [&](Waypoint& w) {
         // One that enters near the centre (the sphere grew or was put around it) is no
         // spawn point: it is not on the way the truck goes.
         hw::GameObject& o = w.gameObject();
@@ -70,17 +71,17 @@ void TrafficCollider::Update() {
             glm::length(o.transform().position() - c) > TrafficManager::RecordBeyond)
             trafMan->AddCar(&o);
     });
-    sweepCars();
+    sweepCars(c, r);
 }
 
 // A car leaves the sphere when its collider stops meeting it; one taken off the road
 // meanwhile leaves nothing.
-void TrafficCollider::sweepCars() {
+void TrafficCollider::sweepCars(const hw::Vec3& centre, float radius) {
     const hw::SphereCollider* s = sphere();
     carsNow_.clear();
     for (hw::GameObject* car : engine().findAllWithTag("TrafficCar")) {
         const hw::Collider* c = car->getComponent<hw::Collider>();
-        if (c && c->enabled() && s->filter().sees(c->filter().group) && meets(*c))
+        if (c && c->enabled() && s->filter().sees(c->filter().group) && meets(*c, centre, radius))
             carsNow_.push_back(car);
     }
     for (const auto& was : carsInside_) {

@@ -33,7 +33,7 @@ class TrafficCollider : public hw::Behaviour {
     // Whether the sphere holds the waypoint, as of its last sweep.
     bool holds(const Waypoint& waypoint) const;
     // Whether a collider meets the sphere now.
-    bool meets(const hw::Collider& collider) const;
+    bool meets(const hw::Collider& collider) const { return meets(collider, centre(), radius()); }
 
     static const hw::ExposedType& Exposed();
 
@@ -44,7 +44,8 @@ class TrafficCollider : public hw::Behaviour {
 
   private:
     hw::SphereCollider* sphere() const;
-    void sweepCars();
+    static bool meets(const hw::Collider& collider, const hw::Vec3& centre, float radius);
+    void sweepCars(const hw::Vec3& centre, float radius);
 
     std::vector<hw::Handle<hw::GameObject>> carsInside_;
     std::vector<hw::GameObject*> carsNow_;

@@ -125,12 +125,19 @@ hw::GameObject* TrafficManager::pickSpawnPoint(float pace) {
     const hw::Vec3 truckAt = truck->transform().position();
     const float keep = trafficCollider ? trafficCollider->radius() * KeepShare : 0.f;
     ShownWaypoints::Of(engine()).forEachHeldWithin(truckAt, SpawnClearance, keep, [&](Waypoint& w) {
-        hw::GameObject& o = w.gameObject();
-        if (o.compareTag("Node") && fitsSpawn(o, pace, *truck)) candidates_.push_back(&o);
+        candidates_.push_back(&w.gameObject());
     });
-    if (candidates_.empty()) return nullptr;
-    const int i = engine().random().range(0, static_cast<int>(candidates_.size()));
-    return candidates_[static_cast<size_t>(i)];
+    // Drawn at random among the held waypoints at the right distance, until one suits:
+    // as good as a draw among those that suit, without weighing every one of them.
+    for (int tries = 0; tries < SpawnTries && !candidates_.empty(); ++tries) {
+        const size_t i =
+            static_cast<size_t>(engine().random().range(0, static_cast<int>(candidates_.size())));
+        hw::GameObject* o = candidates_[i];
+        if (o->compareTag("Node") && fitsSpawn(*o, pace, *truck)) return o;
+        candidates_[i] = candidates_.back();
+        candidates_.pop_back();
+    }
+    return nullptr;
 }
 
 hw::Vec3 TrafficManager::onTheRoad(const hw::Vec3& at) {

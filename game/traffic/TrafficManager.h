@@ -39,6 +39,8 @@ class TrafficManager : public hw::Behaviour, public ISingleton {
     static constexpr float OccupiedGap = 12.f;
     // After a search that found nowhere to start a car, the next waits this long.
     static constexpr float RetrySeconds = 0.25f;
+    // Waypoints a search weighs at most, drawn at random.
+    static constexpr int SpawnTries = 12;
     static constexpr float KeepShare = 1.2f;   // of the radius, from the truck
     static constexpr float KeepHeight = 10.f;  // metres above or below the truck
     static constexpr int MaxSpawnPoints = 9;
@@ -77,7 +79,7 @@ class TrafficManager : public hw::Behaviour, public ISingleton {
     // SpawnCar but the timer and the pool); `truck` is the player's truck.
     bool fitsSpawn(const hw::GameObject& tr, float pace, const hw::GameObject& truck) const;
     // A waypoint the sphere holds where a car driving at `pace` may start now, drawn at
-    // random among them; null if there is none.
+    // random; null if none of the draws suits.
     hw::GameObject* pickSpawnPoint(float pace);
 
     static const hw::ExposedType& Exposed();

@@ -27,37 +27,40 @@ double ResidentMiB() {
 }  // namespace
 
 void RunReport::frame(double micros, const std::vector<std::string>& notes, double gameTime) {
-    micros_.push_back(static_cast<float>(micros));
+    ++frames_;
+    total_ += micros;
+    ++counts_[std::min(Steps - 1, static_cast<size_t>(std::max(0.0, micros) / StepMicros))];
     if (gameTime >= 3600.0 * static_cast<double>(hourly_.size() + 1))
         hourly_.push_back(ResidentMiB());
     if (micros > worst_) {
         worst_ = micros;
-        worstFrame_ = static_cast<long>(micros_.size());
+        worstFrame_ = frames_;
         worstTime_ = gameTime;
         worstNotes_ = notes;
     }
 }
 
 hw::Json RunReport::json(hw::Engine& engine, double wallSeconds) const {
-    std::vector<float> sorted = micros_;
-    std::sort(sorted.begin(), sorted.end());
+    // The time below which `share` of the frames lie, in milliseconds.
     auto at = [&](double share) {
-        return sorted.empty() ? 0.0
-                              : sorted[std::min(sorted.size() - 1,
-                                                static_cast<size_t>(share * sorted.size()))] /
-                                    1000.0;
+        const double wanted = share * static_cast<double>(frames_);
+        double seen = 0.0;
+        for (size_t i = 0; i < Steps; ++i) {
+            seen += counts_[i];
+            if (seen > wanted) return (static_cast<double>(i) + 0.5) * StepMicros / 1000.0;
+        }
+        return worst_ / 1000.0;
     };
-    const double total = std::accumulate(micros_.begin(), micros_.end(), 0.0);
     const double gameSeconds = engine.time().time;
-    hw::Json frames{{"meanMs", micros_.empty() ? 0.0 : total / micros_.size() / 1000.0},
-                    {"medianMs", at(0.5)},
-                    {"p99Ms", at(0.99)},
-                    {"worstMs", sorted.empty() ? 0.0 : sorted.back() / 1000.0}};
+    hw::Json frames{{"meanMs", frames_ ? total_ / static_cast<double>(frames_) / 1000.0 : 0.0},
+                    {"medianMs", frames_ ? at(0.5) : 0.0},
+                    {"p99Ms", frames_ ? at(0.99) : 0.0},
+                    {"worstMs", frames_ ? worst_ / 1000.0 : 0.0}};
     hw::Json worst{{"frame", worstFrame_}, {"gameSeconds", worstTime_}, {"what", worstNotes_}};
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     hw::Json j{{"gameSeconds", gameSeconds},
-               {"frames", static_cast<long>(micros_.size())},
+               {"frames", frames_},
                {"wallSeconds", wallSeconds},
                {"timesRealTime", wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0},
                {"gameUpdate", frames},

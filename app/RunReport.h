@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,14 @@ class RunReport {
                const hw::Json& render = nullptr) const;
 
   private:
-    std::vector<float> micros_;
+    // The frame times in steps of a tenth of a microsecond up to 20 ms, so that the
+    // report's memory stays the same however long the run (a longer frame counts in the
+    // last step; the worst is kept exactly).
+    static constexpr size_t Steps = 200000;
+    static constexpr double StepMicros = 0.1;
+    std::vector<uint32_t> counts_ = std::vector<uint32_t>(Steps, 0);
+    long frames_ = 0;
+    double total_ = 0.0;
     double worst_ = -1.0;
     long worstFrame_ = 0;
     double worstTime_ = 0.0;

@@ -40,7 +40,7 @@ DriveLog& DriveLog::Of(hw::Engine& engine) {
 
 void DriveLog::Awake() {
     engine().events().subscribe<PopupShown>(*this, [this](const PopupShown& p) {
-        frameNotes_.push_back("popup " + p.message);
+        remember("popup " + p.message);
         if (p.message == "CARGO DELIVERED!") {
             ++deliveries;
             const DataContainer* dc = DataContainer::Of(engine());
@@ -69,8 +69,14 @@ void DriveLog::line(const std::string& text) {
     if (onLine) onLine("[" + clock() + "] " + text);
 }
 
+void DriveLog::remember(std::string text) {
+    // Read after each frame by a run's report; unread, they are let go.
+    if (frameNotes_.size() >= 32) frameNotes_.clear();
+    frameNotes_.push_back(std::move(text));
+}
+
 void DriveLog::note(const std::string& text) {
-    frameNotes_.push_back(text);
+    remember(text);
     line(text);
 }
 
@@ -82,7 +88,7 @@ void DriveLog::LateUpdate() {
         if (!rescue_) rescue_ = engine().findObjectOfType<TruckRescue>();
     }
     if (const Autopilot* pilot = pilot_.get()) {
-        if (pilot->plans() != plans_) frameNotes_.push_back("autopilot planned its way");
+        if (pilot->plans() != plans_) remember("autopilot planned its way");
         plans_ = pilot->plans();
     }
     watchTruck();
@@ -132,15 +138,14 @@ void DriveLog::watchTruck() {
         const void* piece = tm->activeCity ? static_cast<const void*>(tm->activeCity.get())
                                            : static_cast<const void*>(tm->activeTile.get());
         if (piece != piece_ && piece_)
-            frameNotes_.push_back(tm->activeCity
-                                      ? "entered " + tm->activeCity->gameObject().name()
-                                      : "entered tile " + tm->activeTile->gameObject().name());
+            remember(tm->activeCity ? "entered " + tm->activeCity->gameObject().name()
+                                    : "entered tile " + tm->activeTile->gameObject().name());
         piece_ = piece;
     }
     if (gm->playing() && engine().time().timeScale > 0.f) {
         const TrafficManager* traffic = TrafficManager::instance.get();
         const int cars = traffic ? static_cast<int>(traffic->activeCars().size()) : 0;
-        if (cars > cars_) frameNotes_.push_back("car spawned");
+        if (cars > cars_) remember("car spawned");
         cars_ = cars;
         carFrames += cars;
         carsMost = std::max(carsMost, cars);

@@ -63,6 +63,7 @@ class DriveLog : public hw::Behaviour {
 
   private:
     void line(const std::string& text);
+    void remember(std::string text);
     void watchTruck();
     void watchJob();
 

@@ -2,7 +2,8 @@
 // field of the game-data record (many refused by the field's rules, the rest taken),
 // then a save, then a new game process on the same data folder, which must give back
 // the same record. HAULWAY_PROPERTY_RUNS and HAULWAY_PROPERTY_SEED change the number
-// of runs and the first seed; the test prints both.
+// of runs and the first seed; the test prints both. A slow build (sanitizers, emulation)
+// makes a quarter of the runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/GameSession.h"
+#include "tests/support/SlowBuild.h"
 
 using haulway::testing::GameSession;
 using haulway::testing::TempFolder;
@@ -137,7 +139,8 @@ json Record(GameSession& game) {
 }
 
 TEST(SaveRoundTrip, EveryAcceptedValueIsSavedAndLoadedAgainInANewProcess) {
-    const std::uint64_t runs = FromEnvironment("HAULWAY_PROPERTY_RUNS", 100);
+    const std::uint64_t runs =
+        FromEnvironment("HAULWAY_PROPERTY_RUNS", haulway::testing::SlowBuild() ? 25 : 100);
     const std::uint64_t seed = FromEnvironment("HAULWAY_PROPERTY_SEED", 2611);
     constexpr int SetsPerRun = 60;
     int accepted = 0, refused = 0;

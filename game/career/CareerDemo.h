@@ -20,7 +20,7 @@ class DriveLog;
 class CareerDemo : public hw::Behaviour {
   public:
     // Cash kept in hand when buying: the next refuel and repair, and a ticket or two.
-    int reserve = 4000;
+    int reserve = 2500;
     float refuelBelow = 0.55f;  // share of the tank
     float repairBelow = 0.5f;   // share of the truck's health
 

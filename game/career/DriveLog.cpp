@@ -117,11 +117,18 @@ void DriveLog::watchTruck() {
         crashCount_ = vc->crashCount();
     }
     if (vc->crashCount() > crashCount_) {
-        crashes += vc->crashCount() - crashCount_;
         crashCount_ = vc->crashCount();
+        // A crash is what the game charges for: the touches that follow one within its first
+        // seconds cost nothing and are part of it.
         const TruckConditionMaster* tc = TruckConditionMaster::instance.get();
-        note("crash: health left " + std::to_string(tc ? static_cast<int>(tc->healthCurrent) : 0));
+        const float health = tc ? tc->healthCurrent : 0.f;
+        if (health < lastHealth_) {
+            ++crashes;
+            note("crash: health left " + std::to_string(static_cast<int>(health)));
+        }
     }
+    if (const TruckConditionMaster* tc = TruckConditionMaster::instance.get())
+        lastHealth_ = tc->healthCurrent;
     const hw::Vec3 p = vc->transform().position();
     if (last_ && engine().time().deltaTime > 0.f) {
         // The truck's own way over the ground; a jump (put back by the game) is no drive.

@@ -70,6 +70,7 @@ class DriveLog : public hw::Behaviour {
     std::vector<std::string> frameNotes_;
     hw::Handle<hw::VehicleController> vehicle_;
     int crashCount_ = 0;
+    float lastHealth_ = 0.f;
     std::optional<hw::Vec3> last_;
     bool inMission_ = false;
     bool lost_ = false;

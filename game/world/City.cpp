@@ -51,7 +51,9 @@ void City::CheckMissionPoints() {
             jobs->pointObject(*point).setActive(true);
             if (label) label->setActive(true);
         } else if (point.get() == delivery) {
-            // The delivery point stays as the job's target, without its invitation.
+            // The delivery point stands as the job's target, without its invitation: also
+            // one that an earlier job hid (a job taken in this city to another hides them all).
+            jobs->pointObject(*point).setActive(true);
             if (label) label->setActive(false);
         } else {
             jobs->pointObject(*point).setActive(false);

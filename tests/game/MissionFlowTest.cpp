@@ -158,6 +158,20 @@ TEST_F(MissionFlowTest, ATakenJobBringsItsTrailerHidesThePointsAndAimsTheArrowOu
     EXPECT_EQ(text("HUD/DestinationPanel/Distance"), JobTexts::Distance(mm().DistanceCounter()));
 }
 
+// A job taken in a city to another hides the city's points; a later job that delivers
+// to one of them finds it standing again when the city shows it, or it could never be paid.
+TEST_F(MissionFlowTest, ADeliveryPointThatAnEarlierJobHidStandsAgainForItsJob) {
+    takeJob("LYON", 0);
+    ASSERT_FALSE(shown("LYON/Props/MissionPoint2")) << "hidden by the job out of LYON";
+    job()._finishCity = static_cast<int>(DataContainer::Location::LYON);
+    job()._finishPoint = 2;
+    tm().citiesPool[0]->CheckMissionPoints();
+    EXPECT_TRUE(shown("LYON/Props/MissionPoint2"));
+    EXPECT_FALSE(shown("LYON/Props/MissionPoint2/GetJobText"));
+    for (int i : {0, 1, 3})
+        EXPECT_FALSE(shown("LYON/Props/MissionPoint" + std::to_string(i))) << i;
+}
+
 TEST_F(MissionFlowTest, TheMapRingsTheRunningJobsDestination) {
     auto ringAt = [&](const std::string& city) {
         return object("HUD/MapScreen/Area/Destination")

@@ -14,6 +14,7 @@
 #include "game/jobs/MissionMaster.h"
 #include "game/save/ContentContainer.h"
 #include "game/save/DataContainer.h"
+#include "game/save/GameDataObject.h"
 #include "game/save/Wallet.h"
 #include "game/sky/DayNight.h"
 #include "game/sky/LightMaster.h"
@@ -435,10 +436,22 @@ void GameMaster::LoseGame() {
 }
 
 void GameMaster::Restart() {
-    DataContainer* dc = DataContainer::Of(engine());
-    if (dc) dc->loadGame = false;
+    if (DataContainer* dc = DataContainer::Of(engine())) {
+        // The new career is written now: the next scene reads the file, and one that cannot
+        // take it would bring back the old career as if it were the new one. The drive then
+        // stays as it was, and the player is told why.
+        DataContainer::GameDataObject before = dc->snapshot();
+        dc->loadGame = false;
+        dc->resetAllToInitialValues();
+        SaveFailure failure;
+        if (!dc->Save(&failure)) {
+            dc->restore(std::move(before));
+            saveFailure_ = failure;
+            TellNotSaved(failure);
+            return;
+        }
+    }
     if (loadingScreen) loadingScreen->setActive(true);
-    if (dc) dc->resetAllToInitialValues();
     engine().loadScene("Game");
     ShowInterstitial();
 }

@@ -172,6 +172,10 @@ void DataContainer::takeSaved(GameDataObject&& data) {
     health = data.health;
 }
 
+void DataContainer::restore(GameDataObject&& data) {
+    takeSaved(std::move(data));
+}
+
 void DataContainer::addContentTrucks() {
     // A truck's model is the content's at the same index, and the content grows at the
     // end: the trucks after the saved table's last are the new ones.

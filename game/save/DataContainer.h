@@ -103,6 +103,9 @@ class DataContainer : public BaseDataContainer {
     std::string droppedJob;
 
     GameDataObject snapshot() const;
+    // Puts back the values of a snapshot taken from this record (a change that could not
+    // be saved is undone with it).
+    void restore(GameDataObject&& data);
     static std::string_view LocationName(Location location);
 
     static const hw::ExposedType& Exposed();

@@ -237,4 +237,33 @@ TEST(FailedSave, ANewGameThatCannotBeSavedDoesNotStart) {
     EXPECT_EQ(Bytes(data / "GameData.dat"), old);
 }
 
+// A restart writes its new career at once, before the next drive reads the file: when that
+// fails the drive stays as it was and says why, instead of bringing the old career back as
+// the new one.
+TEST(FailedSave, ARestartThatCannotBeSavedKeepsTheDrive) {
+    TempFolder work;
+    const fs::path data = SavedDrive(work);
+    const std::string args = "--data-dir " + data.string();
+    const std::string old = Bytes(data / "GameData.dat");
+    GameSession game(args, work, "stderr.txt", "ulimit -f 1; exec ");
+    ASSERT_EQ(game.send("scene Game")["scene"], "Game");
+    game.send("frames 30");
+    game.send("set - DataContainer.userCash 4321");
+    game.send("click HUD/PauseButton");
+    const json before = game.send("dump")["truck"]["position"];
+    EXPECT_EQ(game.send("click HUD/PauseScreen/Restart")["clicked"], true);
+    EXPECT_EQ(game.send("click HUD/ConfirmDialog/Box/Yes")["clicked"], true);
+    game.send("frames 5");
+    const json after = game.send("dump");
+    EXPECT_EQ(after["scene"], "Game");
+    EXPECT_EQ(after["truck"]["position"], before) << "the drive was not started anew";
+    EXPECT_EQ(after["data"]["userCash"], 4321) << "the career in memory is the drive's";
+    EXPECT_EQ(Text(game, "HUD/Notices/Notice/Message"), "GAME NOT SAVED");
+    EXPECT_EQ(Text(game, "HUD/Notices/Notice/Detail"), "NO SPACE LEFT ON THE DEVICE");
+    EXPECT_FALSE(Shown(game, "HUD/LoadingScreen"));
+    game.send("quit");
+    game.finish();
+    EXPECT_EQ(Bytes(data / "GameData.dat"), old);
+}
+
 }  // namespace

@@ -333,9 +333,18 @@ void Engine::compact() {
 void Engine::prepareLive() {
     if (!liveChanged_) return;
     liveChanged_ = false;
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    std::sort(live_.begin(), live_.end(),
-              [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    // Those before the first one added since the last pass are in order already: the
+    // added ones (a shown piece's, a car's) are put in order by themselves and merged in.
+    auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; };
+    const auto added =
+        live_.begin() + static_cast<std::ptrdiff_t>(std::min(sortedLive_, live_.size()));
+    const auto kept = std::remove(live_.begin(), added, nullptr);
+    const auto tail = std::remove(added, live_.end(), nullptr);
+    if (kept != added) std::move(added, tail, kept);
+    live_.erase(kept + (tail - added), live_.end());
+    std::sort(kept, live_.end(), byOrder);
+    std::inplace_merge(live_.begin(), kept, live_.end(), byOrder);
+    sortedLive_ = live_.size();
     for (size_t i = 0; i < live_.size(); ++i)
         live_[i]->liveIndex_ = static_cast<int>(i);
 }

@@ -198,6 +198,7 @@ class Engine {
     // put back in creation order before a pass when it changed.
     std::vector<Behaviour*> live_;
     bool liveChanged_ = false;
+    size_t sortedLive_ = 0;  // how many at the front of live_ are in order
     void prepareLive();
     std::vector<Handle<Component>> pendingActivation_;
     std::vector<Handle<GameObject>> destroyQueue_;

@@ -397,3 +397,39 @@ TEST(CoreGuardedHooks, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// However behaviours come and go between frames (hidden and shown in any order, some
+// of them in the same frame), each frame updates those live in creation order.
+TEST(CoreLifecycle, UpdatesRunInCreationOrderWhateverComesAndGoes) {
+    Engine engine;
+    Journal journal;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 8; ++i)
+        probes.push_back(&MakeProbe(engine, journal, std::to_string(i)));
+    auto updates = [&] {
+        engine.step(kFrame);
+        Lines order;
+        for (const std::string& line : journal.take())
+            if (line.ends_with(".Update")) order.push_back(line.substr(0, line.find('.')));
+        return order;
+    };
+    EXPECT_EQ(updates(), (Lines{"0", "1", "2", "3", "4", "5", "6", "7"}));
+    for (int i : {6, 1, 4})
+        probes[static_cast<size_t>(i)]->gameObject().setActive(false);
+    EXPECT_EQ(updates(), (Lines{"0", "2", "3", "5", "7"}));
+    // Back in another order, one hidden again and one shown in the same frame.
+    for (int i : {4, 6, 1})
+        probes[static_cast<size_t>(i)]->gameObject().setActive(true);
+    probes[2]->gameObject().setActive(false);
+    probes[6]->gameObject().setActive(false);
+    probes[6]->gameObject().setActive(true);
+    EXPECT_EQ(updates(), (Lines{"0", "1", "3", "4", "5", "6", "7"}));
+    MakeProbe(engine, journal, "8");
+    probes[2]->gameObject().setActive(true);
+    probes[0]->gameObject().setActive(false);
+    EXPECT_EQ(updates(), (Lines{"1", "2", "3", "4", "5", "6", "7", "8"}));
+}
+
+}  // namespace

@@ -20,10 +20,6 @@ struct BodyEntry;
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
-// The markers' tree leaf of a marker's entry: its box where Bullet has it.
-struct ColliderEntry;
-btDbvtVolume MarkerVolume(const ColliderEntry& e);
-
 // What the physics layer keeps on one registered collider.
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -55,5 +51,13 @@ struct ColliderEntry {
     CollisionMask countedSight = 0;
     size_t leavingIndex = 0;  // in the leaving list while leaving
 };
+
+// A marker: a static collider that touches nothing (a lane waypoint). It stands in the
+// markers' tree (BulletWorld) instead of the world's broadphase.
+inline bool IsMarker(const ColliderEntry& e) {
+    return !e.body && !e.collider->isTrigger() && e.collider->filter().mask == CollisionGroup::None;
+}
+// A marker's box in its tree, where Bullet has the marker.
+btDbvtVolume MarkerVolume(const ColliderEntry& e);
 
 }  // namespace hw::physics

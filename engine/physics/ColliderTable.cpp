@@ -178,6 +178,15 @@ void ColliderTable::flushPending() {
         e->synced = now;
     }
     bullet_.broadphase.endBatch();
+    std::vector<std::pair<btDbvtVolume, void*>> markers;
+    markers.reserve(markerBatch_.size());
+    for (ColliderEntry* e : markerBatch_)
+        markers.emplace_back(MarkerVolume(*e), e);
+    const std::vector<btDbvtNode*> leaves =
+        FixedFirstBroadphase::InsertMany(bullet_.markers, markers);
+    for (size_t i = 0; i < markerBatch_.size(); ++i)
+        markerBatch_[i]->markerLeaf = leaves[i];
+    markerBatch_.clear();
     pending_.clear();
 }
 
@@ -196,9 +205,10 @@ void ColliderTable::addOwnObject(ColliderEntry& e) {
         e.object->setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         bullet_.world.addCollisionObject(e.object.get(), kGroupTrigger, 0);
     } else if (!touches && !e.body) {
-        // A marker goes into the markers' tree; it needs no pairs at all.
+        // A marker goes into the markers' tree with the rest of its batch; it needs no
+        // pairs at all.
         e.object->setCollisionFlags(flags);
-        e.markerLeaf = bullet_.markers.insert(MarkerVolume(e), &e);
+        markerBatch_.push_back(&e);
     } else {
         e.object->setCollisionFlags(flags);
         bullet_.world.addCollisionObject(e.object.get(), kGroupStatic, touches ? kMaskFixed : 0);
@@ -207,7 +217,7 @@ void ColliderTable::addOwnObject(ColliderEntry& e) {
     if (!e.body) {
         (e.collider->isTrigger() ? e.countedSight : e.countedGroups) =
             e.collider->isTrigger() ? e.collider->filter().mask : e.collider->filter().group;
-        (e.markerLeaf ? markers_ : fixedSolid_).add(e.countedGroups, true);
+        (IsMarker(e) ? markers_ : fixedSolid_).add(e.countedGroups, true);
         fixedSight_.add(e.countedSight, true);
     }
     // Asleep, the simulation leaves the object's box alone; sync() moves it.

@@ -88,6 +88,7 @@ class ColliderTable {
     // Colliders disabled since the last sync, taken out of Bullet at its start.
     std::vector<ColliderEntry*> leaving_;
     std::vector<ColliderEntry*> triggers_;
+    std::vector<ColliderEntry*> markerBatch_;  // markers of the batch being added
     size_t live_ = 0;
     GroupCount fixedSolid_, fixedSight_, markers_;
 };

@@ -36,26 +36,38 @@ btBroadphaseProxy* FixedFirstBroadphase::createProxy(const btVector3& aabbMin,
 
 void FixedFirstBroadphase::endBatch() {
     batching_ = false;
+    std::vector<std::pair<btDbvtVolume, void*>> items;
+    items.reserve(batch_.size());
+    for (btDbvtProxy* proxy : batch_)
+        items.emplace_back(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+    const std::vector<btDbvtNode*> leaves = InsertMany(m_sets[1], items);
+    for (size_t i = 0; i < batch_.size(); ++i)
+        batch_[i]->leaf = leaves[i];
+    m_fixedleft = m_sets[1].m_leaves;
+    batch_.clear();
+}
+
+std::vector<btDbvtNode*> FixedFirstBroadphase::InsertMany(
+    btDbvt& tree, const std::vector<std::pair<btDbvtVolume, void*>>& items) {
+    std::vector<btDbvtNode*> out;
+    out.reserve(items.size());
     // A few go in one by one, where they fit best: every grafted subtree adds a
     // level at the top of the tree, which only whole pieces are worth.
-    if (batch_.size() < kMinGraft) {
-        for (btDbvtProxy* proxy : batch_)
-            proxy->leaf =
-                m_sets[1].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
-        batch_.clear();
-        return;
+    if (items.size() < kMinGraft) {
+        for (const auto& [volume, data] : items)
+            out.push_back(tree.insert(volume, data));
+        return out;
     }
     std::vector<Item> leaves;
-    leaves.reserve(batch_.size());
-    for (btDbvtProxy* proxy : batch_) {
+    leaves.reserve(items.size());
+    for (const auto& [volume, data] : items) {
         btDbvtNode* leaf = NewNode();
-        leaf->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        leaf->volume = volume;
         leaf->childs[1] = nullptr;
-        leaf->data = proxy;
-        proxy->leaf = leaf;
+        leaf->data = data;
+        out.push_back(leaf);
         leaves.push_back({leaf->volume.Center(), leaf});
     }
-    btDbvt& tree = m_sets[1];
     btDbvtNode* sub = Build(leaves.data(), leaves.data() + leaves.size());
     if (!tree.m_root) {
         tree.m_root = sub;
@@ -68,9 +80,8 @@ void FixedFirstBroadphase::endBatch() {
         sub->parent = top;
         tree.m_root = top;
     }
-    tree.m_leaves += static_cast<int>(batch_.size());
-    m_fixedleft = tree.m_leaves;
-    batch_.clear();
+    tree.m_leaves += static_cast<int>(items.size());
+    return out;
 }
 
 // Bullet frees its tree nodes with btAlignedFree: they are made the same way.

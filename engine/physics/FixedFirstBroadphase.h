@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace hw::physics {
@@ -24,6 +25,11 @@ class FixedFirstBroadphase : public btDbvtBroadphase {
     // remove them in between.
     void beginBatch() { batching_ = true; }
     void endBatch();
+
+    // Puts a leaf for each item (its box and what it holds) into `tree` as above: many
+    // as one balanced subtree, a few one by one. The leaves come back in item order.
+    static std::vector<btDbvtNode*> InsertMany(
+        btDbvt& tree, const std::vector<std::pair<btDbvtVolume, void*>>& items);
 
   private:
     struct Item {

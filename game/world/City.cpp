@@ -18,7 +18,8 @@ void City::Start() {
 
 void City::OnTriggerEnter(hw::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (TilesMaster::instance) TilesMaster::instance->ShowCityNeighbors(*this);
+    if (TilesMaster::instance)
+        TilesMaster::instance->ShowCityNeighbors(*this, TilesMaster::FarTiles::Spread);
 }
 
 hw::BoxCollider* City::trigger() const {

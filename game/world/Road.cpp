@@ -39,6 +39,7 @@ void Road::LayOutTile(int i, bool fromStart) {
     const int n = static_cast<int>(tiles.size());
     if (i < 0 || i >= n) return;
     Tile* t = tiles[i].get();
+    if (t) t->settle();
     if (!t || t->active) return;
     if (fromStart) {
         Tile* previous = i > 0 ? tiles[i - 1].get() : nullptr;
@@ -61,6 +62,7 @@ void Road::warnIfActive(const Tile& tile) const {
 void Road::ActivateFirstTile() {
     if (tiles.empty() || !tiles.front()) return;
     Tile& first = *tiles.front();
+    first.settle();
     warnIfActive(first);
     first.Activate();
     if (first.rearCon && startCityCon) first.rearCon->MoveToConnector(*startCityCon);
@@ -70,6 +72,7 @@ void Road::ActivateFirstTile() {
 void Road::ActivateLastTile() {
     if (tiles.empty() || !tiles.back()) return;
     Tile& last = *tiles.back();
+    last.settle();
     warnIfActive(last);
     if (last.frontCon && finishCityCon) last.frontCon->MoveToConnector(*finishCityCon);
     last.parentRoad = this;

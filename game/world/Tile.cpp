@@ -29,6 +29,7 @@ hw::BoxCollider* Tile::trigger() const {
 }
 
 void Tile::Activate() {
+    hidePending_ = false;
     PieceParts::Show(gameObject(), meshes, trigger(), cityBlockPrefab, cityBlockTransform,
                      cityBlock);
     active = true;
@@ -36,8 +37,16 @@ void Tile::Activate() {
 }
 
 void Tile::Deactivate() {
+    hidePending_ = false;
     PieceParts::Hide(meshes, trigger(), cityBlock);
     active = false;
+}
+
+void Tile::settle() {
+    if (!hidePending_) return;
+    Deactivate();
+    if (transform().position() != hw::Vec3(0.f) || transform().rotation() != hw::math::Identity())
+        transform().setPositionAndRotation(hw::Vec3(0.f), hw::math::Identity());
 }
 
 const hw::ExposedType& Tile::Exposed() {

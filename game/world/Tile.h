@@ -34,6 +34,14 @@ class Tile : public hw::Behaviour {
     void Activate();
     void Deactivate();
 
+    // Hiding spread over frames (TilesMaster): the tile stays shown where it is until it
+    // is settled, which hides and parks it; one that is to be placed or shown again is
+    // settled first, and one the truck enters again is kept.
+    void hideLater() { hidePending_ = active; }
+    bool hidePending() const { return hidePending_; }
+    void keep() { hidePending_ = false; }
+    void settle();
+
     hw::BoxCollider* trigger() const;
 
     static const hw::ExposedType& Exposed();
@@ -45,6 +53,7 @@ class Tile : public hw::Behaviour {
   private:
     // Found once: hiding every tile of the pool asks each for its volume.
     mutable hw::Handle<hw::BoxCollider> trigger_;
+    bool hidePending_ = false;
 };
 
 }  // namespace haulway

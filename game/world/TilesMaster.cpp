@@ -37,7 +37,12 @@ void TilesMaster::singleton() {
 }
 
 void TilesMaster::Update() {
-    if (layout_.pending() && !layoutStarted_) layout_.advance(TilesPerFrame);
+    int budget = TilesPerFrame;
+    if (layout_.pending() && !layoutStarted_) {
+        layout_.advance(TilesPerFrame);
+        budget = 0;
+    }
+    if (!layoutStarted_) hideWaiting(budget);
     layoutStarted_ = false;
     if (!init) Initialize();
     if (init) playBackground();
@@ -152,11 +157,11 @@ TilesSavedData TilesMaster::SaveTilesData() {
     return TilesSavedData(city, index, pos, rot, roadInd);
 }
 
-void TilesMaster::ShowCityNeighbors(City& city) {
+void TilesMaster::ShowCityNeighbors(City& city, FarTiles far) {
     activeCity = &city;
     activeTile.reset();
     engine().events().publish(SpeedLimitSwitch{true});
-    ResetTiles(nullptr);
+    ResetTiles(nullptr, far);
     ResetCities(&city);
     for (auto& road : roads)
         for (auto& con : city.connectors) {
@@ -167,6 +172,8 @@ void TilesMaster::ShowCityNeighbors(City& city) {
 }
 
 void TilesMaster::ShowRoad(Tile& tile, FarTiles far) {
+    // A tile waiting to be hidden that the truck has come back onto stays.
+    tile.keep();
     activeCity.reset();
     activeTile = &tile;
     engine().events().publish(SpeedLimitSwitch{tile.speedLimit});
@@ -180,7 +187,7 @@ void TilesMaster::ShowRoad(Tile& tile, FarTiles far) {
     } else {
         return;
     }
-    ResetTiles(&tile);
+    ResetTiles(&tile, far);
     if (far == FarTiles::AtOnce) {
         road->ActivateRoad(tile);
         return;
@@ -193,18 +200,40 @@ void TilesMaster::ShowRoad(Tile& tile, FarTiles far) {
 void TilesMaster::ResetCities(City* city) {
     for (auto& c : citiesPool) {
         if (!c || c.get() == city) continue;
-        c->Deactivate();
+        // One hidden already has nothing left to hide.
+        if (c->active) c->Deactivate();
         Park(c->transform());
     }
 }
 
-void TilesMaster::ResetTiles(Tile* tile) {
+void TilesMaster::ResetTiles(Tile* tile, FarTiles far) {
     // Tiles still waiting to be laid out would come back after the reset.
     layout_.cancel();
     for (auto& t : tilesPool) {
         if (!t || t.get() == tile) continue;
-        t->Deactivate();
+        if (t->active && far == FarTiles::Spread) {
+            if (!t->hidePending()) hiding_.emplace_back(t.get());
+            t->hideLater();
+            continue;
+        }
+        if (t->active) t->Deactivate();
         Park(t->transform());
+    }
+    if (far == FarTiles::AtOnce) hiding_.clear();
+}
+
+bool TilesMaster::hidingTiles() const {
+    return std::any_of(hiding_.begin(), hiding_.end(),
+                       [](const hw::Handle<Tile>& t) { return t && t->hidePending(); });
+}
+
+void TilesMaster::hideWaiting(int count) {
+    while (count > 0 && !hiding_.empty()) {
+        Tile* t = hiding_.back().get();
+        hiding_.pop_back();
+        if (!t || !t->hidePending()) continue;  // laid out, kept or hidden meanwhile
+        t->settle();
+        --count;
     }
 }
 

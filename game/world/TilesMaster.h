@@ -44,10 +44,13 @@ class TilesMaster : public hw::Behaviour, public ISingleton, public WorldIndex {
     void Initialize();
     void LoadTilesData(City& startLocation);
     TilesSavedData SaveTilesData();
-    void ShowCityNeighbors(City& city);
+    // With FarTiles::Spread (the truck's own entries) the tiles to be hidden are hidden
+    // over the next frames, as many a frame as a spread layout shows, those the layout
+    // takes first: a long road hidden in one frame stalls it as showing it would.
+    void ShowCityNeighbors(City& city, FarTiles far = FarTiles::AtOnce);
     void ShowRoad(Tile& tile, FarTiles far = FarTiles::AtOnce);
     void ResetCities(City* city);
-    void ResetTiles(Tile* tile);
+    void ResetTiles(Tile* tile, FarTiles far = FarTiles::AtOnce);
     void singleton() override;
 
     // The pieces by the indices saved records keep.
@@ -71,6 +74,8 @@ class TilesMaster : public hw::Behaviour, public ISingleton, public WorldIndex {
     void JumpTo(Tile& tile);
     // Whether tiles of a spread layout are still waiting to be shown.
     bool layingOut() const { return layout_.pending(); }
+    // Whether tiles are still waiting to be hidden after a spread entry.
+    bool hidingTiles() const;
     // Shows those tiles now (a jump across the world cannot wait for them).
     void FinishLayout() { layout_.finish(); }
 
@@ -92,7 +97,11 @@ class TilesMaster : public hw::Behaviour, public ISingleton, public WorldIndex {
     void layOutAround(Tile& tile);
     void playBackground();
 
+    // Hides and parks up to `count` tiles still waiting to be hidden.
+    void hideWaiting(int count);
+
     RoadLayout layout_;
+    std::vector<hw::Handle<Tile>> hiding_;  // tiles waiting to be hidden, as ResetTiles left them
     // Set when a layout starts, so that the frame that starts it adds no more tiles.
     bool layoutStarted_ = false;
     bool savedPieceShown_ = false;

@@ -228,12 +228,16 @@ TEST_F(WorldStreamingTest, ATeleportedPlayerEntersTheTileAndLaysOutItsRoad) {
     body.transform().translate(w.tile(0, 0).transform().forward() * 20.f + hw::Vec3(0.f, 1.f, 0.f));
     w.engine.stepFrames(2);
     EXPECT_EQ(tm.activeTile.get(), &w.tile(0, 0));
+    // The city's other road ends go over the next frames, as the road comes out.
+    for (int frame = 0; frame < 10 && (tm.layingOut() || tm.hidingTiles()); ++frame)
+        w.engine.step(1.0 / 60.0);
     EXPECT_EQ(Shown(tm).size(), 5u);
     EXPECT_TRUE(Teleport(w.engine, "NoSuchThing").contains("error"));
 }
 
-// Entered during a drive, a road's far tiles come out over the next frames; once
-// they are all out, the world is the one that laying out the road at once gives.
+// Entered during a drive, a road's far tiles come out over the next frames and the other
+// tiles go over the frames after, no more of them a frame than come out; once it is all
+// done, the world is the one that laying out the road at once gives.
 TEST_F(WorldStreamingTest, ASpreadLayoutEndsWithTheRoadLaidOutAtOnce) {
     struct Case {
         int road;
@@ -252,13 +256,27 @@ TEST_F(WorldStreamingTest, ASpreadLayoutEndsWithTheRoadLaidOutAtOnce) {
 
         tm.ShowCityNeighbors(city);
         road.active = false;
+        auto laid = [&] {
+            size_t n = 0;
+            for (const auto& t : road.tiles)
+                n += t->active && !t->hidePending();
+            return n;
+        };
         tm.ShowRoad(entered, TilesMaster::FarTiles::Spread);
-        EXPECT_EQ(Shown(tm).size(), 2u + TilesMaster::NearTiles) << label;
+        EXPECT_EQ(laid(), 1u + TilesMaster::NearTiles) << label;
         EXPECT_TRUE(tm.layingOut()) << label;
         EXPECT_TRUE(road.active) << label;
-        for (int frame = 0; frame < 10 && tm.layingOut(); ++frame)
+        for (int frame = 0; frame < 20 && (tm.layingOut() || tm.hidingTiles()); ++frame) {
+            const size_t shownBefore = Shown(tm).size();
             w.engine.step(1.0 / 60.0);
+            const size_t shownAfter = Shown(tm).size();
+            if (shownAfter < shownBefore) {
+                EXPECT_LE(shownBefore - shownAfter, static_cast<size_t>(TilesMaster::TilesPerFrame))
+                    << label;
+            }
+        }
         EXPECT_FALSE(tm.layingOut()) << label;
+        EXPECT_FALSE(tm.hidingTiles()) << label;
         EXPECT_EQ(Shown(tm), shown) << label;
         EXPECT_TRUE(SamePlaces(TilePlaces(tm), places)) << label;
         const TilesSavedData again = tm.SaveTilesData();
@@ -266,6 +284,34 @@ TEST_F(WorldStreamingTest, ASpreadLayoutEndsWithTheRoadLaidOutAtOnce) {
         EXPECT_EQ(again.roadInd, saved.roadInd) << label;
         EXPECT_LT(glm::length(again.getPos() - saved.getPos()), 1e-3f) << label;
     }
+}
+
+// Driven into a city from a laid-out road, the road behind goes over the next frames, no
+// more of it a frame than a layout shows, while the city's road ends stand at once where
+// they would; then the world is the one that the entry at once gives.
+TEST_F(WorldStreamingTest, ACityEnteredFromItsRoadHidesTheRoadOverTheNextFrames) {
+    Road& road = w.road(0);
+    City& city = *road.finishCity();
+    tm.ShowCityNeighbors(*road.startCity());
+    tm.ShowRoad(*road.tiles.front());
+    tm.ShowCityNeighbors(city);
+    const auto shown = Shown(tm);
+    const auto places = TilePlaces(tm);
+
+    tm.ShowCityNeighbors(*road.startCity());
+    tm.ShowRoad(*road.tiles.front());
+    tm.ShowCityNeighbors(city, TilesMaster::FarTiles::Spread);
+    EXPECT_TRUE(tm.hidingTiles());
+    EXPECT_TRUE(road.tiles.back()->active && !road.tiles.back()->hidePending())
+        << "the city's road end stays";
+    for (int frame = 0; frame < 20 && tm.hidingTiles(); ++frame) {
+        const size_t before = Shown(tm).size();
+        w.engine.step(1.0 / 60.0);
+        EXPECT_LE(before - Shown(tm).size(), static_cast<size_t>(TilesMaster::TilesPerFrame));
+    }
+    EXPECT_FALSE(tm.hidingTiles());
+    EXPECT_EQ(Shown(tm), shown);
+    EXPECT_TRUE(SamePlaces(TilePlaces(tm), places));
 }
 
 // Hiding the road before its far tiles are out keeps them hidden.

@@ -42,16 +42,17 @@ bool Finite(const hw::Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-// The first body of the truck (its own, a trailer's) whose pose or velocity is no longer
-// a number: "Runabout's velocity", say, or empty. Nothing in the simulation brings such a
-// body back, and no save could hold it.
-std::string NonFiniteBody(hw::GameObject& truck) {
-    std::vector<hw::Rigidbody*> bodies;
-    truck.getComponentsInChildren<hw::Rigidbody>(bodies);
+// The first body of the truck (its own, a trailer's, those shown) whose pose or velocity
+// is no longer a number: "Runabout's velocity", say, or empty. Nothing in the simulation
+// brings such a body back, and no save could hold it.
+std::string NonFiniteBody(hw::GameObject& truck,
+                          const std::vector<hw::Handle<hw::Rigidbody>>& bodies) {
     auto named = [](const hw::GameObject& o, const char* what) { return o.name() + "'s " + what; };
     if (!Finite(truck.transform().position())) return named(truck, "position");
     if (!Finite(truck.transform().rotation())) return named(truck, "rotation");
-    for (hw::Rigidbody* b : bodies) {
+    for (const auto& handle : bodies) {
+        const hw::Rigidbody* b = handle.get();
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
         const hw::GameObject& o = b->gameObject();
         if (!Finite(o.transform().position())) return named(o, "position");
         if (!Finite(o.transform().rotation())) return named(o, "rotation");
@@ -70,6 +71,7 @@ void TruckRescue::Update() {
         // A new or changed truck: it is where the game has just put it.
         truck_ = truck;
         below_.clear();
+        bodies_.clear();
         haveSafe_ = false;
         tipped_ = 0.f;
         if (truck) start_ = {truck->transform().position(), truck->transform().eulerAngles().y};
@@ -79,7 +81,8 @@ void TruckRescue::Update() {
     if (!truck || !vc || !(dt > 0.f)) return;
     // The last line against values that are no longer numbers: the truck is put back this
     // frame, before they spread to the ray casts, the camera and the save.
-    if (const std::string body = NonFiniteBody(*truck); !body.empty()) {
+    sinceBodies_ += dt;
+    if (const std::string body = NonFiniteBody(*truck, bodiesOf(*truck)); !body.empty()) {
         hw::Log::Warning(body + " is no longer a finite number; the truck is put back on the road");
         mendBodiesBelow();
         rescue(*truck);
@@ -106,11 +109,20 @@ void TruckRescue::Update() {
     if (t.position().y < stood - fallDepth || tipped_ > tippedSeconds) rescue(*truck);
 }
 
+const std::vector<hw::Handle<hw::Rigidbody>>& TruckRescue::bodiesOf(hw::GameObject& truck) {
+    if (!bodies_.empty() && sinceBodies_ < 1.f) return bodies_;
+    sinceBodies_ = 0.f;
+    std::vector<hw::Rigidbody*> found;
+    truck.getComponentsInChildren<hw::Rigidbody>(found, true);
+    bodies_.assign(found.begin(), found.end());
+    return bodies_;
+}
+
 void TruckRescue::rememberBodiesBelow(hw::GameObject& truck) {
     // Hidden ones too: a trailer shown later starts from where it hung.
-    std::vector<hw::Rigidbody*> bodies;
-    truck.getComponentsInChildren<hw::Rigidbody>(bodies, true);
-    for (hw::Rigidbody* b : bodies) {
+    for (const auto& handle : bodiesOf(truck)) {
+        hw::Rigidbody* b = handle.get();
+        if (!b) continue;
         hw::GameObject& o = b->gameObject();
         if (&o == &truck) continue;
         auto it = std::find_if(below_.begin(), below_.end(),

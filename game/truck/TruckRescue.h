@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace hw {
+class Rigidbody;
+}
+
 namespace haulway {
 
 // Brings the player's truck back when it can no longer drive on: fallen off the edge
@@ -49,9 +53,14 @@ class TruckRescue : public hw::Behaviour {
     };
     void rememberBodiesBelow(hw::GameObject& truck);
     void mendBodiesBelow();
+    // Every rigid body of the truck's tree (its own, its trailers', hidden ones too),
+    // looked up when the truck changes and again every second instead of every frame.
+    const std::vector<hw::Handle<hw::Rigidbody>>& bodiesOf(hw::GameObject& truck);
 
     hw::Handle<hw::GameObject> truck_;
     std::vector<Below> below_;
+    std::vector<hw::Handle<hw::Rigidbody>> bodies_;
+    float sinceBodies_ = 0.f;
     Spot start_;
     bool haveSafe_ = false;
     Spot safe_;

@@ -262,6 +262,22 @@ void BM_TrafficDrive(benchmark::State& state) {
         Runs, total / static_cast<double>(least.size()), sorted[sorted.size() / 2],
         sorted[sorted.size() * 999 / 1000], least[worst], static_cast<double>(worst) / 60.0,
         events[worst].empty() ? "no piece entered" : events[worst].c_str());
+    // The next worst, each at least a second from the ones before, with what the world did.
+    std::vector<size_t> order(least.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return least[a] > least[b]; });
+    std::vector<size_t> shown;
+    for (size_t i : order) {
+        if (shown.size() == 8) break;
+        bool apart = true;
+        for (size_t j : shown)
+            apart = apart && (i > j ? i - j : j - i) > 60;
+        if (!apart) continue;
+        shown.push_back(i);
+        std::printf("  %.0f us at %.2f s (%s)\n", least[i], static_cast<double>(i) / 60.0,
+                    events[i].empty() ? "no piece entered" : events[i].c_str());
+    }
     state.counters["mean_us"] = total / static_cast<double>(least.size());
     state.counters["worst_us"] = least[worst];
     state.counters["car_frames"] = carFrames;

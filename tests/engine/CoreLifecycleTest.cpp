@@ -403,8 +403,8 @@ namespace {
 // However behaviours come and go between frames (hidden and shown in any order, some
 // of them in the same frame), each frame updates those live in creation order.
 TEST(CoreLifecycle, UpdatesRunInCreationOrderWhateverComesAndGoes) {
+    Journal journal;  // outlives the engine, whose objects write to it as they go
     Engine engine;
-    Journal journal;
     std::vector<Probe*> probes;
     for (int i = 0; i < 8; ++i)
         probes.push_back(&MakeProbe(engine, journal, std::to_string(i)));

@@ -8,7 +8,12 @@ namespace haulway {
 void TrafficWheelRotator::SpinWheel(float rotationSpeed) {
     const float degrees = engine().time().deltaTime * rotationSpeed * _multiplier;
     wheelRotation.x = isRightWheel ? -degrees : degrees;
-    transform().rotate(wheelRotation);
+    if (wheelRotation != lastRotation_) {
+        lastRotation_ = wheelRotation;
+        turn_ = hw::math::Euler(wheelRotation);
+    }
+    hw::Transform& t = transform();
+    t.setLocalRotation(t.localRotation() * turn_);
 }
 
 const hw::ExposedType& TrafficWheelRotator::Exposed() {

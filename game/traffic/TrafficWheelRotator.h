@@ -20,6 +20,12 @@ class TrafficWheelRotator : public hw::Behaviour {
 
   protected:
     void Update() override { SpinWheel(RotationSpeed); }
+
+  private:
+    // The turn of the last frame: frames of one length turn a wheel alike, so the turn is
+    // worked out from the angles only when they change.
+    hw::Vec3 lastRotation_{0.f};
+    hw::Quat turn_ = hw::math::Identity();
 };
 
 }  // namespace haulway

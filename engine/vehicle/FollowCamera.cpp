@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Camera.h"
 #include "engine/vehicle/TrailerWheels.h"
 
@@ -29,13 +30,58 @@ void FollowCamera::place(Vec3& eye, Vec3& focus) {
                             height + (towed ? towingHeight : 0.f), lookAhead, eye, focus);
 }
 
+Vec3 FollowCamera::pivot() const {
+    return target->transform().position() + Vec3(0.f, pivotHeight, 0.f);
+}
+
+Vec3 FollowCamera::unobstructed(const Vec3& from, const Vec3& wanted) const {
+    PhysicsWorld* physics = PhysicsWorld::Find(engine());
+    const Vec3 line = wanted - from;
+    const float length = glm::length(line);
+    if (!physics || length < 1e-3f) return wanted;
+    const Vec3 dir = line / length;
+    // A bundle of rays as wide as the near plane and the clearance around it: the middle
+    // one and one off each side and above and below.
+    const Vec3 side = glm::length(glm::cross(dir, math::Up)) > 1e-3f
+                          ? glm::normalize(glm::cross(math::Up, dir))
+                          : math::Right;
+    const Vec3 up = glm::cross(dir, side);
+    const Camera* camera = gameObject().getComponent<Camera>();
+    const float nearClip = camera ? camera->nearClip : 0.3f;
+    const float fov = camera ? camera->fieldOfView : 60.f;
+    // Half the near plane's diagonal on a wide screen, and the clearance around it.
+    const float half = nearClip * std::tan(glm::radians(0.5f * fov)) * 2.1f + clearance;
+    const GameObject* own = target.get();
+    float nearest = length + clearance;
+    for (const Vec3& offset : {Vec3(0.f), side * half, -side * half, up * half, -up * half}) {
+        for (const RaycastHit& hit :
+             physics->raycastAll(from + offset, dir, length + clearance, obstacles)) {
+            // The target's own colliders (its body, its trailer) never stand in the way.
+            bool mine = false;
+            for (const Transform* t = hit.gameObject ? &hit.gameObject->transform() : nullptr;
+                 t && !mine; t = t->parent())
+                mine = &t->gameObject() == own;
+            if (mine) continue;
+            nearest = std::min(nearest, hit.distance);
+            break;
+        }
+    }
+    if (nearest >= length + clearance) return wanted;
+    return from +
+           dir * std::max(std::min(nearest - clearance, length), std::min(nearestDistance, length));
+}
+
 void FollowCamera::LateUpdate() {
     if (!target) return;
     Vec3 eye, focus;
     place(eye, focus);
     const float dt = engine().time().deltaTime;
     const float k = damping <= 0.f ? 1.f : 1.f - std::exp(-damping * dt);
-    const Vec3 p = glm::mix(transform().position(), eye, k);
+    // Eased towards its place, then at once in front of whatever stands in the way; from
+    // there it eases back out.
+    const Vec3 eased = glm::mix(transform().position(), eye, k);
+    const Vec3 p = unobstructed(pivot(), eased);
+    pulledIn_ = glm::length(p - eased) > 1e-3f;
     transform().setPosition(p);
     if (glm::length(focus - p) > 1e-3f) transform().lookAt(focus);
 }
@@ -44,8 +90,10 @@ void FollowCamera::snap() {
     if (!target) return;
     Vec3 eye, focus;
     place(eye, focus);
-    transform().setPosition(eye);
-    if (glm::length(focus - eye) > 1e-3f) transform().lookAt(focus);
+    const Vec3 p = unobstructed(pivot(), eye);
+    pulledIn_ = glm::length(p - eye) > 1e-3f;
+    transform().setPosition(p);
+    if (glm::length(focus - p) > 1e-3f) transform().lookAt(focus);
 }
 
 const ExposedType& FollowCamera::Exposed() {
@@ -58,6 +106,8 @@ const ExposedType& FollowCamera::Exposed() {
             .field("damping", &FollowCamera::damping)
             .field("towingDistance", &FollowCamera::towingDistance)
             .field("towingHeight", &FollowCamera::towingHeight)
+            .field("clearance", &FollowCamera::clearance)
+            .property("pulledIn", [](const FollowCamera& c) { return c.pulledIn(); })
             .property("towing", [](const FollowCamera& c) { return c.towing(); })
             .property(
                 "enabled", [](const FollowCamera& c) { return c.enabled(); },

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/TrailerWheels.h"
 
@@ -77,6 +79,74 @@ TEST_F(Follow, SwitchedOffOrWithoutTargetItStaysPut) {
     engine.destroyImmediate(target);
     engine.stepFrames(30);
     EXPECT_EQ(camera.transform().position(), p);
+}
+
+}  // namespace
+
+namespace {
+
+// A wall across the way between the target and its camera's place, 6 m behind the target.
+struct WallBehind : Follow {
+    GameObject& wall = engine.createObject("Wall");
+    BoxCollider& box = wall.addComponent<BoxCollider>();
+    float wallFace = 0.f;  // the wall's face towards the target, along the target's back
+
+    void SetUp() override {
+        Follow::SetUp();
+        const Vec3 back = -target.transform().forward();
+        wall.transform().setPosition(target.transform().position() + back * 6.5f);
+        wall.transform().setRotation(target.transform().rotation());
+        box.setSize({20.f, 30.f, 1.f});
+        wallFace = 6.f;
+    }
+    // How far behind the target (along its back) the camera stands.
+    float behind() const {
+        return glm::dot(camera.transform().position() - target.transform().position(),
+                        -target.transform().forward());
+    }
+};
+
+TEST_F(WallBehind, TheCameraStandsInFrontOfTheWallAndComesBackOutSmoothly) {
+    follow.snap();
+    EXPECT_TRUE(follow.pulledIn());
+    EXPECT_LT(behind(), wallFace - follow.clearance + 1e-3f);
+    EXPECT_GT(behind(), follow.nearestDistance * 0.5f);
+    // Driving on, it stays in front of the wall every frame.
+    for (int i = 0; i < 60; ++i) {
+        engine.stepFrames(1);
+        EXPECT_LT(behind(), wallFace - follow.clearance + 1e-3f) << "frame " << i;
+    }
+    // The wall gone, the camera eases back to its place, not in one jump.
+    engine.destroyImmediate(wall);
+    engine.stepFrames(3);
+    EXPECT_FALSE(follow.pulledIn());
+    EXPECT_LT(behind(), follow.distance - 2.f);
+    engine.stepFrames(240);
+    EXPECT_LT(glm::length(camera.transform().position() - place()), 0.01f);
+}
+
+TEST_F(WallBehind, AWallBesideTheLineOfSightStillKeepsTheNearPlaneOut) {
+    // Moved aside until only the edge of the view's near plane would reach into it.
+    wall.transform().setPosition(wall.transform().position() + target.transform().right() * 10.3f);
+    follow.snap();
+    EXPECT_TRUE(follow.pulledIn());
+    wall.transform().setPosition(wall.transform().position() + target.transform().right() * 2.f);
+    follow.snap();
+    EXPECT_FALSE(follow.pulledIn());
+}
+
+// The target's own colliders (its body, its trailer) and what is not in the obstacles'
+// group (the traffic) never move the camera.
+TEST_F(WallBehind, TheTargetsOwnCollidersAndOtherGroupsDoNotCount) {
+    box.setFilter({1u << 8, CollisionGroup::All});
+    GameObject& trailer = engine.createObject("Trailer", &target.transform());
+    trailer.addComponent<Rigidbody>().setKinematic(true);
+    auto& body = trailer.addComponent<BoxCollider>();
+    body.setSize({3.f, 4.f, 14.f});
+    body.setCenter({0.f, 2.f, -8.f});
+    follow.snap();
+    EXPECT_FALSE(follow.pulledIn());
+    EXPECT_LT(glm::length(camera.transform().position() - place()), 1e-3f);
 }
 
 }  // namespace

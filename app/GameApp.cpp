@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/RenderSettings.h"
@@ -120,6 +121,8 @@ void GameApp::openWindow() {
     w.fullscreen = displayOptions_.fullscreen;
     w.preferGles = displayOptions_.gles;
     w.vsync = displayOptions_.vsync;
+    const hw::DataFolder& data = hw::Platform::Of(*engine_).dataFolder();
+    if (data.ensureExists()) w.shaderCache = data.path() / "ShaderCache.bin";
     display_ = hw::render::Display::Open(w);
     if (!display_) {
         hw::Log::Warning("No window could be opened; running headless");

@@ -13,8 +13,9 @@ namespace {
 
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // allowed_changes 0: SDL converts to the device, so clips stay 16-bit stereo.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0) return true;
+    // allowed_changes 0: SDL converts to the device, so clips stay 16-bit mono (the
+    // game's sounds come from nowhere in particular).
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -24,18 +25,17 @@ bool openDevice() {
 void resample(int, void* stream, int len, void* udata) {
     auto* r = static_cast<SdlMixerBackend::Resampler*>(udata);
     auto* out = static_cast<int16_t*>(stream);
-    const int frames = len / static_cast<int>(2 * sizeof(int16_t));
-    const auto& s = *r->samples;
-    const double n = static_cast<double>(s.size());
+    const int frames = len / static_cast<int>(sizeof(int16_t));
+    const auto& s = *r->pcm;
+    const size_t count = s.size();
+    const double n = static_cast<double>(count);
     const double step = r->step.load();
     for (int i = 0; i < frames; ++i) {
         const auto i0 = static_cast<size_t>(r->position);
-        const size_t i1 = i0 + 1 < s.size() ? i0 + 1 : 0;
+        const size_t i1 = i0 + 1 < count ? i0 + 1 : 0;
         const float t = static_cast<float>(r->position - static_cast<double>(i0));
-        const float v = s[i0] + (s[i1] - s[i0]) * t;
-        const auto pcm = static_cast<int16_t>(std::clamp(v, -1.f, 1.f) * 32767.f);
-        out[2 * i] = pcm;
-        out[2 * i + 1] = pcm;
+        const float a = s[i0], b = s[i1];
+        out[i] = static_cast<int16_t>(std::clamp(a + (b - a) * t, -32767.f, 32767.f));
         r->position += step;
         while (r->position >= n)
             r->position -= n;
@@ -88,20 +88,17 @@ void SdlMixerBackend::addClip(const AudioClip& clip) {
     // Linear resampling to the device rate is plenty for synthesized sounds.
     const double ratio = static_cast<double>(clip.sampleRate) / rate_;
     const auto frames = static_cast<size_t>(clip.samples.size() / ratio);
-    c->mono.resize(frames);
+    c->pcm.resize(frames);
     for (size_t i = 0; i < frames; ++i) {
         double src = i * ratio;
         auto i0 = std::min(static_cast<size_t>(src), clip.samples.size() - 1);
         size_t i1 = std::min(i0 + 1, clip.samples.size() - 1);
         auto t = static_cast<float>(src - static_cast<double>(i0));
-        c->mono[i] = clip.samples[i0] + (clip.samples[i1] - clip.samples[i0]) * t;
+        const float v = clip.samples[i0] + (clip.samples[i1] - clip.samples[i0]) * t;
+        c->pcm[i] = static_cast<int16_t>(std::clamp(v, -1.f, 1.f) * 32767.f);
     }
-    c->stereo.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i)
-        c->stereo[2 * i] = c->stereo[2 * i + 1] =
-            static_cast<int16_t>(std::clamp(c->mono[i], -1.f, 1.f) * 32767.f);
-    c->chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->stereo.data()),
-                                     static_cast<Uint32>(c->stereo.size() * sizeof(int16_t))));
+    c->chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
+                                     static_cast<Uint32>(c->pcm.size() * sizeof(int16_t))));
     if (!c->chunk) {
         Log::Warning("Audio clip " + clip.name + " cannot be loaded: " + Mix_GetError());
         return;
@@ -124,7 +121,7 @@ AudioBackend::VoiceId SdlMixerBackend::play(const std::string& name, const Voice
     Mix_UnregisterAllEffects(ch);
     if (params.loop) {
         resamplers_[ch] = std::make_unique<Resampler>();
-        resamplers_[ch]->samples = &it->second->mono;
+        resamplers_[ch]->pcm = &it->second->pcm;
         resamplers_[ch]->step.store(params.pitch);
         Mix_RegisterEffect(ch, resample, nullptr, resamplers_[ch].get());
     }

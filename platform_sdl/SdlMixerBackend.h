@@ -41,7 +41,7 @@ class SdlMixerBackend : public AudioBackend {
 
     // Audio-thread state of one looping channel.
     struct Resampler {
-        const std::vector<float>* samples = nullptr;
+        const std::vector<int16_t>* pcm = nullptr;  // the clip
         double position = 0.0;
         std::atomic<double> step{1.0};
     };
@@ -51,8 +51,7 @@ class SdlMixerBackend : public AudioBackend {
         void operator()(Mix_Chunk* chunk) const;
     };
     struct Clip {
-        std::vector<float> mono;      // at the device rate, for the resampler
-        std::vector<int16_t> stereo;  // what the chunk points at
+        std::vector<int16_t> pcm;  // mono at the device rate: what the chunk and the resampler read
         std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
     };
     int channelOf(VoiceId voice) const;

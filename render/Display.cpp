@@ -8,13 +8,18 @@ namespace hw::render {
 std::unique_ptr<Display> Display::Open(const WindowOptions& options) {
     auto window = Window::Open(options);
     if (!window) return nullptr;
-    auto renderer = std::make_unique<SceneRenderer>(window->gles());
+    ProgramCache cache;
+    if (!options.shaderCache.empty())
+        cache = ProgramCache(options.shaderCache,
+                             window->rendererName() + "; " + window->versionName());
+    auto renderer = std::make_unique<SceneRenderer>(window->gles(), &cache);
     if (!renderer->valid()) {
         Log::Error("The renderer's shaders do not build on " + window->rendererName());
         return nullptr;
     }
     // Without its shader the UI is not drawn, but the game still plays.
-    renderer->addOverlay(UiOverlayPass::Create(window->gles()));
+    renderer->addOverlay(UiOverlayPass::Create(window->gles(), &cache));
+    cache.save();
     return std::make_unique<Display>(Key{}, std::move(window), std::move(renderer));
 }
 

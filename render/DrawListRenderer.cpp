@@ -28,18 +28,30 @@ constexpr const char* Fragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 out vec4 fragColour;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture;  // the glyphs' coverage in red
 void main() {
-    fragColour = vColour * texture(uTexture, vUv);
+    fragColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUv).r);
+}
+)";
+
+// Shapes of one colour: the atlas's white pixel would be sampled for nothing.
+constexpr const char* SolidFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
 }
 )";
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(bool gles)
-    : program_(ShaderProgram::Build("ui", gles, Vertex, Fragment)) {
+DrawListRenderer::DrawListRenderer(bool gles, ProgramCache* cache)
+    : program_(ShaderProgram::Build("ui", gles, Vertex, Fragment, cache)),
+      solid_(ShaderProgram::Build("ui (solid)", gles, Vertex, SolidFragment, cache)) {
     uScreen_ = program_.uniform("uScreen");
     uTexture_ = program_.uniform("uTexture");
+    uSolidScreen_ = solid_.uniform("uScreen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -76,6 +88,8 @@ void DrawListRenderer::draw(const ImDrawData& data, GlState& gl, int width, int 
     gl.setCulling(false);
     gl.setBlend(GlState::Blend::Alpha);
     gl.setScissor(true);
+    gl.useProgram(solid_.id());
+    glUniform2f(uSolidScreen_, static_cast<float>(width), static_cast<float>(height));
     gl.useProgram(program_.id());
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uTexture_, 0);
@@ -105,10 +119,30 @@ void DrawListRenderer::draw(const ImDrawData& data, GlState& gl, int width, int 
                 pointAttributes(pointedAt);
             }
             gl.bindTexture(0, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-            gl.drawTriangles(
-                static_cast<int>(cmd.ElemCount),
-                reinterpret_cast<void*>(static_cast<size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)), 1,
-                sizeof(ImDrawIdx) == 2);
+            // Runs of triangles that take only the white pixel are drawn without the texture.
+            const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+            const ImDrawVert* vtx = list.VtxBuffer.Data + cmd.VtxOffset;
+            auto solid = [&](unsigned t) {
+                for (unsigned k = 0; k < 3; ++k) {
+                    const ImVec2& uv = vtx[idx[t * 3 + k]].uv;
+                    if (uv.x != whitePixel_.x || uv.y != whitePixel_.y) return false;
+                }
+                return true;
+            };
+            const unsigned triangles = cmd.ElemCount / 3;
+            for (unsigned start = 0; start < triangles;) {
+                const bool plain = solid(start);
+                unsigned end = start + 1;
+                while (end < triangles && solid(end) == plain)
+                    ++end;
+                gl.useProgram(plain ? solid_.id() : program_.id());
+                gl.drawTriangles(
+                    static_cast<int>((end - start) * 3),
+                    reinterpret_cast<void*>((static_cast<size_t>(cmd.IdxOffset) + start * 3) *
+                                            sizeof(ImDrawIdx)),
+                    1, sizeof(ImDrawIdx) == 2);
+                start = end;
+            }
         }
     }
     gl.setScissor(false);

@@ -31,8 +31,10 @@ FontAtlas::FontAtlas(Upload upload) : atlas_(std::make_unique<ImFontAtlas>()) {
         auto& data = files_.back();
         for (size_t i = 0; i < BakedSizes.size(); ++i) {
             ImFontConfig config;
-            config.FontDataOwnedByAtlas = false;  // files_ keeps the bytes
-            config.OversampleH = 2;
+            config.FontDataOwnedByAtlas = false;  // files_ keeps the bytes while baking
+            // Small glyphs are sharper oversampled; large ones need it no more than their
+            // texels (the largest size is most of the atlas).
+            config.OversampleH = BakedSizes[i] < 30.f ? 2 : 1;
             config.OversampleV = 1;
             ImFont* f = nullptr;
             if (data.size() > 1024)
@@ -49,9 +51,10 @@ FontAtlas::FontAtlas(Upload upload) : atlas_(std::make_unique<ImFontAtlas>()) {
             fonts_[style][i] = f;
         }
     }
+    // Coverage alone, a byte a texel: the colour comes from the vertices.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas_->GetTexDataAsAlpha8(&pixels, &width, &height);
     if (!pixels || width <= 0 || height <= 0) {
         Log::Error("The font atlas cannot be built; text will not be drawn");
         return;
@@ -64,11 +67,17 @@ FontAtlas::FontAtlas(Upload upload) : atlas_(std::make_unique<ImFontAtlas>()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    bytes_ = static_cast<size_t>(width) * static_cast<size_t>(height);
     glBindTexture(GL_TEXTURE_2D, 0);
     atlas_->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)));
-    // The pixels are on the GPU now; the glyph tables stay.
+    // The pixels are on the GPU now and the glyphs baked: only the glyph tables stay, not
+    // the font files nor the atlas's copies of them.
     atlas_->ClearTexData();
+    atlas_->ClearInputData();
+    files_.clear();
+    files_.shrink_to_fit();
 }
 
 FontAtlas::~FontAtlas() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -31,12 +32,15 @@ class FontAtlas {
     ImFont* font(Style style, float pixelSize) const;
     // The GL texture of the atlas (0 when it could not be uploaded).
     unsigned texture() const { return texture_; }
+    // Bytes the texture holds: one a texel, the glyphs' coverage.
+    size_t bytes() const { return bytes_; }
 
   private:
     std::unique_ptr<ImFontAtlas> atlas_;
-    std::vector<std::vector<unsigned char>> files_;  // TTF data the atlas reads while baking
+    std::vector<std::vector<unsigned char>> files_;  // TTF data, while the atlas is baked
     std::array<std::array<ImFont*, BakedSizes.size()>, 2> fonts_{};
     unsigned texture_ = 0;
+    size_t bytes_ = 0;
 };
 
 }  // namespace hw::render

@@ -51,6 +51,8 @@ void FrameProfiler::collect(size_t slot) {
             glGetQueryObjectui64vEXT(queries_[slot][i], GL_QUERY_RESULT, &ns);
         else
             glGetQueryObjectui64v(queries_[slot][i], GL_QUERY_RESULT, &ns);
+        // A pass takes milliseconds; a result of seconds is a driver's glitch.
+        if (ns > 10'000'000'000ull) continue;
         for (Sums* sums : {&run_, &window_}) {
             if (sums == &window_ && !counted) continue;
             sums->passes[i].gpuMs += static_cast<double>(ns) * 1e-6;

@@ -20,7 +20,8 @@ bool toggle(int& known, bool on, GLenum cap) {
 
 void GlState::forget() {
     program_ = vao_ = Unknown;
-    textures_.fill(Unknown);
+    for (auto& unit : textures_)
+        unit.fill(Unknown);
     activeUnit_ = -1;
     depthTest_ = depthWrite_ = culling_ = scissor_ = offset_ = blend_ = -1;
     depthFunc_ = Unknown;
@@ -40,14 +41,16 @@ void GlState::bindVertexArray(unsigned vao) {
     ++counters_.stateChanges;
 }
 
-void GlState::bindTexture(int unit, unsigned texture) {
-    if (unit < 0 || unit >= TextureUnits || textures_[unit] == texture) return;
+void GlState::bindTexture(int unit, unsigned texture, unsigned target) {
+    if (unit < 0 || unit >= TextureUnits) return;
+    unsigned& known = textures_[static_cast<size_t>(unit)][target == GL_TEXTURE_2D ? 0 : 1];
+    if (known == texture) return;
     if (activeUnit_ != unit) {
         activeUnit_ = unit;
-        glActiveTexture(GL_TEXTURE0 + unit);
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     }
-    textures_[unit] = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    known = texture;
+    glBindTexture(target, texture);
     ++counters_.stateChanges;
 }
 
@@ -129,6 +132,13 @@ void GlState::drawArrays(int first, int vertexCount) {
     glDrawArrays(GL_TRIANGLES, first, vertexCount);
     ++counters_.draws;
     counters_.triangles += vertexCount / 3;
+}
+
+void GlState::drawArraysInstanced(int first, int vertexCount, int instances) {
+    if (vertexCount <= 0 || instances <= 0) return;
+    glDrawArraysInstanced(GL_TRIANGLES, first, vertexCount, instances);
+    ++counters_.draws;
+    counters_.triangles += static_cast<int64_t>(vertexCount / 3) * instances;
 }
 
 }  // namespace hw::render

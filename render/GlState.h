@@ -21,7 +21,9 @@ class GlState {
     void forget();
     void useProgram(unsigned program);
     void bindVertexArray(unsigned vao);
-    void bindTexture(int unit, unsigned texture);
+    // A 2D texture, or one of another target (GL_TEXTURE_2D_ARRAY).
+    static constexpr unsigned Texture2D = 0x0DE1;
+    void bindTexture(int unit, unsigned texture, unsigned target = Texture2D);
     void setDepthTest(bool on);
     void setDepthWrite(bool on);
     // GL_LESS or GL_LEQUAL.
@@ -38,6 +40,7 @@ class GlState {
     void drawTriangles(int indexCount, const void* offset = nullptr, int instances = 1,
                        bool shortIndices = false);
     void drawArrays(int first, int vertexCount);
+    void drawArraysInstanced(int first, int vertexCount, int instances);
     // A change made outside these setters (an uniform upload is not one).
     void countChange() { ++counters_.stateChanges; }
 
@@ -46,7 +49,8 @@ class GlState {
   private:
     static constexpr unsigned Unknown = ~0u;
     unsigned program_ = Unknown, vao_ = Unknown;
-    std::array<unsigned, TextureUnits> textures_{Unknown, Unknown, Unknown, Unknown};
+    // By unit: the 2D texture bound, and the texture of another target.
+    std::array<std::array<unsigned, 2>, TextureUnits> textures_{};
     int activeUnit_ = -1;
     int depthTest_ = -1, depthWrite_ = -1, culling_ = -1, scissor_ = -1, offset_ = -1;
     unsigned depthFunc_ = Unknown;

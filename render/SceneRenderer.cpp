@@ -3,136 +3,21 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/LiveList.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RenderSettings.h"
 #include "render/RenderView.h"
-#include "render/ScreenBounds.h"
+#include "render/WorldShaders.h"
 
 namespace hw::render {
 namespace {
-
-// The sun and the hemisphere ambient are lit per vertex: most meshes are flat
-// faced, where that is exact, and a software rasterizer pays for every
-// instruction per pixel. Point and spot lights stay per pixel, as their pools
-// of light are smaller than the triangles they fall on.
-constexpr const char* LitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColour;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec3 uTint;
-uniform float uEmission;
-uniform vec3 uEye;
-uniform vec3 uSunDirection;   // where sunlight travels
-uniform vec3 uSunColour;      // colour times intensity
-uniform vec3 uAmbient;
-out vec3 vFromEye;
-out vec3 vBase;
-out vec3 vLit;  // base colour times sun, ambient and emission
-#if LIGHTS > 0
-out vec3 vNormal;
-#endif
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vFromEye = world.xyz - uEye;
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 base = aColour * uTint;
-    // Hemisphere ambient: faces turned to the sky get more of it.
-    vec3 light = uAmbient * (0.65 + 0.35 * n.y) + uSunColour * max(dot(n, -uSunDirection), 0.0);
-    vLit = base * (light + uEmission);
-    vBase = base;
-#if LIGHTS > 0
-    vNormal = n;
-#endif
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Compiled once per light count (LIGHTS, 0 to MaxLights): a loop of a fixed
-// length runs only the lights a mesh has, where a software rasterizer would
-// run every iteration of a loop that breaks on a uniform count. What can be
-// worked out once per light is, on the CPU (see GpuLight).
-constexpr const char* LitFragment = R"(
-in vec3 vFromEye;
-in vec3 vBase;
-in vec3 vLit;
-#if LIGHTS > 0
-in vec3 vNormal;
-#endif
-out vec4 fragColour;
-uniform vec3 uFogColour;
-uniform float uFogDensity;
-#if LIGHTS > 0
-uniform vec4 uLightPosition[LIGHTS];  // xyz position relative to the eye, w: 1 / range
-uniform vec4 uLightDirection[LIGHTS]; // xyz direction, w: cosine of the cone's edge
-uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, a: 1 / width of the cone's fade
-#endif
-void main() {
-    vec3 colour = vLit;
-#if LIGHTS > 0
-    vec3 n = normalize(vNormal);
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - vFromEye;
-        float inv = inversesqrt(max(dot(toLight, toLight), 1e-8));
-        vec3 l = toLight * inv;
-        float fade = clamp(1.0 - uLightPosition[i].w / inv, 0.0, 1.0);
-        fade *= fade;
-        // Spots fade out towards the cone's edge; points have an edge past -1.
-        float h = clamp((dot(-l, uLightDirection[i].xyz) - uLightDirection[i].w) *
-                        uLightColour[i].a, 0.0, 1.0);
-        fade *= h * h * (3.0 - 2.0 * h);
-        light += uLightColour[i].rgb * (fade * max(dot(n, l), 0.0));
-    }
-    colour += vBase * light;
-#endif
-    float f = uFogDensity * length(vFromEye);
-    float fog = 1.0 - exp(-f * f);
-    fragColour = vec4(mix(colour, uFogColour, clamp(fog, 0.0, 1.0)), 1.0);
-}
-)";
-
-// One triangle over the whole screen; the colour comes from the view ray.
-constexpr const char* SkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* SkyFragment = R"(
-in vec2 vNdc;
-out vec4 fragColour;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uSky;
-uniform vec3 uHorizon;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColour;
-void main() {
-    vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
-    float up = ray.y;
-    vec3 colour = mix(uHorizon, uSky, smoothstep(-0.02, 0.35, up));
-    float sun = max(dot(ray, -uSunDirection), 0.0);
-    colour += uSunColour * (pow(sun, 800.0) * 2.0 + pow(sun, 12.0) * 0.15);
-    fragColour = vec4(colour, 1.0);
-}
-)";
 
 struct FrustumTest {
     glm::vec4 planes[6];
@@ -154,362 +39,373 @@ struct FrustumTest {
     }
 };
 
-// A light as the lit shader takes it: the position relative to the eye (which
-// keeps floats precise far from the origin) with 1 / range, the direction with
-// the cosine of the cone's edge, the colour with 1 / the width of the cone's
-// fade.
-struct GpuLight {
-    glm::vec4 position, direction, colour;
-    Vec3 centre;  // of the sphere holding everything the light reaches
-    float radius;
-    float distance;
-};
-
-// The smallest easy sphere around a spot's cone (half angle below 90 degrees):
-// centred half-way along the beam, it holds the apex and the far cap.
-void boundSpot(GpuLight& l, const Vec3& position, const Vec3& forward, float range,
+// The smallest easy sphere around a spot's cone (half angle below 90 degrees): centred
+// half-way along the beam, it holds the apex and the far cap.
+void BoundSpot(Vec3& centre, float& radius, const Vec3& position, const Vec3& forward, float range,
                float halfAngle) {
     const float c = std::cos(glm::radians(halfAngle));
     if (c <= 0.f) return;
-    l.centre = position + forward * (0.5f * range);
-    l.radius = range * std::sqrt(std::max(0.25f, 1.25f - c));
+    centre = position + forward * (0.5f * range);
+    radius = range * std::sqrt(std::max(0.25f, 1.25f - c));
+}
+
+// The world box and sphere of a local box placed by `model`.
+void Place(const Mat4& model, const Vec3& lo, const Vec3& hi, Vec3& worldLo, Vec3& worldHi,
+           Vec3& centre, float& radius) {
+    worldLo = Vec3(1e30f);
+    worldHi = Vec3(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 c((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        const Vec3 w = Vec3(model * Vec4(c, 1.f));
+        worldLo = glm::min(worldLo, w);
+        worldHi = glm::max(worldHi, w);
+    }
+    centre = 0.5f * (worldLo + worldHi);
+    radius = 0.5f * glm::length(worldHi - worldLo);
 }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(bool gles)
-    : profiler_({"prepare", "opaque", "sky", "ui", "present"}, {"prepare", "present"}, gl_) {
-    for (size_t n = 0; n < lit_.size(); ++n) {
-        const std::string define = "#define LIGHTS " + std::to_string(n) + "\n";
-        lit_[n].program =
-            ShaderProgram::Build("lit", gles, define + LitVertex, define + LitFragment);
-        const ShaderProgram& p = lit_[n].program;
-        lit_[n].uModel = p.uniform("uModel");
-        lit_[n].uNormal = p.uniform("uNormalMatrix");
-        lit_[n].uTint = p.uniform("uTint");
-        lit_[n].uEmission = p.uniform("uEmission");
-        lit_[n].uPos = p.uniform("uLightPosition");
-        lit_[n].uDir = p.uniform("uLightDirection");
-        lit_[n].uCol = p.uniform("uLightColour");
+// What one frame is drawn with: the view, the sun and sky, the fog, the lights.
+struct SceneRenderer::Frame {
+    const RenderSettings& rs;
+    int width, height;
+    RenderView view;
+    Mat4 viewProjection;
+    FrustumTest frustum;
+    Vec3 sunDirection, sunColour;
+    SkyDome::Look sky;
+    float fogEnd = 1e30f;
+    float pixelsPerRadius = 1.f;  // a sphere's width in pixels at 1 m, per metre of radius
+    float groundY = 0.f;          // under the eye
+
+    Frame(const Engine& engine, const RenderSettings& settings, int w, int h)
+        : rs(settings),
+          width(w),
+          height(h),
+          view(RenderView::For(engine, static_cast<float>(w) / static_cast<float>(h))),
+          viewProjection(view.viewProjection()),
+          frustum(viewProjection),
+          sunDirection(rs.sunDirection),
+          sunColour(rs.sunColour * rs.sunIntensity) {
+        pixelsPerRadius = view.projection[1][1] * static_cast<float>(h);
+        // Past this the fog hides everything (exp-squared fog at 99.5 %).
+        if (rs.fogDensity > 0.f) fogEnd = 2.3f / rs.fogDensity;
     }
-    sky_ = ShaderProgram::Build("sky", gles, SkyVertex, SkyFragment);
-    glGenVertexArrays(1, &emptyVao_);
+};
+
+// One instanced draw: a mesh's part of one surface and its copies this frame, nearest first.
+struct SceneRenderer::Batch {
+    const GpuMesh* mesh = nullptr;
+    Surface surface = Surface::Plain;
+    bool ground = false;
+    bool huge = false;  // the far land: drawn after the rest of the ground
+    bool lit = false;
+    float depth = 0.f;  // of its nearest copy's nearest point along the view
+    Vec3 lo{0.f}, hi{0.f};
+    std::vector<std::pair<float, GpuInstance>> items;
+    size_t first = 0;  // into the frame's instance buffer
+};
+
+SceneRenderer::SceneRenderer(bool gles, ProgramCache* cache)
+    : profiler_({"prepare", "lights", "opaque", "decals", "ui", "present"}, {"prepare", "present"},
+                gl_),
+      decals_(ShaderProgram::Build("decals", gles, WorldShaders::DecalVertex,
+                                   WorldShaders::DecalFragment, cache)),
+      sky_(gles, cache),
+      shadows_(decals_),
+      lightMap_(decals_) {
+    for (int textured = 0; textured < 2; ++textured)
+        for (int lights = textured ? 0 : 0; lights < 1 + textured; ++lights) {
+            LitProgram& p = program(textured != 0, lights != 0);
+            p.program = ShaderProgram::Build(
+                std::string("lit") + (textured ? ", textured" : "") + (lights ? ", lights" : ""),
+                gles, WorldShaders::LitVertex(textured != 0, lights != 0),
+                WorldShaders::LitFragment(textured != 0, lights != 0), cache);
+            const ShaderProgram& s = p.program;
+            p.uViewProjection = s.uniform("uViewProjection");
+            p.uEye = s.uniform("uEye");
+            p.uSunDirection = s.uniform("uSunDirection");
+            p.uSunColour = s.uniform("uSunColour");
+            p.uAmbient = s.uniform("uAmbient");
+            p.uSurface = s.uniform("uSurface");
+            p.uLightMap = s.uniform("uLightMap");
+            p.uMapOrigin = s.uniform("uMapOrigin");
+            p.uMapU = s.uniform("uMapU");
+            p.uMapV = s.uniform("uMapV");
+            p.uMapGround = s.uniform("uMapGround");
+            p.uStanding = s.uniform("uStanding");
+            p.uWindowGlow = s.uniform("uWindowGlow");
+            p.uFogColour = s.uniform("uFogColour");
+            p.uFogDensity = s.uniform("uFogDensity");
+        }
+    glGenBuffers(1, &instanceBuffer_);
+    // Half grey: the textures store colours at half their value.
+    const unsigned char grey[4] = {128, 128, 128, 0};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey);
+    // Sampled as the surfaces' textures are, so that the software rasterizer runs the same
+    // compiled shader for it.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 SceneRenderer::~SceneRenderer() {
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+bool SceneRenderer::valid() const {
+    for (const LitProgram& p : lit_)
+        if (!p.program.valid()) return false;
+    return sky_.valid() && shadows_.valid() && lightMap_.valid();
 }
 
 void SceneRenderer::addOverlay(std::unique_ptr<OverlayPass> overlay) {
     if (overlay) overlays_.push_back(std::move(overlay));
 }
 
-// What one frame is drawn with: the camera, the sun and the lights that matter most.
-struct SceneRenderer::Frame {
-    const RenderSettings& rs;
-    int width, height;
-    RenderView view;
-    Mat4 viewProjection;
-    Vec3 sunDirection, sunColour;
-    std::vector<GpuLight> lights;
-
-    Frame(const Engine& engine, const RenderSettings& settings, int w, int h)
-        : rs(settings),
-          width(w),
-          height(h),
-          view(RenderView::For(engine, static_cast<float>(w) / h)),
-          viewProjection(view.viewProjection()),
-          sunDirection(rs.sunDirection),
-          sunColour(rs.sunColour * rs.sunIntensity) {
-        gatherLights(engine);
-    }
-
-    // The scene's directional light, when it has one, is the sun; of the point and spot
-    // lights, those that reach closest to the camera matter most.
-    void gatherLights(const Engine& engine) {
-        const auto* live = LiveList<LightSource>::Find(engine);
-        for (size_t i = 0; live && i < live->size(); ++i) {
-            const LightSource* l = &(*live)[i];
-            if (l->intensity <= 0.f) continue;
-            const Transform& t = l->transform();
-            if (l->type == LightSource::Type::Directional) {
-                sunDirection = t.forward();
-                sunColour = l->colour * l->intensity;
-                continue;
-            }
-            const Vec3 p = t.position();
-            const bool spot = l->type == LightSource::Type::Spot;
-            const float half = std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f;
-            const float range = std::max(l->range, 0.01f);
-            // Points get a cone edge past -1, where the cone's fade is always 1.
-            const float edge = spot ? std::cos(glm::radians(half)) : -2.f;
-            GpuLight g{glm::vec4(p - view.eye, 1.f / range),
-                       glm::vec4(t.forward(), edge),
-                       glm::vec4(l->colour * l->intensity, 1.f / (0.35f * (1.f - edge))),
-                       p,
-                       range,
-                       0.f};
-            if (spot) boundSpot(g, p, t.forward(), range, half);
-            g.distance = glm::length(g.centre - view.eye) - g.radius;
-            lights.push_back(g);
-        }
-        std::sort(lights.begin(), lights.end(),
-                  [](const GpuLight& a, const GpuLight& b) { return a.distance < b.distance; });
-        if (lights.size() > MaxSceneLights) lights.resize(MaxSceneLights);
-    }
-
-    ScreenBounds onScreen(const Vec3& centre, float radius) const {
-        return ScreenBounds::OfSphere(viewProjection, centre, radius, width, height);
-    }
-    // Screen tile (tx, ty) of the TilesX x TilesY grid.
-    ScreenBounds tile(int tx, int ty) const {
-        return ScreenBounds{static_cast<float>(width * tx / TilesX),
-                            static_cast<float>(height * ty / TilesY),
-                            static_cast<float>(width * (tx + 1) / TilesX),
-                            static_cast<float>(height * (ty + 1) / TilesY)};
-    }
-};
-
-// One mesh to draw this frame, with its bounding sphere and its depth.
-struct SceneRenderer::Draw {
-    const MeshCache::Cached* mesh;
-    const MeshRenderer* renderer;
-    Mat4 model;
-    Vec3 centre;
-    float radius;
-    float depth;
-};
-
-// The lit meshes of one frame: each drawn with the lights that reach it, a big one
-// tile by tile.
-class SceneRenderer::LitPass {
-  public:
-    LitPass(SceneRenderer& renderer, const Frame& frame) : r_(renderer), f_(frame) {
-        for (const auto& l : f_.lights)
-            reach_.push_back(f_.onScreen(l.centre, l.radius));
-    }
-
-    void draw(const Draw& d) {
-        // Only the lights whose reach touches this mesh are shaded for it.
-        touching_.clear();
-        for (size_t i = 0; i < f_.lights.size(); ++i)
-            if (glm::length(f_.lights[i].centre - d.centre) < f_.lights[i].radius + d.radius)
-                touching_.push_back(i);
-        ++r_.stats_.drawn;
-        if (touching_.empty() || d.radius < TiledRadius) {
-            drawWith(d, touching_);
-        } else {
-            drawTiled(d);
-        }
-    }
-
-  private:
-    // The variant for `n` lights, with what every variant shares this frame set once
-    // before its first draw.
-    const LitVariant& use(size_t n) {
-        const LitVariant& v = r_.lit_[n];
-        r_.gl_.useProgram(v.program.id());
-        if (prepared_[n]) return v;
-        prepared_[n] = true;
-        const ShaderProgram& p = v.program;
-        glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(f_.viewProjection));
-        glUniform3fv(p.uniform("uEye"), 1, glm::value_ptr(f_.view.eye));
-        glUniform3fv(p.uniform("uSunDirection"), 1, glm::value_ptr(f_.sunDirection));
-        glUniform3fv(p.uniform("uSunColour"), 1, glm::value_ptr(f_.sunColour));
-        glUniform3fv(p.uniform("uAmbient"), 1, glm::value_ptr(f_.rs.ambientColour));
-        glUniform3fv(p.uniform("uFogColour"), 1, glm::value_ptr(f_.rs.fogColour));
-        glUniform1f(p.uniform("uFogDensity"), std::max(f_.rs.fogDensity, 0.f));
-        return v;
-    }
-
-    void drawWith(const Draw& d, const std::vector<size_t>& chosen) {
-        pos_.clear();
-        dir_.clear();
-        col_.clear();
-        for (size_t i : chosen) {
-            if (pos_.size() == MaxLights) break;
-            pos_.push_back(f_.lights[i].position);
-            dir_.push_back(f_.lights[i].direction);
-            col_.push_back(f_.lights[i].colour);
-        }
-        const auto n = static_cast<GLsizei>(pos_.size());
-        const LitVariant& v = use(pos_.size());
-        if (n) {
-            glUniform4fv(v.uPos, n, glm::value_ptr(pos_[0]));
-            glUniform4fv(v.uDir, n, glm::value_ptr(dir_[0]));
-            glUniform4fv(v.uCol, n, glm::value_ptr(col_[0]));
-        }
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(v.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(v.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform3fv(v.uTint, 1, glm::value_ptr(d.renderer->colour));
-        glUniform1f(v.uEmission, d.renderer->emission);
-        d.mesh->mesh.draw(r_.gl_);
-    }
-
-    // A big mesh (the ground, a long road) would shade every light on every pixel;
-    // drawn tile by tile, each part of the screen shades only the lights that reach it.
-    void drawTiled(const Draw& d) {
-        const Masks masks = tileMasks(d);
-        // Tiles with the same lights are drawn together, in rectangles grown right
-        // then down, as every draw runs the mesh's vertices again.
-        std::array<bool, TilesX * TilesY> done{};
-        auto fits = [&](int tx, int ty, uint32_t m) {
-            const int k = ty * TilesX + tx;
-            return masks[k] == Anything || (!done[k] && masks[k] == m);
-        };
-        r_.gl_.setScissor(true);
-        for (int ty = 0; ty < TilesY; ++ty)
-            for (int tx = 0; tx < TilesX; ++tx) {
-                const uint32_t m = masks[ty * TilesX + tx];
-                if (m == Anything || done[ty * TilesX + tx]) continue;
-                int x1 = tx + 1, y1 = ty + 1;
-                while (x1 < TilesX && fits(x1, ty, m))
-                    ++x1;
-                for (bool grow = true; grow && y1 < TilesY;) {
-                    for (int x = tx; x < x1; ++x)
-                        grow = grow && fits(x, y1, m);
-                    if (grow) ++y1;
-                }
-                for (int y = ty; y < y1; ++y)
-                    for (int x = tx; x < x1; ++x)
-                        done[y * TilesX + x] = true;
-                picked_.clear();
-                for (size_t i : touching_)
-                    if (m & (1u << i)) picked_.push_back(i);
-                const ScreenBounds lo = f_.tile(tx, ty), hi = f_.tile(x1 - 1, y1 - 1);
-                glScissor(static_cast<int>(lo.x0), static_cast<int>(lo.y0),
-                          static_cast<int>(hi.x1 - lo.x0), static_cast<int>(hi.y1 - lo.y0));
-                drawWith(d, picked_);
-                ++r_.stats_.tiles;
-            }
-        r_.gl_.setScissor(false);
-    }
-
-    // Each tile's lights as a mask; tiles the mesh cannot cover go with any.
-    static constexpr uint32_t Anything = ~0u;
-    static_assert(MaxSceneLights <= 31, "light masks are 32 bits, one value for any");
-    using Masks = std::array<uint32_t, TilesX * TilesY>;
-    Masks tileMasks(const Draw& d) const {
-        const ScreenBounds covered = f_.onScreen(d.centre, d.radius);
-        Masks masks{};
-        for (int ty = 0; ty < TilesY; ++ty)
-            for (int tx = 0; tx < TilesX; ++tx) {
-                const ScreenBounds tile = f_.tile(tx, ty);
-                uint32_t& m = masks[ty * TilesX + tx];
-                if (!tile.overlaps(covered)) {
-                    m = Anything;
-                    continue;
-                }
-                for (size_t i : touching_)
-                    if (reach_[i].overlaps(tile)) m |= 1u << i;
-            }
-        return masks;
-    }
-
-    SceneRenderer& r_;
-    const Frame& f_;
-    std::array<bool, MaxLights + 1> prepared_{};
-    std::vector<ScreenBounds> reach_;  // where each light can reach on screen
-    std::vector<size_t> touching_, picked_;
-    std::vector<glm::vec4> pos_, dir_, col_;
-};
+size_t SceneRenderer::gpuBytes() const {
+    return meshes_.bytes() + merge_.bytes() + surfaces_.bytes();
+}
 
 void SceneRenderer::render(const Engine& engine, int width, int height) {
     stats_ = {};
     profiler_.beginFrame();
     gl_.forget();
     if (width <= 0 || height <= 0) return;
+    ++frame_;
     const RenderSettings defaults;
     const RenderSettings& rs =
         engine.system<RenderSettings>() ? *engine.system<RenderSettings>() : defaults;
+
     profiler_.begin(Prepare);
-    const Frame frame(engine, rs, width, height);
-    stats_.lights = static_cast<int>(frame.lights.size());
-    std::vector<Draw> draws = visibleMeshes(engine, frame);
+    Frame frame(engine, rs, width, height);
+    gatherLights(engine, frame);
+    frame.sky = SkyDome::For(rs.skyColour, rs.fogColour, frame.sunDirection, frame.sunColour);
+    merge_.update(engine, frame_);
+
+    profiler_.begin(Lights);
+    stats_.lights = lightMap_.draw(gl_, frame.view.eye, frame.view.forward, frame.groundY, lights_);
+    gatherMeshes(engine, frame);
 
     profiler_.begin(Opaque);
-    clearToSky(frame);
-    if (litValid()) drawMeshes(draws, frame);
-    profiler_.begin(Sky);
-    if (sky_.valid()) drawSky(frame);
+    drawOpaque(frame);
+    sky_.draw(gl_, frame.viewProjection, frame.view.eye, frame.view.farClip, frame.sky);
+
+    profiler_.begin(Decals);
+    shadows_.draw(engine, gl_, frame.viewProjection, frame.view.eye, std::min(frame.fogEnd, 250.f));
+    stats_.shadows = shadows_.drawn();
+    gl_.setDepthTest(false);
+
     profiler_.begin(Ui);
     for (auto& overlay : overlays_)
         overlay->draw(engine, gl_, width, height);
     profiler_.end();
-    if (++frame_ % 600 == 0) meshes_.collect();
+    if (frame_ % 600 == 0) meshes_.collect();
 }
 
-void SceneRenderer::clearToSky(const Frame& frame) const {
+void SceneRenderer::gatherLights(const Engine& engine, Frame& frame) {
+    lights_.clear();
+    const auto* live = LiveList<LightSource>::Find(engine);
+    for (size_t i = 0; live && i < live->size(); ++i) {
+        const LightSource& l = (*live)[i];
+        if (l.intensity <= 0.f) continue;
+        const Transform& t = l.transform();
+        // The scene's directional light, when it has one, is the sun.
+        if (l.type == LightSource::Type::Directional) {
+            frame.sunDirection = t.forward();
+            frame.sunColour = l.colour * l.intensity;
+            continue;
+        }
+        const bool spot = l.type == LightSource::Type::Spot;
+        const float range = std::max(l.range, 0.01f);
+        const float half = spot ? std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f : 180.f;
+        // Far in the fog, or out of sight, a light shows on nothing drawn.
+        Vec3 centre = t.position();
+        float radius = range;
+        if (spot) BoundSpot(centre, radius, t.position(), t.forward(), range, half);
+        if (glm::length(centre - frame.view.eye) - radius > frame.fogEnd ||
+            !frame.frustum.visible(centre, radius))
+            continue;
+        // A lamp beside another that shines the same way with the same beam (a pair of
+        // headlamps) is drawn as one with both their light.
+        bool joined = false;
+        for (LightMap::Light& c : lights_)
+            if (spot && c.halfAngle < 90.f && glm::length(c.position - t.position()) < 2.5f &&
+                glm::dot(c.forward, t.forward()) > 0.995f &&
+                std::abs(c.range - range) < 0.01f * range && std::abs(c.halfAngle - half) < 0.5f) {
+                c.position = 0.5f * (c.position + t.position());
+                c.colour += l.colour * l.intensity;
+                joined = true;
+                break;
+            }
+        if (!joined)
+            lights_.push_back({t.position(), t.forward(), l.colour * l.intensity, range, half});
+    }
+    // The ground under the eye carries the map: the world's solid things straight below.
+    frame.groundY = frame.view.eye.y - 6.f;
+    if (!lights_.empty())
+        if (PhysicsWorld* physics = PhysicsWorld::Find(engine))
+            if (auto hit =
+                    physics->raycast(frame.view.eye, -math::Up, 60.f, CollisionGroup::Default))
+                frame.groundY = hit->point.y;
+}
+
+void SceneRenderer::addInstances(Frame& frame, const SplitMesh& mesh, const Mat4& model,
+                                 const Vec3& tint, float glow) {
+    Vec3 lo, hi, centre;
+    float radius = 0.f;
+    Place(model, mesh.boundsMin, mesh.boundsMax, lo, hi, centre, radius);
+    if (!frame.frustum.visible(centre, radius)) {
+        ++stats_.culled;
+        return;
+    }
+    const float distance = glm::length(centre - frame.view.eye);
+    // Hidden by the fog, or too small to see from here.
+    const float smallest = SmallestPixels * (glow > 0.3f ? 0.25f : 1.f);
+    if (distance - radius > frame.fogEnd || radius * frame.pixelsPerRadius < smallest * distance) {
+        ++stats_.culled;
+        return;
+    }
+    const float depth = glm::dot(centre - frame.view.eye, frame.view.forward) - radius;
+    const GpuInstance instance = GpuInstance::Of(model, tint, glow);
+    for (const MeshPart& part : mesh.parts) {
+        // The frame's batch of this part, made at its first copy.
+        if (part.batchFrame != frame_) {
+            if (order_.size() == batches_.size()) batches_.emplace_back();
+            part.batch = static_cast<int>(order_.size());
+            part.batchFrame = frame_;
+            order_.push_back(order_.size());
+            Batch& b = batches_[static_cast<size_t>(part.batch)];
+            b.mesh = &part.mesh;
+            b.surface = part.surface;
+            b.ground = IsGround(part.surface);
+            b.huge = false;
+            b.lit = false;
+            b.depth = 1e30f;
+            b.lo = lo;
+            b.hi = hi;
+            b.items.clear();
+        }
+        Batch& b = batches_[static_cast<size_t>(part.batch)];
+        b.depth = std::min(b.depth, depth);
+        b.huge = b.huge || radius > 1000.f;
+        b.lo = glm::min(b.lo, lo);
+        b.hi = glm::max(b.hi, hi);
+        b.items.emplace_back(depth, instance);
+    }
+    ++stats_.instances;
+}
+
+void SceneRenderer::gatherMeshes(const Engine& engine, Frame& frame) {
+    order_.clear();
+    // The merged pieces, each as one copy of its mesh.
+    merge_.forEach([&](const StaticBatch& batch, const StaticMerge::Merged& m) {
+        if (!batch.isActiveAndEnabled()) return;
+        addInstances(frame, m.mesh, batch.transform().localToWorld(), Vec3(1.f), 0.f);
+        ++stats_.merged;
+    });
+    const auto* live = LiveList<MeshRenderer>::Find(engine);
+    for (size_t i = 0; live && i < live->size(); ++i) {
+        const MeshRenderer& r = (*live)[i];
+        if (r.batch()) continue;  // drawn with its piece
+        const SplitMesh* mesh = meshes_.meshFor(r);
+        if (!mesh) continue;
+        Mat4 model = r.transform().localToWorld();
+        if (r.shape != MeshRenderer::Shape::Custom) model = glm::scale(model, r.size);
+        addInstances(frame, *mesh, model, r.colour, r.emission);
+    }
+
+    // What each batch needs: the light map where a lamp's light reaches it.
+    for (size_t i : order_) {
+        Batch& b = batches_[i];
+        b.lit = !lightMap_.empty() && lightMap_.reaches(b.lo, b.hi);
+    }
+    // What stands first, then the ground, the road before the verges and the grass, the far
+    // land last; within each, by shader and texture, then front to back.
+    std::sort(order_.begin(), order_.end(), [&](size_t x, size_t y) {
+        const Batch &a = batches_[x], &b = batches_[y];
+        if (a.ground != b.ground) return b.ground;
+        if (a.huge != b.huge) return b.huge;
+        if (a.surface != b.surface) return a.surface < b.surface;
+        if (a.lit != b.lit) return a.lit;
+        return a.depth < b.depth;
+    });
+    instances_.clear();
+    for (size_t i : order_) {
+        Batch& b = batches_[i];
+        std::sort(b.items.begin(), b.items.end(),
+                  [](const auto& p, const auto& q) { return p.first < q.first; });
+        b.first = instances_.size();
+        for (const auto& item : b.items)
+            instances_.push_back(item.second);
+    }
+    stats_.batches = static_cast<int>(order_.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GpuInstance)),
+                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::use(LitProgram& p, const Frame& frame) {
+    gl_.useProgram(p.program.id());
+    if (p.preparedThisFrame) return;
+    p.preparedThisFrame = true;
+    const RenderSettings& rs = frame.rs;
+    glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniform3fv(p.uEye, 1, glm::value_ptr(frame.view.eye));
+    glUniform3fv(p.uSunDirection, 1, glm::value_ptr(frame.sunDirection));
+    glUniform3fv(p.uSunColour, 1, glm::value_ptr(frame.sunColour));
+    glUniform3fv(p.uAmbient, 1, glm::value_ptr(rs.ambientColour));
+    glUniform1i(p.uSurface, SurfaceUnit);
+    // Windows light up as the day goes.
+    const float day =
+        std::clamp(std::max({frame.sunColour.x, frame.sunColour.y, frame.sunColour.z}), 0.f, 1.f);
+    const Vec3 glow = Vec3(1.f, 0.82f, 0.55f) * (0.9f * (1.f - day) * (1.f - day));
+    glUniform3fv(p.uWindowGlow, 1, glm::value_ptr(glow));
+    glUniform3fv(p.uFogColour, 1, glm::value_ptr(frame.sky.horizon));
+    const float k = std::max(rs.fogDensity, 0.f);
+    glUniform1f(p.uFogDensity, k * k * 1.44269504f);
+    glUniform1i(p.uLightMap, LightMapUnit);
+    const Vec3 origin = lightMap_.origin(), u = lightMap_.u(), v = lightMap_.v();
+    glUniform3fv(p.uMapOrigin, 1, glm::value_ptr(origin));
+    glUniform3fv(p.uMapU, 1, glm::value_ptr(u));
+    glUniform3fv(p.uMapV, 1, glm::value_ptr(v));
+    glUniform1f(p.uMapGround, lightMap_.groundY() - frame.view.eye.y);
+}
+
+void SceneRenderer::drawOpaque(const Frame& frame) {
     glViewport(0, 0, frame.width, frame.height);
-    glClearColor(frame.rs.skyColour.x, frame.rs.skyColour.y, frame.rs.skyColour.z, 1.f);
+    const Vec3 clear = frame.sky.horizon;
+    glClearColor(clear.x, clear.y, clear.z, 1.f);
     glClearDepthf(1.f);
+    gl_.setDepthWrite(true);
+    gl_.setScissor(false);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void SceneRenderer::drawMeshes(const std::vector<Draw>& draws, const Frame& frame) {
+    for (LitProgram& p : lit_)
+        p.preparedThisFrame = false;
+    if (order_.empty()) return;
     gl_.setDepthTest(true);
     gl_.setDepthFunc(GL_LESS);
-    gl_.setDepthWrite(true);
     gl_.setCulling(true);
-    LitPass pass(*this, frame);
-    for (const Draw& d : draws)
-        pass.draw(d);
-    gl_.setCulling(false);
-    gl_.setDepthTest(false);
-}
-
-std::vector<SceneRenderer::Draw> SceneRenderer::visibleMeshes(const Engine& engine,
-                                                              const Frame& frame) {
-    const FrustumTest frustum(frame.viewProjection);
-    std::vector<Draw> draws;
-    for (const auto& object : engine.objects()) {
-        if (!object || object->destroyed() || !object->activeInHierarchy()) continue;
-        for (MeshRenderer* r : object->getComponents<MeshRenderer>()) {
-            if (!r->isActiveAndEnabled()) continue;
-            const MeshCache::Cached* mesh = meshes_.meshFor(*r);
-            if (!mesh) continue;
-            Mat4 model = object->transform().localToWorld();
-            if (r->shape != MeshRenderer::Shape::Custom) model = glm::scale(model, r->size);
-            const Vec3 centre =
-                Vec3(model * glm::vec4(0.5f * (mesh->boundsMin + mesh->boundsMax), 1.f));
-            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                          glm::length(Vec3(model[2]))});
-            const float radius = 0.5f * glm::length(mesh->boundsMax - mesh->boundsMin) * scale;
-            if (!frustum.visible(centre, radius)) {
-                ++stats_.culled;
-                continue;
-            }
-            draws.push_back({mesh, r, model, centre, radius,
-                             glm::dot(centre - frame.view.eye, frame.view.forward) - radius});
-        }
+    gl_.setBlend(GlState::Blend::Off);
+    if (!lightMap_.empty()) gl_.bindTexture(LightMapUnit, lightMap_.texture());
+    for (size_t i : order_) {
+        const Batch& b = batches_[i];
+        unsigned texture = surfaces_.texture(b.surface);
+        if (!texture && b.lit) texture = white_;
+        if (texture) gl_.bindTexture(SurfaceUnit, texture);
+        LitProgram& p = program(texture != 0, b.lit);
+        use(p, frame);
+        if (b.lit) glUniform1f(p.uStanding, b.ground ? 0.f : 1.f);
+        b.mesh->bind(gl_, instanceBuffer_, b.first * sizeof(GpuInstance));
+        b.mesh->draw(gl_, static_cast<int>(b.items.size()));
     }
-    // Near to far, so that hidden pixels fail the depth test before they are shaded.
-    std::sort(draws.begin(), draws.end(),
-              [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
-    return draws;
-}
-
-void SceneRenderer::drawSky(const Frame& frame) {
-    // Drawn last at the far plane, so only pixels no mesh covers are shaded.
-    const RenderSettings& rs = frame.rs;
-    gl_.setDepthTest(true);
-    gl_.setDepthFunc(GL_LEQUAL);
-    gl_.setDepthWrite(false);
     gl_.setCulling(false);
-    gl_.useProgram(sky_.id());
-    const Vec3 horizon = glm::mix(rs.skyColour, rs.fogColour, 0.75f);
-    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(frame.viewProjection)));
-    glUniform3fv(sky_.uniform("uSky"), 1, glm::value_ptr(rs.skyColour));
-    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    glUniform3fv(sky_.uniform("uSunDirection"), 1, glm::value_ptr(frame.sunDirection));
-    glUniform3fv(sky_.uniform("uSunColour"), 1, glm::value_ptr(frame.sunColour));
-    gl_.bindVertexArray(emptyVao_);
-    gl_.drawArrays(0, 3);
-    gl_.setDepthWrite(true);
-    gl_.setDepthTest(false);
 }
 
 }  // namespace hw::render

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "render/ProgramCache.h"
 
 namespace hw::render {
 namespace {
@@ -44,9 +45,46 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// A program from a driver's binary, or 0 when the driver takes it no more.
+GLuint FromBinary(const ProgramCache::Binary& b) {
+    const GLuint id = glCreateProgram();
+    glProgramBinary(id, b.format, b.bytes.data(), static_cast<GLsizei>(b.bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (ok) return id;
+    glDeleteProgram(id);
+    return 0;
+}
+
+// Keeps a linked program's binary in the cache, where the driver gives one.
+void Keep(GLuint id, uint64_t key, ProgramCache& cache) {
+    GLint formats = 0, length = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return;
+    glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramCache::Binary b;
+    b.bytes.resize(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(id, length, &written, &format, b.bytes.data());
+    if (written <= 0) return;
+    b.bytes.resize(static_cast<size_t>(written));
+    b.format = format;
+    cache.store(key, std::move(b));
+}
+
+}  // namespace
+
 ShaderProgram ShaderProgram::Build(std::string_view label, bool gles, std::string_view vertex,
-                                   std::string_view fragment) {
+                                   std::string_view fragment, ProgramCache* cache) {
     ShaderProgram p;
+    const uint64_t key = ProgramCache::Key(label, gles, vertex, fragment);
+    if (cache)
+        if (const ProgramCache::Binary* b = cache->find(key))
+            if ((p.id_ = FromBinary(*b))) return p;
     GLuint vs = compile(label, GL_VERTEX_SHADER, gles, vertex);
     GLuint fs = compile(label, GL_FRAGMENT_SHADER, gles, fragment);
     if (!vs || !fs) {
@@ -58,6 +96,10 @@ ShaderProgram ShaderProgram::Build(std::string_view label, bool gles, std::strin
     glAttachShader(id, vs);
     glAttachShader(id, fs);
     glLinkProgram(id);
+    // Detached, the compiled stages are freed now rather than with the program, which
+    // needs them no more once linked.
+    glDetachShader(id, vs);
+    glDetachShader(id, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -70,6 +112,7 @@ ShaderProgram ShaderProgram::Build(std::string_view label, bool gles, std::strin
         return p;
     }
     p.id_ = id;
+    if (cache) Keep(id, key, *cache);
     return p;
 }
 

@@ -5,6 +5,8 @@
 
 namespace hw::render {
 
+class ProgramCache;
+
 // A linked GLSL program. The sources are written once in the common subset of
 // GLSL ES 3.00 and GLSL 3.30; the version line is chosen for the context.
 class ShaderProgram {
@@ -16,9 +18,10 @@ class ShaderProgram {
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // An empty program (and a log line naming `label`) when a stage fails.
+    // An empty program (and a log line naming `label`) when a stage fails. With a cache,
+    // the program is loaded from it when it holds it, and kept in it when it is compiled.
     static ShaderProgram Build(std::string_view label, bool gles, std::string_view vertex,
-                               std::string_view fragment);
+                               std::string_view fragment, ProgramCache* cache = nullptr);
 
     bool valid() const { return id_ != 0; }
     unsigned id() const { return id_; }

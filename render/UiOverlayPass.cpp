@@ -14,8 +14,8 @@ void UiOverlayPass::ContextDeleter::operator()(ImGuiContext* context) const {
     ImGui::DestroyContext(context);
 }
 
-std::unique_ptr<UiOverlayPass> UiOverlayPass::Create(bool gles) {
-    auto pass = std::make_unique<UiOverlayPass>(Key{}, gles);
+std::unique_ptr<UiOverlayPass> UiOverlayPass::Create(bool gles, ProgramCache* cache) {
+    auto pass = std::make_unique<UiOverlayPass>(Key{}, gles, cache);
     if (!pass->drawer_.valid()) {
         Log::Error("The user interface's shader does not build; the UI will not be drawn");
         return nullptr;
@@ -23,8 +23,8 @@ std::unique_ptr<UiOverlayPass> UiOverlayPass::Create(bool gles) {
     return pass;
 }
 
-UiOverlayPass::UiOverlayPass(Key, bool gles)
-    : drawer_(gles), painter_(fonts_), context_(ImGui::CreateContext(&fonts_.atlas())) {
+UiOverlayPass::UiOverlayPass(Key, bool gles, ProgramCache* cache)
+    : drawer_(gles, cache), painter_(fonts_), context_(ImGui::CreateContext(&fonts_.atlas())) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_.get());
     ImGuiIO& io = ImGui::GetIO();
@@ -32,6 +32,7 @@ UiOverlayPass::UiOverlayPass(Key, bool gles)
     io.LogFilename = nullptr;
     io.BackendRendererName = "haulway";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    drawer_.setWhitePixel(fonts_.atlas().TexUvWhitePixel.x, fonts_.atlas().TexUvWhitePixel.y);
     ImGui::SetCurrentContext(previous);
 }
 

@@ -18,7 +18,7 @@ namespace hw::render {
 class UiOverlayPass : public OverlayPass {
   public:
     // Null (with a log line) when the UI shader does not build.
-    static std::unique_ptr<UiOverlayPass> Create(bool gles);
+    static std::unique_ptr<UiOverlayPass> Create(bool gles, ProgramCache* cache = nullptr);
     ~UiOverlayPass() override;
 
     void draw(const Engine& engine, GlState& gl, int width, int height) override;
@@ -27,7 +27,7 @@ class UiOverlayPass : public OverlayPass {
         friend class UiOverlayPass;
         Key() = default;
     };
-    UiOverlayPass(Key, bool gles);
+    UiOverlayPass(Key, bool gles, ProgramCache* cache);
 
   private:
     struct ContextDeleter {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool preferGles = false;  // ask for OpenGL ES 3.0 first (the phones' API)
+    // Where the renderer keeps its compiled shaders between runs; none when empty.
+    std::filesystem::path shaderCache;
 };
 
 // An SDL window with an OpenGL context current on this thread: desktop 3.3 core,

@@ -162,10 +162,9 @@ AudioClip AudioClipSynth::EngineNote() {
     return c;
 }
 
-const std::vector<AudioClip>& AudioClipSynth::StandardClips() {
-    static const std::vector<AudioClip> clips{Horn(),           SpeedingBeep(),      PedalStop(),
-                                              CityBackground(), HighwayBackground(), EngineNote()};
-    return clips;
+std::vector<AudioClip> AudioClipSynth::StandardClips() {
+    return {Horn(),           SpeedingBeep(),      PedalStop(),
+            CityBackground(), HighwayBackground(), EngineNote()};
 }
 
 }  // namespace hw

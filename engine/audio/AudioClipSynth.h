@@ -19,8 +19,9 @@ class AudioClipSynth {
     static AudioClip HighwayBackground();  // loop: wind and tyre roar
     static AudioClip EngineNote();         // loop: diesel idle; played faster for more speed
 
-    // All of the above, built once per process.
-    static const std::vector<AudioClip>& StandardClips();
+    // All of the above, built anew at each call: the audio backend keeps what it plays in
+    // its own form, so none of these need outlive its start.
+    static std::vector<AudioClip> StandardClips();
 };
 
 }  // namespace hw

@@ -10,8 +10,17 @@ namespace hw::physics {
 
 // Bullet's pieces of one simulation, made and torn down together.
 struct BulletWorld {
+    // Bullet keeps contact manifolds and collision algorithms in pools made up front, 4096
+    // of each by default (4 MB); a drive has a few dozen contacts at a time, and past its
+    // pool Bullet takes more from the heap.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
     PairFilter pairFilter;  // outlives the pair cache that asks it
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{Pools()};
     btCollisionDispatcher dispatcher{&configuration};
     FixedFirstBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

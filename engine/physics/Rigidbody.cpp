@@ -83,10 +83,12 @@ Vec3 Rigidbody::pointVelocity(const Vec3& worldPoint) const {
 
 void Rigidbody::OnEnable() {
     PhysicsWorld::Of(engine()).addBody(*this);
+    LiveList<Rigidbody>::Of(engine()).add(*this, live_);
 }
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find(engine())) w->removeBody(*this);
+    if (auto* list = engine().system<LiveList<Rigidbody>>()) list->remove(live_);
 }
 
 void Rigidbody::propertiesChanged() {

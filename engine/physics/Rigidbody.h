@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Math.h"
 
 namespace hw {
@@ -63,6 +64,7 @@ class Rigidbody : public Component {
     // Kept while the body is not in the simulation.
     Vec3 velocity_{0.f};
     Vec3 angularVelocity_{0.f};
+    LiveList<Rigidbody>::Slot live_;
 };
 
 }  // namespace hw

@@ -15,14 +15,20 @@ void MeshData::addTriangle(uint32_t a, uint32_t b, uint32_t c) {
 
 void MeshData::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
                        const Vec3& colour) {
+    addQuad(a, b, c, d, colour, Surface::Plain, Vec2(0.f), Vec2(0.f), Vec2(0.f), Vec2(0.f));
+}
+
+void MeshData::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                       const Vec3& colour, Surface surface, const Vec2& uvA, const Vec2& uvB,
+                       const Vec2& uvC, const Vec2& uvD) {
     // Left-handed, y up: clockwise seen from the front faces the viewer.
     Vec3 n = glm::cross(b - a, c - a);
     float len = glm::length(n);
     n = len > 0.f ? n / len : math::Up;
-    uint32_t i0 = addVertex({a, n, colour});
-    uint32_t i1 = addVertex({b, n, colour});
-    uint32_t i2 = addVertex({c, n, colour});
-    uint32_t i3 = addVertex({d, n, colour});
+    uint32_t i0 = addVertex({a, n, colour, uvA, surface});
+    uint32_t i1 = addVertex({b, n, colour, uvB, surface});
+    uint32_t i2 = addVertex({c, n, colour, uvC, surface});
+    uint32_t i3 = addVertex({d, n, colour, uvD, surface});
     addTriangle(i0, i1, i2);
     addTriangle(i0, i2, i3);
 }

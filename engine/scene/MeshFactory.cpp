@@ -48,7 +48,7 @@ std::vector<Vec3> subdivide(const std::vector<Vec3>& pts, float maxStep) {
 
 }  // namespace
 
-MeshData MeshFactory::Box(const Vec3& size, const Vec3& colour) {
+MeshData MeshFactory::Box(const Vec3& size, const Vec3& colour, Surface surface) {
     MeshData m;
     const Vec3 h = size * 0.5f;
     auto p = [&](float x, float y, float z) { return Vec3(x * h.x, y * h.y, z * h.z); };
@@ -58,6 +58,62 @@ MeshData MeshFactory::Box(const Vec3& size, const Vec3& colour) {
     m.addQuad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), colour);      // right
     m.addQuad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), colour);      // top
     m.addQuad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), colour);  // bottom
+    if (surface != Surface::Plain) {
+        // Each face's texture lies flat on it, in metres over the surface's repeat.
+        const float repeat =
+            surface == Surface::Verge ? SurfaceRepeat::Verge : SurfaceRepeat::Grass;
+        m.paint(surface, [repeat](const Vec3& at, const Vec3& n) {
+            const Vec3 a = glm::abs(n);
+            const Vec2 flat = a.y >= a.x && a.y >= a.z ? Vec2(at.x, at.z)
+                              : a.x >= a.z             ? Vec2(at.z, at.y)
+                                                       : Vec2(at.x, at.y);
+            return flat / repeat;
+        });
+    }
+    return m;
+}
+
+namespace {
+
+// Cuts from -half to half: at the middle `step` apart, each one further out `growth`
+// times the last.
+std::vector<float> GridLines(float half, float step, float growth) {
+    std::vector<float> out{0.f};
+    float at = 0.f, width = std::max(step, 0.01f);
+    while (at + 1e-3f < half) {
+        at = std::min(half, at + width);
+        out.push_back(at);
+        width *= std::max(growth, 1.f);
+    }
+    std::vector<float> lines;
+    for (auto it = out.rbegin(); it != out.rend(); ++it)
+        lines.push_back(-*it);
+    lines.insert(lines.end(), out.begin() + 1, out.end());
+    return lines;
+}
+
+}  // namespace
+
+MeshData MeshFactory::Ground(const Vec2& size, float depth, const Vec3& colour, Surface surface,
+                             float step, float growth) {
+    MeshData m;
+    const std::vector<float> xs = GridLines(0.5f * size.x, step, growth);
+    const std::vector<float> zs = GridLines(0.5f * size.y, step, growth);
+    const float repeat = surface == Surface::Verge ? SurfaceRepeat::Verge : SurfaceRepeat::Grass;
+    auto uv = [repeat](float a, float b) { return Vec2(a, b) / repeat; };
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            const float x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
+            m.addQuad({x0, 0.f, z0}, {x0, 0.f, z1}, {x1, 0.f, z1}, {x1, 0.f, z0}, colour, surface,
+                      uv(x0, z0), uv(x0, z1), uv(x1, z1), uv(x1, z0));
+        }
+    if (depth > 0.f) {
+        const float hx = 0.5f * size.x, hz = 0.5f * size.y, y = -depth;
+        m.addQuad({-hx, y, -hz}, {-hx, 0.f, -hz}, {hx, 0.f, -hz}, {hx, y, -hz}, colour);  // -z
+        m.addQuad({hx, y, hz}, {hx, 0.f, hz}, {-hx, 0.f, hz}, {-hx, y, hz}, colour);      // +z
+        m.addQuad({-hx, y, hz}, {-hx, 0.f, hz}, {-hx, 0.f, -hz}, {-hx, y, -hz}, colour);  // -x
+        m.addQuad({hx, y, -hz}, {hx, 0.f, -hz}, {hx, 0.f, hz}, {hx, y, hz}, colour);      // +x
+    }
     return m;
 }
 
@@ -147,13 +203,24 @@ std::vector<Vec3> MeshFactory::CurvePoints(const Vec3& start, float headingDegre
     return pts;
 }
 
+bool MeshFactory::RoadStyle::paintedByTexture() const {
+    const RoadStyle standard;
+    return lanes == 2 && width == standard.width && markingWidth == standard.markingWidth &&
+           dashLength == standard.dashLength && asphalt == standard.asphalt &&
+           marking == standard.marking;
+}
+
 MeshData MeshFactory::RoadRibbon(const std::vector<Vec3>& rawCentre, const RoadStyle& style) {
     MeshData m;
     std::vector<Vec3> pts;
     for (const Vec3& p : rawCentre)
         if (pts.empty() || glm::length(p - pts.back()) > 1e-4f) pts.push_back(p);
     if (pts.size() < 2) return m;
-    const std::vector<Vec3> centre = subdivide(pts, std::max(0.25f, style.dashLength * 0.5f));
+    // The paint of the standard road is in its texture; other roads have their lines
+    // and dashes as faces, which start and stop within a segment.
+    const bool textured = style.paintedByTexture();
+    const float step = textured ? 10.f : std::max(0.25f, style.dashLength * 0.5f);
+    const std::vector<Vec3> centre = subdivide(pts, step);
 
     std::vector<Vec3> rights(centre.size());
     std::vector<float> dist(centre.size(), 0.f);
@@ -171,20 +238,42 @@ MeshData MeshFactory::RoadRibbon(const std::vector<Vec3>& rawCentre, const RoadS
         rights.back() = rightOf(1.5f * along(n - 2) - 0.5f * along(n - 3));
     }
     const float half = style.width * 0.5f;
-    const auto always = [](float) { return true; };
-    addStrip(m, centre, rights, dist, -half - style.shoulder, -half, -0.02f, style.verge, always);
-    addStrip(m, centre, rights, dist, half, half + style.shoulder, -0.02f, style.verge, always);
-    addStrip(m, centre, rights, dist, -half, half, 0.f, style.asphalt, always);
+    // A strip between two offsets across, on `surface` with its texture laid across
+    // from `u0` to `u1` and along at `perMetre` repeats a metre.
+    auto strip = [&](float from, float to, float lift, const Vec3& colour, Surface surface,
+                     float u0, float u1, float perMetre) {
+        for (size_t i = 0; i + 1 < centre.size(); ++i) {
+            const Vec3 up(0.f, lift, 0.f);
+            const float v0 = dist[i] * perMetre, v1 = dist[i + 1] * perMetre;
+            m.addQuad(centre[i] + rights[i] * from + up, centre[i + 1] + rights[i + 1] * from + up,
+                      centre[i + 1] + rights[i + 1] * to + up, centre[i] + rights[i] * to + up,
+                      colour, surface, {u0, v0}, {u0, v1}, {u1, v1}, {u1, v0});
+        }
+    };
+    const float verge = 1.f / SurfaceRepeat::Verge, grass = 1.f / SurfaceRepeat::Grass;
+    // The asphalt first: a renderer drawing the ribbon in order covers what lies under it
+    // (the verges' and the fields' hidden edges) before it reaches them.
+    // The road texture holds the standard asphalt's and paint's own colours.
+    strip(-half, half, 0.f, textured ? Vec3(1.f) : style.asphalt,
+          textured ? Surface::Road : Surface::Plain, 0.f, 1.f,
+          textured ? 0.5f / style.dashLength : 0.f);
+    strip(-half - style.shoulder, -half, -0.02f, style.verge, Surface::Verge, 0.f,
+          style.shoulder * verge, verge);
+    strip(half, half + style.shoulder, -0.02f, style.verge, Surface::Verge, 0.f,
+          style.shoulder * verge, verge);
     if (style.field > 0.f) {
         // Starts under the verge, so no sliver of sky shows through the step between them.
-        const float verge = half + 0.5f * style.shoulder;
+        const float inner = half + 0.5f * style.shoulder;
         const float edge = half + style.shoulder + style.field;
-        addStrip(m, centre, rights, dist, -edge, -verge, -0.04f, style.grass, always);
-        addStrip(m, centre, rights, dist, verge, edge, -0.04f, style.grass, always);
+        strip(-edge, -inner, -0.04f, style.grass, Surface::Grass, 0.f, (edge - inner) * grass,
+              grass);
+        strip(inner, edge, -0.04f, style.grass, Surface::Grass, 0.f, (edge - inner) * grass, grass);
     }
+    if (textured) return m;
 
     const float lift = 0.02f, mw = style.markingWidth * 0.5f;
     const float edge = half - 2.f * style.markingWidth;
+    const auto always = [](float) { return true; };
     addStrip(m, centre, rights, dist, -edge - mw, -edge + mw, lift, style.marking, always);
     addStrip(m, centre, rights, dist, edge - mw, edge + mw, lift, style.marking, always);
     const int lanes = std::max(1, style.lanes);
@@ -199,46 +288,33 @@ MeshData MeshFactory::RoadRibbon(const std::vector<Vec3>& rawCentre, const RoadS
 
 MeshData MeshFactory::Building(const Vec3& size, const Vec3& wallColour, float floorHeight) {
     MeshData m;
-    m.append(Box(size, wallColour), glm::translate(Mat4(1.f), Vec3(0, size.y * 0.5f, 0)));
+    // The walls, their windows in the facade texture: each wall is a whole number of
+    // window cells wide and a floor per cell high, the ground floor's sills at 1.2 m.
+    const Vec3 h = size * 0.5f;
+    const float floor = std::max(floorHeight, 1.f);
+    const Vec3 corners[4] = {
+        {-h.x, 0.f, -h.z}, {h.x, 0.f, -h.z}, {h.x, 0.f, h.z}, {-h.x, 0.f, h.z}};
+    // Each building shows another part of the texture, so that not all light the same windows.
+    const float shift = std::fmod(std::floor(size.x * 3.f + size.y * 5.f + size.z * 7.f),
+                                  static_cast<float>(FacadeCells));
+    for (int w = 0; w < 4; ++w) {
+        const Vec3 a = corners[w], b = corners[(w + 1) % 4];
+        const float width = glm::length(b - a);
+        const float cells = std::max(1.f, std::floor(width / 3.f));
+        const float u0 = shift + static_cast<float>(3 * w), u1 = u0 + cells;
+        const float v1 = size.y / floor;
+        const float n = static_cast<float>(FacadeCells);
+        // Seen from outside, a wall runs from its left corner (a) to its right one (b).
+        m.addQuad(a, a + Vec3(0.f, size.y, 0.f), b + Vec3(0.f, size.y, 0.f), b, wallColour,
+                  Surface::Facade, {u0 / n, 0.f}, {u0 / n, v1 / n}, {u1 / n, v1 / n},
+                  {u1 / n, 0.f});
+    }
     // Roof rim and a rooftop box break the silhouette.
     const Vec3 roof = wallColour * 0.6f;
     m.append(Box(Vec3(size.x + 0.3f, 0.4f, size.z + 0.3f), roof),
              glm::translate(Mat4(1.f), Vec3(0, size.y + 0.2f, 0)));
     m.append(Box(Vec3(size.x * 0.3f, 1.5f, size.z * 0.3f), roof * 0.9f),
              glm::translate(Mat4(1.f), Vec3(size.x * 0.15f, size.y + 1.1f, -size.z * 0.1f)));
-
-    const Vec3 glass(0.16f, 0.2f, 0.26f);
-    const int floors = std::max(1, static_cast<int>((size.y - 1.f) / floorHeight));
-    const float winH = floorHeight * 0.5f, out = 0.03f;
-    // Windows on the four walls: each wall is (origin, along, outward normal, wall width).
-    struct Wall {
-        Vec3 origin, along, normal;
-        float width;
-    };
-    const Vec3 h = size * 0.5f;
-    const Wall walls[] = {
-        {Vec3(-h.x, 0, -h.z - out), math::Right, -math::Forward, size.x},
-        {Vec3(h.x, 0, h.z + out), -math::Right, math::Forward, size.x},
-        {Vec3(-h.x - out, 0, h.z), -math::Forward, -math::Right, size.z},
-        {Vec3(h.x + out, 0, -h.z), math::Forward, math::Right, size.z},
-    };
-    for (const Wall& w : walls) {
-        const int cols = std::max(1, static_cast<int>(w.width / 3.f));
-        const float cell = w.width / cols, winW = cell * 0.55f;
-        for (int f = 0; f < floors; ++f) {
-            float y0 = 1.2f + f * floorHeight, y1 = y0 + winH;
-            if (y1 > size.y - 0.3f) break;
-            for (int c = 0; c < cols; ++c) {
-                float x0 = (c + 0.5f) * cell - winW * 0.5f, x1 = x0 + winW;
-                Vec3 a = w.origin + w.along * x0 + Vec3(0, y0, 0);
-                Vec3 b = w.origin + w.along * x0 + Vec3(0, y1, 0);
-                Vec3 cc = w.origin + w.along * x1 + Vec3(0, y1, 0);
-                Vec3 d = w.origin + w.along * x1 + Vec3(0, y0, 0);
-                // Clockwise seen from outside: along runs to the viewer's right.
-                m.addQuad(a, b, cc, d, glass);
-            }
-        }
-    }
     return m;
 }
 

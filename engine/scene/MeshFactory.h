@@ -10,8 +10,16 @@ namespace hw {
 // Every mesh is in its object's local space: y up, z forward, metres.
 class MeshFactory {
   public:
-    // Centred on the origin.
-    static MeshData Box(const Vec3& size, const Vec3& colour = Vec3(1.f));
+    // Centred on the origin; a surface other than Plain lies on every face in metres.
+    static MeshData Box(const Vec3& size, const Vec3& colour = Vec3(1.f),
+                        Surface surface = Surface::Plain);
+    // A slab of ground centred on the origin with its top at y = 0: the top cut into a
+    // grid of squares of `step` metres at the middle, each ring of them `growth` times the
+    // width of the one inside it (1 for an even grid), so that what is worked out per
+    // vertex (the fog) holds across it; sides `depth` deep, no bottom. `surface` lies on
+    // the top in metres.
+    static MeshData Ground(const Vec2& size, float depth, const Vec3& colour, Surface surface,
+                           float step, float growth = 1.f);
     // Upright, centred on the origin, `segments` sides (at least 3).
     static MeshData Cylinder(float radius, float height, int segments = 16,
                              const Vec3& colour = Vec3(1.f));
@@ -34,6 +42,9 @@ class MeshFactory {
         Vec3 marking{0.92f, 0.92f, 0.88f};
         Vec3 verge{0.45f, 0.42f, 0.36f};
         Vec3 grass{0.36f, 0.42f, 0.3f};
+        // The standard road (two lanes, the default width, lines and dashes) has its
+        // paint in the road texture; any other has its lines as faces on plain asphalt.
+        bool paintedByTexture() const;
     };
     // A road surface that follows the centre line `centre` (two points or more):
     // asphalt, solid edge lines, dashed lines between lanes, a verge on both sides
@@ -49,8 +60,11 @@ class MeshFactory {
     static std::vector<Vec3> CurvePoints(const Vec3& start, float headingDegrees, float length,
                                          float turnDegrees, float rise, int steps);
 
-    // A block with rows of windows and a flat roof, standing on y = 0.
+    // A block with rows of windows (its walls' facade texture) and a flat roof, standing
+    // on y = 0.
     static MeshData Building(const Vec3& size, const Vec3& wallColour, float floorHeight = 3.2f);
+    // The facade texture is this many window cells square.
+    static constexpr int FacadeCells = 8;
     // A trunk and a layered crown, standing on y = 0.
     static MeshData Tree(float height, const Vec3& crownColour = Vec3(0.2f, 0.5f, 0.2f));
     // The trunk of a Tree of `height`: its radius (x) and how high it stands (y).

@@ -1,13 +1,19 @@
 #include "engine/scene/MeshRenderer.h"
 
+#include "engine/scene/StaticBatch.h"
+
 namespace hw {
 
 void MeshRenderer::OnEnable() {
     LiveList<MeshRenderer>::Of(engine()).add(*this, live_);
+    if (isStatic)
+        if (StaticBatch* b = StaticBatch::Above(gameObject())) b->changed();
 }
 
 void MeshRenderer::OnDisable() {
     if (auto* list = engine().system<LiveList<MeshRenderer>>()) list->remove(live_);
+    if (StaticBatch* b = batch_.get()) b->changed();
+    batch_ = nullptr;
 }
 
 const ExposedType& MeshRenderer::Exposed() {

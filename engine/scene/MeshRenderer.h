@@ -8,6 +8,8 @@
 
 namespace hw {
 
+class StaticBatch;
+
 // What an object looks like: a built-in shape scaled by `size`, or a mesh built
 // by code, tinted by `colour`. The renderer draws it while it is live.
 class MeshRenderer : public Component {
@@ -25,6 +27,12 @@ class MeshRenderer : public Component {
     Vec3 colour{1.f};  // multiplies the vertex colours
     // Glows by itself: lamp heads, lit windows, traffic lights, signs.
     float emission = 0.f;
+    // Never moves against the piece of the world it belongs to (the StaticBatch above it)
+    // nor changes its look while live, so the renderer may draw it merged with the rest
+    // of the piece. Set before it first goes live.
+    bool isStatic = false;
+    // The batch that draws this renderer merged, while it does; null otherwise.
+    const StaticBatch* batch() const { return live_.index >= 0 ? batch_.get() : nullptr; }
 
     const std::shared_ptr<const MeshData>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<const MeshData> mesh) {
@@ -39,8 +47,10 @@ class MeshRenderer : public Component {
     void OnDisable() override;
 
   private:
+    friend class StaticBatch;
     std::shared_ptr<const MeshData> mesh_;
     LiveList<MeshRenderer>::Slot live_;
+    Handle<StaticBatch> batch_;
 };
 
 }  // namespace hw

@@ -15,7 +15,9 @@ EventSystem& EventSystem::Of(Engine& engine) {
 }
 
 void EventSystem::setScreenSize(const Vec2& pixels) {
-    if (!(pixels.x > 0.f && pixels.y > 0.f)) return;
+    // Told every frame; the canvases (inactive ones too) hear only of a change, and a
+    // canvas made later takes the size as it wakes.
+    if (!(pixels.x > 0.f && pixels.y > 0.f) || pixels == screenSize_) return;
     screenSize_ = pixels;
     for (Canvas* c : engine_.findObjectsOfType<Canvas>(true))
         c->setScreenSize(pixels);

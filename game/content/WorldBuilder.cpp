@@ -13,7 +13,9 @@
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/StaticBatch.h"
 #include "game/jobs/GetJobText.h"
+#include "game/sky/StreetLamps.h"
 #include "game/traffic/TrafficFilter.h"
 #include "game/traffic/TrafficLight.h"
 #include "game/truck/GasRepairStation.h"
@@ -55,6 +57,7 @@ constexpr float BarrierWidth = 15.f;    // across a street and its verges
 constexpr float BarrierHeight = 2.2f;   // above a truck's bumper
 constexpr float BarrierBeyond = 1.5f;   // past the end of the street
 constexpr const char* JobLabel = "GET JOB";
+constexpr float GroundStep = 20.f;  // the ground's grid, fine enough for its fog per vertex
 constexpr float JobLetterHeight = 1.2f;
 
 hw::Vec3 Direction(float heading) {
@@ -89,8 +92,18 @@ std::vector<float> Staggered(const std::vector<float>& stations) {
     return out;
 }
 
-void AddMesh(hw::GameObject& o, std::shared_ptr<const hw::MeshData> mesh, const hw::Vec3& colour) {
-    o.addComponent<hw::MeshRenderer>(std::move(mesh), colour);
+hw::MeshRenderer& AddMesh(hw::GameObject& o, std::shared_ptr<const hw::MeshData> mesh,
+                          const hw::Vec3& colour) {
+    return o.addComponent<hw::MeshRenderer>(std::move(mesh), colour);
+}
+
+// A mesh that never moves against its piece nor changes: the renderer draws it merged with
+// the rest of the piece (see StaticBatch).
+hw::MeshRenderer& AddStatic(hw::GameObject& o, std::shared_ptr<const hw::MeshData> mesh,
+                            const hw::Vec3& colour) {
+    hw::MeshRenderer& r = AddMesh(o, std::move(mesh), colour);
+    r.isStatic = true;
+    return r;
 }
 
 struct Placed {
@@ -98,7 +111,8 @@ struct Placed {
     hw::Vec3 local;
     float heading = 0.f;
     hw::Vec3 colour{1.f};
-    hw::Vec3 solid{0.f};  // a box standing on the part's base; none where it is zero
+    hw::Vec3 solid{0.f};   // a box standing on the part's base; none where it is zero
+    bool isStatic = true;  // merged with its piece; trees are drawn instanced instead
 };
 
 // A static box of `size` standing on the base of `o`, in the default group: the truck,
@@ -132,7 +146,7 @@ hw::Template BlockOf(std::string name, std::vector<Placed> parts) {
                 hw::GameObject& o = engine.createObject("Decor", &root.transform());
                 o.transform().setLocalPosition(p.local);
                 o.transform().setLocalRotation(hw::math::Euler(0.f, p.heading, 0.f));
-                o.addComponent<hw::MeshRenderer>(p.mesh, p.colour);
+                o.addComponent<hw::MeshRenderer>(p.mesh, p.colour).isStatic = p.isStatic;
                 if (p.solid.x > 0.f) AddSolid(o, p.solid);
             }
         }};
@@ -144,13 +158,15 @@ hw::MeshData MarginRing(float inner) {
     hw::MeshData ring;
     const float width = CityMargin - 0.5f;
     const float outer = inner + 2.f * width, mid = 0.5f * (inner + width);
-    auto strip = [&](const hw::Vec3& size, const hw::Vec3& at) {
-        ring.append(hw::MeshFactory::Box(size, GrassColour), glm::translate(hw::Mat4(1.f), at));
+    auto strip = [&](const hw::Vec2& size, const hw::Vec3& at) {
+        ring.append(
+            hw::MeshFactory::Ground(size, 0.2f, GrassColour, hw::Surface::Grass, GroundStep),
+            glm::translate(hw::Mat4(1.f), at + hw::Vec3(0.f, 0.1f, 0.f)));
     };
-    strip({outer, 0.2f, width}, {0.f, 0.f, mid});
-    strip({outer, 0.2f, width}, {0.f, 0.f, -mid});
-    strip({width, 0.2f, inner}, {mid, 0.f, 0.f});
-    strip({width, 0.2f, inner}, {-mid, 0.f, 0.f});
+    strip({outer, width}, {0.f, 0.f, mid});
+    strip({outer, width}, {0.f, 0.f, -mid});
+    strip({width, inner}, {mid, 0.f, 0.f});
+    strip({width, inner}, {-mid, 0.f, 0.f});
     return ring;
 }
 
@@ -217,13 +233,12 @@ TilesMaster& WorldBuilder::build() {
 
     hw::GameObject& far = engine_.createObject("GroundBackdrop");
     const float side = 2.f * GroundBackdrop::HalfSize;
+    // Fine under the camera, coarser out to the horizon.
     AddMesh(far,
             shared("backdrop",
                    [side] {
-                       hw::MeshData m;
-                       m.append(hw::MeshFactory::Box({side, 0.1f, side}, FarGrassColour),
-                                glm::translate(hw::Mat4(1.f), {0.f, -0.05f, 0.f}));
-                       return m;
+                       return hw::MeshFactory::Ground({side, side}, 0.1f, FarGrassColour,
+                                                      hw::Surface::Grass, 25.f, 1.4f);
                    }),
             hw::Vec3(1.f));
     far.addComponent<GroundBackdrop>().tm = &tm;
@@ -248,8 +263,6 @@ Waypoint& WorldBuilder::waypoint(hw::GameObject& parent, const std::string& name
     auto& marker = o.addComponent<hw::SphereCollider>();
     marker.setRadius(WaypointRadius);
     marker.setFilter(hw::CollisionFilter::Marker());  // found by rays, driven through
-    o.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Sphere,
-                                     hw::Vec3(2.f * WaypointRadius), hw::Vec3(1.f, 0.2f, 0.2f));
     Waypoint& w = o.addComponent<Waypoint>();
     w.manual = manual;
     w.possibleNodes.resize(4);
@@ -304,7 +317,7 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     box.setCenter({0.f, 2.5f, 0.f});
     const bool repair = name == "RepairStation";
     o.addComponent<GasRepairStation>().repairStation = repair;
-    AddMesh(o, shared("pad", [] { return hw::MeshFactory::Box({8.f, 0.1f, 10.f}); }), colour);
+    AddStatic(o, shared("pad", [] { return hw::MeshFactory::Box({8.f, 0.1f, 10.f}); }), colour);
 
     // A pylon beside the pad, its board across the road so that drivers from both
     // ways read what the station sells and its price.
@@ -314,15 +327,15 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     constexpr float PostHeight = PylonBoardHeight - 0.5f * PylonBoardSize.y;
     hw::GameObject& post = part(pylon, "Post", {0.f, 0.5f * PostHeight, 0.f});
     AddSolid(post, {0.4f, PostHeight, 0.4f}, -0.5f * PostHeight);
-    AddMesh(post,
-            shared("pylonPost",
-                   [] {
-                       return hw::MeshFactory::Box({0.4f, PostHeight, 0.4f});
-                   }),
-            hw::Vec3(0.5f));
+    AddStatic(post,
+              shared("pylonPost",
+                     [] {
+                         return hw::MeshFactory::Box({0.4f, PostHeight, 0.4f});
+                     }),
+              hw::Vec3(0.5f));
     hw::GameObject& board = part(pylon, "Board", {0.f, PylonBoardHeight, 0.f});
-    AddMesh(board, shared("pylonBoard", [] { return hw::MeshFactory::Box(PylonBoardSize); }),
-            colour);
+    AddStatic(board, shared("pylonBoard", [] { return hw::MeshFactory::Box(PylonBoardSize); }),
+              colour);
     AddSolid(board, PylonBoardSize, -0.5f * PylonBoardSize.y);
     board.getComponent<hw::MeshRenderer>()->emission = 0.3f;
     auto& sign = pylon.addComponent<StationSign>();
@@ -345,27 +358,27 @@ void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, con
     for (float side : {-1.f, 1.f}) {
         hw::GameObject& post = part(o, side < 0.f ? "PostLeft" : "PostRight",
                                     {side * (0.5f * width - 0.5f), 0.5f * NameSignHeight, 0.f});
-        AddMesh(post,
-                shared("namePost",
-                       [] {
-                           return hw::MeshFactory::Box({0.2f, NameSignHeight, 0.2f});
-                       }),
-                hw::Vec3(0.55f));
+        AddStatic(post,
+                  shared("namePost",
+                         [] {
+                             return hw::MeshFactory::Box({0.2f, NameSignHeight, 0.2f});
+                         }),
+                  hw::Vec3(0.55f));
         AddSolid(post, {0.2f, NameSignHeight, 0.2f}, -0.5f * NameSignHeight);
     }
     hw::GameObject& board = part(o, "Board", {0.f, NameSignHeight, 0.f});
-    AddMesh(board,
-            shared("nameBoard" + std::to_string(width),
-                   [&] {
-                       return hw::MeshFactory::Box({width, 2.f * NameLetterHeight, 0.2f});
-                   }),
-            hw::Vec3(0.08f, 0.36f, 0.2f));
+    AddStatic(board,
+              shared("nameBoard" + std::to_string(width),
+                     [&] {
+                         return hw::MeshFactory::Box({width, 2.f * NameLetterHeight, 0.2f});
+                     }),
+              hw::Vec3(0.08f, 0.36f, 0.2f));
     AddSolid(board, {width, 2.f * NameLetterHeight, 0.2f}, -NameLetterHeight);
     board.getComponent<hw::MeshRenderer>()->emission = 0.2f;
     hw::GameObject& letters = part(o, "Text", {0.f, NameSignHeight, -0.12f});
-    AddMesh(letters,
-            shared("name " + text, [&] { return hw::Lettering::Build(text, NameLetterHeight); }),
-            hw::Vec3(1.f));
+    AddStatic(letters,
+              shared("name " + text, [&] { return hw::Lettering::Build(text, NameLetterHeight); }),
+              hw::Vec3(1.f));
     letters.getComponent<hw::MeshRenderer>()->emission = 0.9f;
 }
 
@@ -377,23 +390,24 @@ void WorldBuilder::fence(hw::GameObject& parent, const hw::Vec3& from, const hw:
     o.transform().setLocalPosition(0.5f * (from + to));
     o.transform().setLocalRotation(hw::math::LookRotation(along));
     AddSolid(o, {0.4f, FenceHeight, length});
-    AddMesh(o,
-            shared("fence" + std::to_string(static_cast<int>(length * 10.f)),
-                   [length] {
-                       // Two rails on posts.
-                       hw::MeshData m;
-                       for (float y : {0.55f, 1.15f})
-                           m.append(hw::MeshFactory::Box({0.1f, 0.16f, length}),
-                                    glm::translate(hw::Mat4(1.f), {0.f, y, 0.f}));
-                       const int posts = 1 + static_cast<int>(length / FencePostStep);
-                       for (int i = 0; i <= posts; ++i) {
-                           const float z = -0.5f * length + length * static_cast<float>(i) / posts;
-                           m.append(hw::MeshFactory::Box({0.2f, FenceHeight, 0.2f}),
-                                    glm::translate(hw::Mat4(1.f), {0.f, 0.5f * FenceHeight, z}));
-                       }
-                       return m;
-                   }),
-            FenceColour);
+    AddStatic(o,
+              shared("fence" + std::to_string(static_cast<int>(length * 10.f)),
+                     [length] {
+                         // Two rails on posts.
+                         hw::MeshData m;
+                         for (float y : {0.55f, 1.15f})
+                             m.append(hw::MeshFactory::Box({0.1f, 0.16f, length}),
+                                      glm::translate(hw::Mat4(1.f), {0.f, y, 0.f}));
+                         const int posts = 1 + static_cast<int>(length / FencePostStep);
+                         for (int i = 0; i <= posts; ++i) {
+                             const float z =
+                                 -0.5f * length + length * static_cast<float>(i) / posts;
+                             m.append(hw::MeshFactory::Box({0.2f, FenceHeight, 0.2f}),
+                                      glm::translate(hw::Mat4(1.f), {0.f, 0.5f * FenceHeight, z}));
+                         }
+                         return m;
+                     }),
+              FenceColour);
 }
 
 void WorldBuilder::cityFences(hw::GameObject& parent, const WorldContent::City& def) {
@@ -418,7 +432,7 @@ void WorldBuilder::barrier(hw::GameObject& parent, const std::string& name, cons
     auto& solid = o.addComponent<hw::BoxCollider>();
     solid.setSize({BarrierWidth, BarrierHeight, 0.6f});
     solid.setCenter({0.f, 0.5f * BarrierHeight, 0.f});
-    AddMesh(
+    AddStatic(
         o,
         shared("barrier",
                [] {
@@ -444,6 +458,7 @@ void WorldBuilder::barrier(hw::GameObject& parent, const std::string& name, cons
 City& WorldBuilder::buildCity(const WorldContent::City& def) {
     hw::GameObject& root = engine_.createObject(def.name);
     root.transform().setPosition(def.place);
+    root.addComponent<hw::StaticBatch>();
     const CityParts parts = cityParts(root, def);
     const CityLanes lanes = crossOfStreets(parts, def);
     std::vector<hw::Handle<Connector>> connectors = cityConnectors(root, def, lanes);
@@ -452,6 +467,7 @@ City& WorldBuilder::buildCity(const WorldContent::City& def) {
     std::vector<hw::Handle<MissionPoint>> points = missionPoints(*parts.props, def);
     cityStations(*parts.props, def);
     cityFences(*parts.props, def);
+    streetLamps(*parts.props, def);
     hw::GameObject& blockPlace = part(root, "BlockPlace", {0.f, 0.f, 0.f});
     cityTrigger(root, def);
 
@@ -475,8 +491,16 @@ WorldBuilder::CityParts WorldBuilder::cityParts(hw::GameObject& root,
     // The square is drawn 2 cm under the streets' verges, which lie at the city's height,
     // so that the two never fight for the same pixels.
     hw::GameObject& ground = part(root, "Ground", {0.f, -0.12f, 0.f});
-    ground.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
-                                          hw::Vec3(def.size, 0.2f, def.size), GrassColour);
+    AddStatic(ground,
+              shared("ground" + std::to_string(def.size),
+                     [&] {
+                         hw::MeshData m;
+                         m.append(hw::MeshFactory::Ground({def.size, def.size}, 0.2f, GrassColour,
+                                                          hw::Surface::Grass, GroundStep),
+                                  glm::translate(hw::Mat4(1.f), {0.f, 0.1f, 0.f}));
+                         return m;
+                     }),
+              hw::Vec3(1.f));
     // One floor under the square and the margin around it, its top at the city's height;
     // the margin is drawn as a ring lower still, under the verges and fields of the roads
     // that cross it.
@@ -486,9 +510,9 @@ WorldBuilder::CityParts WorldBuilder::cityParts(hw::GameObject& root,
     floor.setCenter({0.f, -0.38f, 0.f});
     ground.setTag("Road");
     hw::GameObject& margin = part(ground, "Margin", {0.f, -0.04f, 0.f});
-    AddMesh(margin,
-            shared("margin" + std::to_string(def.size), [&] { return MarginRing(def.size); }),
-            hw::Vec3(1.f));
+    AddStatic(margin,
+              shared("margin" + std::to_string(def.size), [&] { return MarginRing(def.size); }),
+              hw::Vec3(1.f));
     CityParts parts;
     parts.ground = &ground;
     parts.streets = &part(root, "Streets", {0.f, 0.02f, 0.f});
@@ -510,12 +534,12 @@ WorldBuilder::CityLanes WorldBuilder::crossOfStreets(const CityParts& parts,
         const float heading = WorldContent::SideHeading(side);
         const hw::Vec3 d = Direction(heading), r = RightOf(heading);
         const std::string arm = WorldContent::SideNames[side];
-        AddMesh(*parts.streets,
-                shared("street" + std::to_string(def.size) + arm,
-                       [&] {
-                           return hw::MeshFactory::RoadRibbon({hw::Vec3(0.f), half * d});
-                       }),
-                hw::Vec3(1.f));
+        AddStatic(*parts.streets,
+                  shared("street" + std::to_string(def.size) + arm,
+                         [&] {
+                             return hw::MeshFactory::RoadRibbon({hw::Vec3(0.f), half * d});
+                         }),
+                  hw::Vec3(1.f));
         std::vector<hw::Vec3> outPts, inPts;
         for (float t : stations)
             outPts.push_back(t * d + lanes.laneOffset * r + hw::Vec3(0.f, WaypointHeight, 0.f));
@@ -529,8 +553,10 @@ WorldBuilder::CityLanes WorldBuilder::crossOfStreets(const CityParts& parts,
         // beyond the verge, out of the corner that a truck turning at the crossing sweeps.
         hw::GameObject& light = part(*parts.props, "Light_" + arm,
                                      (CrossingRadius + 6.f) * d - (0.5f * RoadWidth + 2.f) * r);
-        light.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
-                                             hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f));
+        light
+            .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
+                                            hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f))
+            .isStatic = true;
         AddSolid(light, {0.3f, 5.f, 0.3f}, -2.5f);  // the pole, centred as it is drawn
         light.addComponent<hw::LightSource>(hw::LightSource::Type::Point, hw::Vec3(1.f, 0.f, 0.f),
                                             2.f, 12.f);
@@ -631,6 +657,56 @@ void WorldBuilder::cityStations(hw::GameObject& props, const WorldContent::City&
             RepairColour);
 }
 
+void WorldBuilder::streetLamps(hw::GameObject& props, const WorldContent::City& def) {
+    constexpr float Height = 7.f;    // of the pole
+    constexpr float First = 24.f;    // from the crossing, past its traffic lights
+    constexpr float Spacing = 28.f;  // between lamps along a street
+    constexpr float Clear = 9.f;     // from a mission point's or a station's middle
+    const float half = 0.5f * def.size;
+    const float beside = 0.5f * RoadWidth + 0.7f;  // just past the verge
+    hw::GameObject& group = part(props, "StreetLamps", hw::Vec3(0.f));
+    auto& lamps = group.addComponent<StreetLamps>();
+    std::vector<hw::Vec2> taken = def.missionPoints;
+    taken.push_back({def.fuel.x, def.fuel.y});
+    taken.push_back({def.repair.x, def.repair.y});
+    int n = 0;
+    for (int side = 0; side < 4; ++side) {
+        const float heading = WorldContent::SideHeading(side);
+        const hw::Vec3 d = Direction(heading), r = RightOf(heading);
+        // Short of the street's end, where a name sign or a barrier stands.
+        for (float t = First; t < half - NameSignInset - 8.f; t += Spacing)
+            for (float s : {-1.f, 1.f}) {
+                const hw::Vec3 at = t * d + s * beside * r;
+                bool clear = true;
+                for (const hw::Vec2& p : taken)
+                    clear = clear && glm::length(hw::Vec2(at.x, at.z) - p) >= Clear;
+                if (!clear) continue;
+                // The arm over the street, towards its middle.
+                hw::GameObject& post =
+                    part(group, "Lamp" + std::to_string(n++), at, heading - s * 90.f);
+                AddSolid(post, {0.25f, Height, 0.25f});
+                hw::GameObject& pole = part(post, "Pole", {0.f, 0.5f * Height, 0.f});
+                pole.addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Cylinder,
+                                                    hw::Vec3(0.18f, Height, 0.18f),
+                                                    hw::Vec3(0.32f));
+                part(post, "Arm", {0.f, Height - 0.05f, 0.65f})
+                    .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
+                                                    hw::Vec3(0.1f, 0.1f, 1.4f), hw::Vec3(0.32f));
+                hw::GameObject& head = part(post, "Head", {0.f, Height - 0.16f, 1.25f});
+                lamps.heads.emplace_back(&head.addComponent<hw::MeshRenderer>(
+                    hw::MeshRenderer::Shape::Box, hw::Vec3(0.35f, 0.12f, 0.6f),
+                    hw::Vec3(1.f, 0.92f, 0.7f)));
+                // Its light pools on the street below.
+                hw::GameObject& bulb = part(head, "Light", {0.f, -0.1f, 0.f});
+                bulb.transform().setLocalRotation(hw::math::Euler(90.f, 0.f, 0.f));
+                auto& light = bulb.addComponent<hw::LightSource>(
+                    hw::LightSource::Type::Spot, hw::Vec3(1.f, 0.85f, 0.6f), 1.6f, 13.f);
+                light.spotAngle = 130.f;
+                lamps.lights.emplace_back(&light);
+            }
+    }
+}
+
 void WorldBuilder::cityTrigger(hw::GameObject& root, const WorldContent::City& def) {
     auto& trigger = root.addComponent<hw::BoxCollider>();
     trigger.setTrigger(true);
@@ -669,22 +745,23 @@ Tile& WorldBuilder::buildTile(const std::string& name, const WorldContent::TileK
     const auto& lanes = content_.lanes;
     hw::GameObject& root = engine_.createObject(name);
     root.transform().setPosition(place);
+    root.addComponent<hw::StaticBatch>();
 
     const bool bends = kind.turn != 0.f || kind.rise != 0.f;
     const int steps = bends ? 12 : 1;
     hw::GameObject& road = part(root, "Road", {0.f, 0.02f, 0.f});
-    AddMesh(road,
-            shared("road_" + kind.name,
-                   [&] {
-                       hw::MeshFactory::RoadStyle style;
-                       // Drawn a little short of the solid edge, whose chords cut the outside of a
-                       // bend.
-                       style.field = 0.5f * (FieldWidth - RoadWidth) - 0.5f;
-                       style.grass = GrassColour;
-                       return hw::MeshFactory::RoadRibbon(path.centreLine(0.f, length, steps),
-                                                          style);
-                   }),
-            hw::Vec3(1.f));
+    AddStatic(road,
+              shared("road_" + kind.name,
+                     [&] {
+                         hw::MeshFactory::RoadStyle style;
+                         // Drawn a little short of the solid edge, whose chords cut the outside of
+                         // a bend.
+                         style.field = 0.5f * (FieldWidth - RoadWidth) - 0.5f;
+                         style.grass = GrassColour;
+                         return hw::MeshFactory::RoadRibbon(path.centreLine(0.f, length, steps),
+                                                            style);
+                     }),
+              hw::Vec3(1.f));
     // The drivable surface, under the road and its fields: one box on a straight, a few
     // chords on a flat curve (each long enough to close the wedge on the outside of its
     // bend at the fields' edge), and the ribbon's own chords on a climb, so that the
@@ -790,7 +867,7 @@ hw::Template WorldBuilder::tileBlock(const WorldContent::TileKind& kind) {
                                  BuildingSolid(house)});
             } else {
                 parts.push_back(
-                    {tree, path.point(s, side * offset), 0.f, hw::Vec3(1.f), TreeSolid()});
+                    {tree, path.point(s, side * offset), 0.f, hw::Vec3(1.f), TreeSolid(), false});
             }
         }
     }

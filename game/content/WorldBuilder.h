@@ -79,6 +79,9 @@ class WorldBuilder {
     void fence(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to);
     // Fences along the outer edge of a city's margin, open where its roads' fields go on.
     void cityFences(hw::GameObject& parent, const WorldContent::City& def);
+    // Lamp posts along both sides of each of a city's streets, clear of its crossing, its
+    // mission points, stations and name signs, lit from dusk to dawn.
+    void streetLamps(hw::GameObject& props, const WorldContent::City& def);
     // A solid striped barrier across a street end, its face across `heading`.
     void barrier(hw::GameObject& parent, const std::string& name, const hw::Vec3& local,
                  float heading);

@@ -86,11 +86,14 @@ void AddLights(hw::GameObject& root, const hw::Vec3& body, float front) {
             if (i == 0) break;
             hw::GameObject& lamp = Part(mode, side < 0.f ? "LampL" : "LampR",
                                         {side * (body.x * 0.5f - 0.3f), 0.3f, front});
-            lamp.transform().setLocalRotation(hw::math::Euler(i == 1 ? 8.f : 3.f, 0.f, 0.f));
-            auto& light = lamp.addComponent<hw::LightSource>(
-                hw::LightSource::Type::Spot, hw::Vec3(1.f, 0.95f, 0.8f), i == 1 ? 1.2f : 2.f,
-                i == 1 ? 35.f : 70.f);
-            light.spotAngle = i == 1 ? 60.f : 45.f;
+            // Dipped: the lane lit some 40 m ahead, aimed a little down; full: twice as
+            // far, narrower and level.
+            const bool low = i == 1;
+            lamp.transform().setLocalRotation(hw::math::Euler(low ? 3.5f : 1.f, 0.f, 0.f));
+            auto& light = lamp.addComponent<hw::LightSource>(hw::LightSource::Type::Spot,
+                                                             hw::Vec3(1.f, 0.95f, 0.8f),
+                                                             low ? 2.2f : 2.8f, low ? 55.f : 110.f);
+            light.spotAngle = low ? 64.f : 40.f;
             auto& head = Part(lamp, "Head", hw::Vec3(0.f))
                              .addComponent<hw::MeshRenderer>(hw::MeshRenderer::Shape::Box,
                                                              hw::Vec3(0.4f, 0.25f, 0.1f),

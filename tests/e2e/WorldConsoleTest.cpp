@@ -80,3 +80,36 @@ TEST(WorldConsole, TeleportWithoutATargetIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A city's street lamps light up as the day turns dark and go out at dawn: their heads
+// glow and their lights shine on the street.
+TEST(WorldConsole, StreetLampsLightAtDuskAndGoOutAtDawn) {
+    TempFolder work;
+    std::ofstream(work / "settings.json") << R"({"FirstRun": 0})";
+    auto run = RunGame(
+        "scene Game\nframes 10\n"
+        "get LYON/Props/StreetLamps StreetLamps.lit\n"
+        "get LYON/Props/StreetLamps/Lamp0/Head/Light LightSource.enabled\n"
+        "set DayNight DayNight.toDay false\nset DayNight DayNight.colorTimer 20\nframes 2\n"
+        "get LYON/Props/StreetLamps StreetLamps.lit\n"
+        "get LYON/Props/StreetLamps/Lamp0/Head/Light LightSource.enabled\n"
+        "get LYON/Props/StreetLamps/Lamp0/Head MeshRenderer.emission\n"
+        "set DayNight DayNight.toDay true\nset DayNight DayNight.colorTimer 280\nframes 2\n"
+        "get LYON/Props/StreetLamps StreetLamps.lit\n",
+        "--data-dir " + work.path().string(), work);
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    // The replies of the gets, past those of the sets (which answer with the value set).
+    const auto all = run.with("value");
+    ASSERT_EQ(all.size(), 10u);
+    const std::vector<json> values{all[0], all[1], all[4], all[5], all[6], all[9]};
+    EXPECT_EQ(values[0]["value"], false);
+    EXPECT_EQ(values[1]["value"], false);
+    EXPECT_EQ(values[2]["value"], true);
+    EXPECT_EQ(values[3]["value"], true);
+    EXPECT_GT(values[4]["value"].get<double>(), 0.5);
+    EXPECT_EQ(values[5]["value"], false);
+}
+
+}  // namespace

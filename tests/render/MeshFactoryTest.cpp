@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,6 +40,8 @@ TEST(MeshFactory, EveryShapeWindsClockwiseTowardsItsNormals) {
         {"lamp", MeshFactory::LampPost()},
         {"road",
          MeshFactory::RoadRibbon(MeshFactory::CurvePoints(Vec3(0.f), 0.f, 60.f, 90.f, 3.f, 12))},
+        {"ground",
+         MeshFactory::Ground({50.f, 30.f}, 0.3f, Vec3(1.f), hw::Surface::Grass, 8.f, 1.3f)},
     };
     for (const auto& [name, mesh] : shapes)
         expectWindingMatchesNormals(mesh, name);
@@ -67,13 +71,17 @@ TEST(MeshFactory, CurvePointsTurnAndClimbAsAsked) {
     EXPECT_NEAR(lastStep.z, 0.f, 0.05f);
 }
 
-TEST(MeshFactory, RoadRibbonStaysAlongItsCentreLineWithMarkingsOnTop) {
+// The standard road's asphalt carries the road texture across its width (u from 0 to 1)
+// and along it a repeat per dash and gap; its lines and dashes are in that texture.
+TEST(MeshFactory, RoadRibbonStaysAlongItsCentreLineWithItsPaintOnTheAsphalt) {
     MeshFactory::RoadStyle style;
+    ASSERT_TRUE(style.paintedByTexture());
     auto centre = MeshFactory::CurvePoints(Vec3(10.f, 2.f, 0.f), 30.f, 80.f, -60.f, 4.f, 16);
     MeshData road = MeshFactory::RoadRibbon(centre, style);
     ASSERT_FALSE(road.empty());
     const float reach = style.width / 2 + style.shoulder + 0.01f;
-    int markings = 0;
+    int asphalt = 0;
+    float lowestU = 1.f, highestU = 0.f, furthestV = 0.f;
     for (const auto& v : road.vertices()) {
         float nearest = 1e9f;
         for (size_t i = 0; i + 1 < centre.size(); ++i) {
@@ -84,25 +92,94 @@ TEST(MeshFactory, RoadRibbonStaysAlongItsCentreLineWithMarkingsOnTop) {
         }
         EXPECT_LE(nearest, reach + 0.05f);
         EXPECT_GT(v.normal.y, 0.9f);
-        if (v.colour == style.marking) ++markings;
+        EXPECT_NE(v.colour, style.marking) << "no painted faces: the paint is in the texture";
+        if (v.surface != hw::Surface::Road) continue;
+        ++asphalt;
+        lowestU = std::min(lowestU, v.uv.x);
+        highestU = std::max(highestU, v.uv.x);
+        furthestV = std::max(furthestV, v.uv.y);
     }
-    EXPECT_GT(markings, 0);
+    EXPECT_GT(asphalt, 0);
+    EXPECT_EQ(lowestU, 0.f);
+    EXPECT_EQ(highestU, 1.f);
+    // 80 m of road is 80 / 6 repeats of a 3 m dash and its 3 m gap.
+    EXPECT_NEAR(furthestV, 80.f / (2.f * style.dashLength), 0.2f);
 }
 
+// Any other road has its lines as faces: two solid edges, and a dashed line between
+// each pair of lanes.
 TEST(MeshFactory, LaneCountSetsTheDashedLines) {
     auto line = MeshFactory::CurvePoints(Vec3(0.f), 0.f, 60.f, 0.f, 0.f, 1);
-    auto markingCount = [&](int lanes) {
+    auto markingCount = [&](int lanes, float markingWidth) {
         MeshFactory::RoadStyle s;
         s.lanes = lanes;
+        s.markingWidth = markingWidth;
         MeshData m = MeshFactory::RoadRibbon(line, s);
         int n = 0;
         for (const auto& v : m.vertices())
             n += v.colour == s.marking;
         return n;
     };
-    // Two solid edges are always there; each extra lane adds one dashed line.
-    EXPECT_GT(markingCount(2), markingCount(1));
-    EXPECT_GT(markingCount(3), markingCount(2));
+    EXPECT_GT(markingCount(1, 0.15f), 0);
+    EXPECT_GT(markingCount(2, 0.2f), markingCount(1, 0.2f));
+    EXPECT_GT(markingCount(3, 0.15f), markingCount(2, 0.2f));
+    EXPECT_EQ(markingCount(2, 0.15f), 0);  // the standard road: painted by its texture
+}
+
+// A building's walls carry the facade texture in whole window cells across and a cell a
+// floor up; its roof is plain.
+TEST(MeshFactory, BuildingWallsAreWholeWindowCells) {
+    const Vec3 size(14.f, 21.f, 16.f);
+    const float floor = 3.2f, n = static_cast<float>(MeshFactory::FacadeCells);
+    MeshData b = MeshFactory::Building(size, Vec3(0.8f), floor);
+    int walls = 0;
+    for (size_t t = 0; t < b.indices().size(); t += 6) {
+        const auto& v0 = b.vertices()[b.indices()[t]];
+        if (v0.surface != hw::Surface::Facade) continue;
+        ++walls;
+        float lo = 1e9f, hi = -1e9f, top = 0.f;
+        for (size_t k = 0; k < 6; ++k) {
+            const auto& v = b.vertices()[b.indices()[t + k]];
+            lo = std::min(lo, v.uv.x * n);
+            hi = std::max(hi, v.uv.x * n);
+            top = std::max(top, v.uv.y * n);
+        }
+        EXPECT_NEAR(hi - lo, std::round(hi - lo), 1e-3f);
+        EXPECT_GE(hi - lo, 1.f);
+        EXPECT_NEAR(top, size.y / floor, 1e-3f);
+    }
+    EXPECT_EQ(walls, 4);
+}
+
+// The ground's grid is fine at its middle and wider outwards, and covers its size exactly.
+TEST(MeshFactory, GroundGridsGrowOutwards) {
+    MeshData g =
+        MeshFactory::Ground({400.f, 100.f}, 0.5f, Vec3(1.f), hw::Surface::Grass, 20.f, 1.5f);
+    hw::Vec3 lo = g.boundsMin(), hi = g.boundsMax();
+    EXPECT_NEAR(lo.x, -200.f, 1e-3f);
+    EXPECT_NEAR(hi.x, 200.f, 1e-3f);
+    EXPECT_NEAR(lo.z, -50.f, 1e-3f);
+    EXPECT_NEAR(hi.y, 0.f, 1e-4f);
+    EXPECT_NEAR(lo.y, -0.5f, 1e-4f);
+    std::vector<float> xs;
+    for (const auto& v : g.vertices())
+        if (v.normal.y > 0.5f && std::abs(v.position.z) < 1e-3f) xs.push_back(v.position.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](float a, float b) { return b - a < 1e-3f; }),
+             xs.end());
+    ASSERT_GE(xs.size(), 5u);
+    // 0, 20, 50, 95, ... then 200: each step wider than the one inside it.
+    const auto mid = std::find_if(xs.begin(), xs.end(), [](float x) { return x > -1e-3f; });
+    ASSERT_NE(mid, xs.end());
+    EXPECT_NEAR(*(mid + 1), 20.f, 1e-3f);
+    EXPECT_NEAR(*(mid + 2), 50.f, 1e-3f);
+    for (auto it = mid + 2; it + 1 != xs.end() - 1; ++it)
+        EXPECT_GT(*(it + 1) - *it, *it - *(it - 1));
+    for (const auto& v : g.vertices()) {
+        if (v.normal.y > 0.5f) {
+            EXPECT_EQ(v.surface, hw::Surface::Grass);
+        }
+    }
 }
 
 TEST(MeshFactory, DegenerateCentreLinesGiveEmptyRoads) {

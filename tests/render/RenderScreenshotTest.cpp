@@ -184,8 +184,9 @@ TEST_F(RenderScreenshots, TheProfileTellsEachPassOfTheFramesSinceTheLastOne) {
         names.push_back(pass["name"]);
         EXPECT_GE(pass["cpuMs"].get<double>(), 0.0) << pass;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"prepare", "opaque", "sky", "ui", "present"}));
-    const auto& opaque = p["passes"][1];
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"prepare", "lights", "opaque", "decals", "ui", "present"}));
+    const auto& opaque = p["passes"][2];
     EXPECT_GT(opaque["draws"].get<double>(), 0.0);
     EXPECT_GT(opaque["triangles"].get<double>(), opaque["draws"].get<double>());
     EXPECT_GT(opaque["stateChanges"].get<double>(), 0.0);
@@ -193,6 +194,33 @@ TEST_F(RenderScreenshots, TheProfileTellsEachPassOfTheFramesSinceTheLastOne) {
     // The report at the end counts every frame drawn.
     EXPECT_NE(output().find("fps: "), std::string::npos) << output();
     EXPECT_NE(output().find("renderer per frame over 15 frames"), std::string::npos) << output();
+}
+
+// At night the truck's dipped beam lights the road ahead of it, and the full beam further.
+TEST_F(RenderScreenshots, HeadlightsLightTheRoadAheadAtNight) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"FirstRun": 0})";
+    const fs::path script = dir / "night.txt";
+    std::ofstream(script)
+        << "frames 5\nclick Menu/Cities/LYON\nframes 30\n"
+           "set - TrafficManager._spawnTimer 100000\n"
+           "set DayNight DayNight.toDay false\nset DayNight DayNight.colorTimer 5\n"
+           "frames 5\nscreenshot "
+        << (dir / "off.png").string() << "\nclick HUD/LightButton\nframes 3\nscreenshot "
+        << (dir / "low.png").string() << "\nclick HUD/LightButton\nframes 3\nscreenshot "
+        << (dir / "high.png").string() << "\nquit\n";
+    ASSERT_EQ(run("--script " + script.string()), 0) << output();
+    const Picture off = load(dir / "off.png"), low = load(dir / "low.png"),
+                  high = load(dir / "high.png");
+    ASSERT_EQ(off.width, 640);
+    auto sum = [](const std::array<double, 3>& c) { return c[0] + c[1] + c[2]; };
+    // The road just ahead of the truck, and far ahead towards the horizon.
+    const double nearOff = sum(off.mean(0.42, 0.44, 0.58, 0.5)),
+                 nearLow = sum(low.mean(0.42, 0.44, 0.58, 0.5));
+    const double farLow = sum(low.mean(0.45, 0.37, 0.55, 0.4)),
+                 farHigh = sum(high.mean(0.45, 0.37, 0.55, 0.4));
+    EXPECT_GT(nearLow, 1.5 * nearOff + 20.0) << nearOff << " " << nearLow;
+    EXPECT_GT(farHigh, 1.3 * farLow + 10.0) << farLow << " " << farHigh;
 }
 
 TEST_F(RenderScreenshots, AnUnwritableScreenshotPathFailsCleanly) {

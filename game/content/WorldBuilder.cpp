@@ -661,7 +661,7 @@ void WorldBuilder::streetLamps(hw::GameObject& props, const WorldContent::City& 
     constexpr float Height = 7.f;    // of the pole
     constexpr float First = 24.f;    // from the crossing, past its traffic lights
     constexpr float Spacing = 28.f;  // between lamps along a street
-    constexpr float Clear = 9.f;     // from a mission point's or a station's middle
+    constexpr float Clear = 24.f;    // from a mission point or station, clear of the way in
     const float half = 0.5f * def.size;
     const float beside = 0.5f * RoadWidth + 0.7f;  // just past the verge
     hw::GameObject& group = part(props, "StreetLamps", hw::Vec3(0.f));

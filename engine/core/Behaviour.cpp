@@ -9,6 +9,23 @@ namespace hw {
 Behaviour::Behaviour() = default;
 Behaviour::~Behaviour() = default;
 
+void Behaviour::Update() {
+    leftEmpty(UpdatePass);
+}
+
+void Behaviour::LateUpdate() {
+    leftEmpty(LatePass);
+}
+
+void Behaviour::FixedUpdate() {
+    leftEmpty(FixedPass);
+}
+
+void Behaviour::leftEmpty(Pass pass) {
+    emptyPasses_ |= pass;
+    engine().passesChanged_ = true;
+}
+
 RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!gameObject().activeInHierarchy()) {
         Log::Warning("Routine couldn't be started because the game object '" + gameObject().name() +

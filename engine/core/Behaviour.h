@@ -35,9 +35,11 @@ class Behaviour : public Component {
     bool IsInvoking(const std::string& name) const;
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // Left as they are here, these tell the engine that the class has nothing to do in
+    // that pass, and the engine calls them no more.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -52,9 +54,13 @@ class Behaviour : public Component {
 
   private:
     friend class Engine;
+    enum Pass : unsigned char { FixedPass = 1, UpdatePass = 2, LatePass = 4 };
+    void leftEmpty(Pass pass);
+
     bool started_ = false;
-    int order_ = -1;      // index in the engine's list of behaviours, in creation order
-    int liveIndex_ = -1;  // index in the engine's list of live behaviours
+    unsigned char emptyPasses_ = 0;  // the passes whose call does nothing
+    int order_ = -1;                 // index in the engine's list of behaviours, in creation order
+    int liveIndex_ = -1;             // index in the engine's list of live behaviours
 };
 
 }  // namespace hw

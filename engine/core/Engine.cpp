@@ -331,22 +331,50 @@ void Engine::compact() {
 }
 
 void Engine::prepareLive() {
-    if (!liveChanged_) return;
-    liveChanged_ = false;
-    // Those before the first one added since the last pass are in order already: the
-    // added ones (a shown piece's, a car's) are put in order by themselves and merged in.
-    auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; };
-    const auto added =
-        live_.begin() + static_cast<std::ptrdiff_t>(std::min(sortedLive_, live_.size()));
-    const auto kept = std::remove(live_.begin(), added, nullptr);
-    const auto tail = std::remove(added, live_.end(), nullptr);
-    if (kept != added) std::move(added, tail, kept);
-    live_.erase(kept + (tail - added), live_.end());
-    std::sort(kept, live_.end(), byOrder);
-    std::inplace_merge(live_.begin(), kept, live_.end(), byOrder);
-    sortedLive_ = live_.size();
-    for (size_t i = 0; i < live_.size(); ++i)
-        live_[i]->liveIndex_ = static_cast<int>(i);
+    if (liveChanged_) {
+        liveChanged_ = false;
+        passesChanged_ = true;
+        // Those before the first one added since the last pass are in order already: the
+        // added ones (a shown piece's, a car's) are put in order by themselves and merged in.
+        auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; };
+        const auto added =
+            live_.begin() + static_cast<std::ptrdiff_t>(std::min(sortedLive_, live_.size()));
+        const auto kept = std::remove(live_.begin(), added, nullptr);
+        const auto tail = std::remove(added, live_.end(), nullptr);
+        if (kept != added) std::move(added, tail, kept);
+        live_.erase(kept + (tail - added), live_.end());
+        std::sort(kept, live_.end(), byOrder);
+        std::inplace_merge(live_.begin(), kept, live_.end(), byOrder);
+        sortedLive_ = live_.size();
+        for (size_t i = 0; i < live_.size(); ++i)
+            live_[i]->liveIndex_ = static_cast<int>(i);
+    }
+    if (passesChanged_) preparePasses();
+}
+
+void Engine::preparePasses() {
+    passesChanged_ = false;
+    for (auto* pass : {&passes_.start, &passes_.fixedUpdate, &passes_.update, &passes_.lateUpdate})
+        pass->clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        const Behaviour* b = live_[i];
+        if (!b) continue;
+        const auto at = static_cast<uint32_t>(i);
+        if (!b->started_) passes_.start.push_back(at);
+        if (!(b->emptyPasses_ & Behaviour::FixedPass)) passes_.fixedUpdate.push_back(at);
+        if (!(b->emptyPasses_ & Behaviour::UpdatePass)) passes_.update.push_back(at);
+        if (!(b->emptyPasses_ & Behaviour::LatePass)) passes_.lateUpdate.push_back(at);
+    }
+}
+
+void Engine::runPass(const std::vector<uint32_t>& pass, const char* name,
+                     void (Behaviour::*hook)()) {
+    // By place: a behaviour may end others, or bring new ones to life (they wait for the
+    // next pass).
+    for (size_t k = 0; k < pass.size(); ++k) {
+        Behaviour* b = live_[pass[k]];
+        if (b && b->started_) Guarded(*b, name, [b, hook] { (b->*hook)(); });
+    }
 }
 
 void Engine::applicationPaused(bool paused) {
@@ -391,37 +419,28 @@ void Engine::step(double realSeconds) {
     while (time_.fixedDeltaTime > 0.f && fixedAccumulator_ + tolerance >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         prepareLive();
-        size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = live_[i];
-            if (b && b->started_) Guarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
-        }
+        runPass(passes_.fixedUpdate, "FixedUpdate", &Behaviour::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->fixedStep(time_.fixedDeltaTime);
     }
 
     // Start before the first Update of every behaviour that is live now.
     prepareLive();
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
+    for (size_t k = 0; k < passes_.start.size(); ++k) {
+        Behaviour* b = live_[passes_.start[k]];
         if (b && !b->started_) {
             b->started_ = true;
             Guarded(*b, "Start", [b] { b->Start(); });
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->started_) Guarded(*b, "Update", [b] { b->Update(); });
-    }
+    // Those not started here went out of the live ones, or came in after the pass began
+    // (the live ones changed with that, and the next pass lists them): none stays waiting.
+    passes_.start.clear();
+    runPass(passes_.update, "Update", &Behaviour::Update);
     routines_.tick();
     timers_.tick();
     prepareLive();
-    n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->started_) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
-    }
+    runPass(passes_.lateUpdate, "LateUpdate", &Behaviour::LateUpdate);
 
     runDeferredDestroys();
     if (sceneLoadPending_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -199,7 +200,18 @@ class Engine {
     std::vector<Behaviour*> live_;
     bool liveChanged_ = false;
     size_t sortedLive_ = 0;  // how many at the front of live_ are in order
+    // What each of the frame's passes calls, as places in live_: a pass leaves out the
+    // behaviours whose class does nothing in it, and the starting pass those started.
+    // A city holds a thousand behaviours (connectors, tiles, waypoints) that only wait.
+    struct Passes {
+        std::vector<uint32_t> start, fixedUpdate, update, lateUpdate;
+    };
+    Passes passes_;
+    bool passesChanged_ = false;
     void prepareLive();
+    void preparePasses();
+    // Calls `hook` on the started behaviours at the places `pass` lists that are still live.
+    void runPass(const std::vector<uint32_t>& pass, const char* name, void (Behaviour::*hook)());
     std::vector<Handle<Component>> pendingActivation_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

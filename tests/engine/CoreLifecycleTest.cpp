@@ -433,3 +433,72 @@ TEST(CoreLifecycle, UpdatesRunInCreationOrderWhateverComesAndGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviours that take part in one pass only; the others are their class's empty ones.
+class FixedOnly : public Behaviour {
+  public:
+    FixedOnly(Journal& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+    void FixedUpdate() override { journal_.add(id_ + ".FixedUpdate"); }
+
+  private:
+    Journal& journal_;
+    std::string id_;
+};
+
+class LateOnly : public Behaviour {
+  public:
+    LateOnly(Journal& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+    void LateUpdate() override { journal_.add(id_ + ".LateUpdate"); }
+
+  private:
+    Journal& journal_;
+    std::string id_;
+};
+
+// A pass calls the behaviours that do something in it, in creation order, whatever
+// mix of classes stands and whatever comes and goes; the others cost it nothing.
+TEST(CoreLifecycle, EachPassCallsInCreationOrderTheBehavioursThatTakePartInIt) {
+    Journal journal;
+    Engine engine;
+    const double frame = 1.0 / 60.0;  // one fixed step a frame
+    Probe& a = MakeProbe(engine, journal, "a");
+    engine.createObject("b").addComponent<FixedOnly>(journal, "b");
+    auto* c = &engine.createObject("c").addComponent<LateOnly>(journal, "c");
+    Probe& d = MakeProbe(engine, journal, "d");
+    journal.take();
+    auto passes = [&] {
+        engine.step(frame);
+        Lines calls;
+        for (const std::string& line : journal.take())
+            if (!line.ends_with(".OnEnable") && !line.ends_with(".OnDisable") &&
+                !line.ends_with(".Awake") && !line.ends_with(".OnDestroy"))
+                calls.push_back(line);
+        return calls;
+    };
+    // The first frame: no fixed step for a behaviour not started yet.
+    EXPECT_EQ(passes(), (Lines{"a.Start", "d.Start", "a.Update", "d.Update", "a.LateUpdate",
+                               "c.LateUpdate", "d.LateUpdate"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(passes(), (Lines{"b.FixedUpdate", "a.Update", "d.Update", "a.LateUpdate",
+                                   "c.LateUpdate", "d.LateUpdate"}));
+    a.gameObject().setActive(false);
+    EXPECT_EQ(passes(), (Lines{"b.FixedUpdate", "d.Update", "c.LateUpdate", "d.LateUpdate"}));
+    a.gameObject().setActive(true);
+    // Made in a pass, a behaviour waits for the next frame; ended in one, it is called no more.
+    a.onUpdate = [&](Probe&) {
+        engine.createObject("e").addComponent<LateOnly>(journal, "e");
+        a.onUpdate = nullptr;
+    };
+    d.onUpdate = [&](Probe&) {
+        if (c) engine.destroyImmediate(c->gameObject());
+        c = nullptr;
+    };
+    EXPECT_EQ(passes(),
+              (Lines{"b.FixedUpdate", "a.Update", "d.Update", "a.LateUpdate", "d.LateUpdate"}));
+    EXPECT_EQ(passes(), (Lines{"b.FixedUpdate", "a.Update", "d.Update", "a.LateUpdate",
+                               "d.LateUpdate", "e.LateUpdate"}));
+}
+
+}  // namespace

@@ -89,8 +89,9 @@ TEST_F(TrafficDriveTest, TenMinutesAmongTheTraffic) {
     haulway::testing::LaneFollower driver(*engine);
     haulway::testing::TrafficWatch watch(*engine);
 
-    // Ten minutes; a slow build drives the first five, through a city and onto the highway.
-    constexpr int Minutes = haulway::testing::SlowBuild() ? 5 : 10;
+    // Ten minutes; a slow build drives the first seven, through a city, over the highway and
+    // into the next city (the first city alone is mostly the pool filling up).
+    constexpr int Minutes = haulway::testing::SlowBuild() ? 7 : 10;
     constexpr int Frames = Minutes * 60 * 60;
     constexpr int StandFrames = 30;  // half a second in one another is standing there
     std::map<std::pair<const void*, const void*>, int> touching;

@@ -13,6 +13,7 @@
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RenderSettings.h"
+#include "engine/scene/SignText.h"
 #include "render/RenderView.h"
 #include "render/WorldShaders.h"
 
@@ -98,6 +99,7 @@ struct SceneRenderer::Frame {
 struct SceneRenderer::Batch {
     const GpuMesh* mesh = nullptr;
     Surface surface = Surface::Plain;
+    unsigned texture = 0;  // a sign's, in place of its surface's
     bool ground = false;
     bool huge = false;  // the far land: drawn after the rest of the ground
     bool lit = false;
@@ -170,7 +172,7 @@ void SceneRenderer::addOverlay(std::unique_ptr<OverlayPass> overlay) {
 }
 
 size_t SceneRenderer::gpuBytes() const {
-    return meshes_.bytes() + merge_.bytes() + surfaces_.bytes();
+    return meshes_.bytes() + merge_.bytes() + surfaces_.bytes() + signs_.bytes();
 }
 
 void SceneRenderer::render(const Engine& engine, int width, int height) {
@@ -206,7 +208,10 @@ void SceneRenderer::render(const Engine& engine, int width, int height) {
     for (auto& overlay : overlays_)
         overlay->draw(engine, gl_, width, height);
     profiler_.end();
-    if (frame_ % 600 == 0) meshes_.collect();
+    if (frame_ % 600 == 0) {
+        meshes_.collect();
+        signs_.collect(frame_ - 600);
+    }
 }
 
 void SceneRenderer::gatherLights(const Engine& engine, Frame& frame) {
@@ -257,7 +262,7 @@ void SceneRenderer::gatherLights(const Engine& engine, Frame& frame) {
 }
 
 void SceneRenderer::addInstances(Frame& frame, const SplitMesh& mesh, const Mat4& model,
-                                 const Vec3& tint, float glow) {
+                                 const Vec3& tint, float glow, unsigned texture) {
     Vec3 lo, hi, centre;
     float radius = 0.f;
     Place(model, mesh.boundsMin, mesh.boundsMax, lo, hi, centre, radius);
@@ -275,15 +280,22 @@ void SceneRenderer::addInstances(Frame& frame, const SplitMesh& mesh, const Mat4
     const float depth = glm::dot(centre - frame.view.eye, frame.view.forward) - radius;
     const GpuInstance instance = GpuInstance::Of(model, tint, glow);
     for (const MeshPart& part : mesh.parts) {
-        // The frame's batch of this part, made at its first copy.
-        if (part.batchFrame != frame_) {
+        // The frame's batch of this part (or of the sign's texture), made at its first copy.
+        const bool made = texture ? signBatches_.count(texture) != 0 : part.batchFrame == frame_;
+        if (!made) {
             if (order_.size() == batches_.size()) batches_.emplace_back();
-            part.batch = static_cast<int>(order_.size());
-            part.batchFrame = frame_;
-            order_.push_back(order_.size());
-            Batch& b = batches_[static_cast<size_t>(part.batch)];
+            const size_t index = order_.size();
+            if (texture) {
+                signBatches_[texture] = index;
+            } else {
+                part.batch = static_cast<int>(index);
+                part.batchFrame = frame_;
+            }
+            order_.push_back(index);
+            Batch& b = batches_[index];
             b.mesh = &part.mesh;
             b.surface = part.surface;
+            b.texture = texture;
             b.ground = IsGround(part.surface);
             b.huge = false;
             b.lit = false;
@@ -292,7 +304,7 @@ void SceneRenderer::addInstances(Frame& frame, const SplitMesh& mesh, const Mat4
             b.hi = hi;
             b.items.clear();
         }
-        Batch& b = batches_[static_cast<size_t>(part.batch)];
+        Batch& b = batches_[texture ? signBatches_[texture] : static_cast<size_t>(part.batch)];
         b.depth = std::min(b.depth, depth);
         b.huge = b.huge || radius > 1000.f;
         b.lo = glm::min(b.lo, lo);
@@ -304,6 +316,7 @@ void SceneRenderer::addInstances(Frame& frame, const SplitMesh& mesh, const Mat4
 
 void SceneRenderer::gatherMeshes(const Engine& engine, Frame& frame) {
     order_.clear();
+    signBatches_.clear();
     // The merged pieces, each as one copy of its mesh.
     merge_.forEach([&](const StaticBatch& batch, const StaticMerge::Merged& m) {
         if (!batch.isActiveAndEnabled()) return;
@@ -320,6 +333,16 @@ void SceneRenderer::gatherMeshes(const Engine& engine, Frame& frame) {
         if (r.shape != MeshRenderer::Shape::Custom) model = glm::scale(model, r.size);
         addInstances(frame, *mesh, model, r.colour, r.emission);
     }
+    // The signs' faces, each on its words' texture.
+    if (const auto* signs = LiveList<SignText>::Find(engine))
+        for (size_t i = 0; i < signs->size(); ++i) {
+            const SignText& s = (*signs)[i];
+            if (s.text().empty()) continue;
+            const unsigned texture = signs_.textureFor(s, frame_);
+            if (!texture) continue;
+            const Mat4 model = glm::scale(s.transform().localToWorld(), Vec3(s.size, 1.f));
+            addInstances(frame, signs_.quad(), model, Vec3(1.f), s.glow, texture);
+        }
 
     // What each batch needs: the light map where a lamp's light reaches it.
     for (size_t i : order_) {
@@ -333,6 +356,7 @@ void SceneRenderer::gatherMeshes(const Engine& engine, Frame& frame) {
         if (a.ground != b.ground) return b.ground;
         if (a.huge != b.huge) return b.huge;
         if (a.surface != b.surface) return a.surface < b.surface;
+        if (a.texture != b.texture) return a.texture < b.texture;
         if (a.lit != b.lit) return a.lit;
         return a.depth < b.depth;
     });
@@ -396,15 +420,19 @@ void SceneRenderer::drawOpaque(const Frame& frame) {
     if (!lightMap_.empty()) gl_.bindTexture(LightMapUnit, lightMap_.texture());
     for (size_t i : order_) {
         const Batch& b = batches_[i];
-        unsigned texture = surfaces_.texture(b.surface);
+        unsigned texture = b.texture ? b.texture : surfaces_.texture(b.surface);
         if (!texture && b.lit) texture = white_;
         if (texture) gl_.bindTexture(SurfaceUnit, texture);
         LitProgram& p = program(texture != 0, b.lit);
         use(p, frame);
         if (b.lit) glUniform1f(p.uStanding, b.ground ? 0.f : 1.f);
+        // A sign's face lies a hair in front of its board: pulled to the front, so that
+        // the board never shows through it at a slant or far away.
+        gl_.setPolygonOffset(b.texture != 0);
         b.mesh->bind(gl_, instanceBuffer_, b.first * sizeof(GpuInstance));
         b.mesh->draw(gl_, static_cast<int>(b.items.size()));
     }
+    gl_.setPolygonOffset(false);
     gl_.setCulling(false);
 }
 

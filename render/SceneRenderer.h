@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "render/OverlayPass.h"
 #include "render/ProgramCache.h"
 #include "render/ShaderProgram.h"
+#include "render/SignTextures.h"
 #include "render/SkyDome.h"
 #include "render/StaticMerge.h"
 #include "render/SurfaceTextures.h"
@@ -81,8 +83,10 @@ class SceneRenderer {
 
     void gatherLights(const Engine& engine, Frame& frame);
     void gatherMeshes(const Engine& engine, Frame& frame);
+    // The copy of `mesh` at `model`, in the frame's batch of each of its parts; with a
+    // texture, in that texture's batch instead (a sign's face).
     void addInstances(Frame& frame, const SplitMesh& mesh, const Mat4& model, const Vec3& tint,
-                      float glow);
+                      float glow, unsigned texture = 0);
     void drawOpaque(const Frame& frame);
     void use(LitProgram& p, const Frame& frame);
 
@@ -95,6 +99,8 @@ class SceneRenderer {
     SurfaceTextures surfaces_;
     unsigned white_ = 0;  // for plain paint under lamps
     LightMap lightMap_;
+    SignTextures signs_;
+    std::map<unsigned, size_t> signBatches_;  // the frame's batch of each sign texture
     std::vector<LightMap::Light> lights_;
     MeshCache meshes_;
     StaticMerge merge_;

@@ -8,20 +8,25 @@ namespace hw::render {
 
 SurfaceTextures::SurfaceTextures() {
     constexpr int N = SurfaceArt::Size;
+    for (size_t s = 1; s < textures_.size(); ++s)
+        textures_[s] = Upload(N, N, SurfaceArt::Paint(static_cast<Surface>(s)));
+}
+
+unsigned SurfaceTextures::Upload(int width, int height, const std::vector<uint8_t>& pixels) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    for (size_t s = 1; s < textures_.size(); ++s) {
-        const auto pixels = SurfaceArt::Paint(static_cast<Surface>(s));
-        glGenTextures(1, &textures_[s]);
-        glBindTexture(GL_TEXTURE_2D, textures_[s]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, N, N, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        // Bilinear within the nearest mipmap: a software rasterizer pays for every sample.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Bilinear within the nearest mipmap: a software rasterizer pays for every sample.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
 }
 
 SurfaceTextures::~SurfaceTextures() {

@@ -13,6 +13,7 @@
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshFactory.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SignText.h"
 #include "engine/scene/StaticBatch.h"
 #include "game/jobs/GetJobText.h"
 #include "game/sky/StreetLamps.h"
@@ -51,6 +52,7 @@ constexpr float PylonOffset = 6.5f;
 constexpr float PylonBoardHeight = 5.f;  // the centre of a station's board
 constexpr hw::Vec3 PylonBoardSize{4.6f, 2.6f, 0.3f};
 constexpr float NameLetterHeight = 1.6f;
+const hw::Vec3 NameBoardColour(0.08f, 0.36f, 0.2f);
 constexpr float NameSignHeight = 3.8f;  // the centre of a city's name board
 constexpr float NameSignInset = 8.f;    // from the city's edge, inward
 constexpr float BarrierWidth = 15.f;    // across a street and its verges
@@ -59,6 +61,7 @@ constexpr float BarrierBeyond = 1.5f;   // past the end of the street
 constexpr const char* JobLabel = "GET JOB";
 constexpr float GroundStep = 20.f;  // the ground's grid, fine enough for its fog per vertex
 constexpr float JobLetterHeight = 1.2f;
+const hw::Vec3 JobBoardColour(0.95f, 0.55f, 0.08f);
 
 hw::Vec3 Direction(float heading) {
     const float h = glm::radians(heading);
@@ -340,12 +343,14 @@ void WorldBuilder::station(hw::GameObject& parent, const std::string& name, cons
     board.getComponent<hw::MeshRenderer>()->emission = 0.3f;
     auto& sign = pylon.addComponent<StationSign>();
     sign.repairStation = repair;
+    // Both faces of the board carry the words, in white on the board's colour.
     auto face = [&](const char* side, float z, float heading) {
         hw::GameObject& f = part(pylon, side, {0.f, PylonBoardHeight, z}, heading);
-        auto& r =
-            f.addComponent<hw::MeshRenderer>(std::make_shared<const hw::MeshData>(), hw::Vec3(1.f));
-        r.emission = 1.f;
-        return hw::Handle<hw::MeshRenderer>(&r);
+        auto& words = f.addComponent<hw::SignText>(
+            "", hw::Vec2(PylonBoardSize.x - 0.2f, PylonBoardSize.y - 0.2f),
+            StationSign::LetterHeight, hw::Vec3(1.f), colour);
+        words.glow = 0.8f;
+        return hw::Handle<hw::SignText>(&words);
     };
     sign.front = face("Front", -0.17f, 0.f);
     sign.back = face("Back", 0.17f, 180.f);
@@ -372,14 +377,13 @@ void WorldBuilder::nameSign(hw::GameObject& parent, const std::string& text, con
                      [&] {
                          return hw::MeshFactory::Box({width, 2.f * NameLetterHeight, 0.2f});
                      }),
-              hw::Vec3(0.08f, 0.36f, 0.2f));
+              NameBoardColour);
     AddSolid(board, {width, 2.f * NameLetterHeight, 0.2f}, -NameLetterHeight);
     board.getComponent<hw::MeshRenderer>()->emission = 0.2f;
-    hw::GameObject& letters = part(o, "Text", {0.f, NameSignHeight, -0.12f});
-    AddStatic(letters,
-              shared("name " + text, [&] { return hw::Lettering::Build(text, NameLetterHeight); }),
-              hw::Vec3(1.f));
-    letters.getComponent<hw::MeshRenderer>()->emission = 0.9f;
+    // The name in white on the board's face.
+    hw::GameObject& letters = part(o, "Text", {0.f, NameSignHeight, -0.13f});
+    letters.addComponent<hw::SignText>(text, hw::Vec2(width - 0.2f, 2.f * NameLetterHeight - 0.2f),
+                                       NameLetterHeight, hw::Vec3(1.f), NameBoardColour);
 }
 
 void WorldBuilder::fence(hw::GameObject& parent, const hw::Vec3& from, const hw::Vec3& to) {
@@ -558,8 +562,10 @@ WorldBuilder::CityLanes WorldBuilder::crossOfStreets(const CityParts& parts,
                                             hw::Vec3(0.3f, 5.f, 0.3f), hw::Vec3(0.2f))
             .isStatic = true;
         AddSolid(light, {0.3f, 5.f, 0.3f}, -2.5f);  // the pole, centred as it is drawn
+        // A signal's lamp casts a faint glow of its colour around the pole, not a pool of
+        // light that would show on the grass by day.
         light.addComponent<hw::LightSource>(hw::LightSource::Type::Point, hw::Vec3(1.f, 0.f, 0.f),
-                                            2.f, 12.f);
+                                            0.7f, 8.f);
         // The north and south arms start red, east and west green, so that the
         // two directions through the crossing take turns.
         light.addComponent<TrafficLight>().redLight = side % 2 == 0;
@@ -630,13 +636,14 @@ std::vector<hw::Handle<MissionPoint>> WorldBuilder::missionPoints(hw::GameObject
                                {hw::Lettering::Width(JobLabel, JobLetterHeight) + 0.8f,
                                 2.2f * JobLetterHeight, 0.1f});
                        }),
-                hw::Vec3(0.95f, 0.55f, 0.08f));
+                JobBoardColour);
         board.getComponent<hw::MeshRenderer>()->emission = 0.5f;
         hw::GameObject& letters = part(label, "Text", {0.f, 0.f, -0.02f});
-        AddMesh(letters,
-                shared("jobText", [] { return hw::Lettering::Build(JobLabel, JobLetterHeight); }),
-                hw::Vec3(1.f));
-        letters.getComponent<hw::MeshRenderer>()->emission = 1.f;
+        letters.addComponent<hw::SignText>(
+            JobLabel,
+            hw::Vec2(hw::Lettering::Width(JobLabel, JobLetterHeight) + 0.6f,
+                     2.2f * JobLetterHeight - 0.2f),
+            JobLetterHeight, hw::Vec3(1.f), JobBoardColour);
         label.addComponent<GetJobText>();
         label.addComponent<FaceCamera>();
         auto& mp = o.addComponent<MissionPoint>();

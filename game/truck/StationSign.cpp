@@ -1,11 +1,7 @@
 #include "game/truck/StationSign.h"
 
-#include <memory>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include "engine/scene/Lettering.h"
 #include "game/truck/TruckConditionMaster.h"
 
 namespace haulway {
@@ -18,17 +14,10 @@ void StationSign::Update() {
 
 void StationSign::letter(int price) {
     shownPrice_ = price;
-    hw::MeshData lines;
-    const float gap = 0.4f * LetterHeight;
-    const float top = price >= 0 ? 0.5f * (LetterHeight + gap) : 0.f;
-    lines.append(hw::Lettering::Build(repairStation ? "REPAIR" : "FUEL", LetterHeight),
-                 glm::translate(hw::Mat4(1.f), hw::Vec3(0.f, top, 0.f)));
-    if (price >= 0)
-        lines.append(hw::Lettering::Build("$" + std::to_string(price), LetterHeight),
-                     glm::translate(hw::Mat4(1.f), hw::Vec3(0.f, -top, 0.f)));
-    auto mesh = std::make_shared<const hw::MeshData>(std::move(lines));
-    if (front) front->setMesh(mesh);
-    if (back) back->setMesh(mesh);
+    std::string words = repairStation ? "REPAIR" : "FUEL";
+    if (price >= 0) words += "\n$" + std::to_string(price);
+    if (front) front->setText(words);
+    if (back) back->setText(words);
 }
 
 const hw::ExposedType& StationSign::Exposed() {

@@ -2,19 +2,19 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SignText.h"
 
 namespace haulway {
 
-// The lettering on a fuel or repair station's pylon: "FUEL" or "REPAIR" over the
-// price the truck-condition master charges there, on both faces of the board. It
-// follows the price, so the sign never tells another one than the one paid.
+// The words on a fuel or repair station's pylon: "FUEL" or "REPAIR" over the price the
+// truck-condition master charges there, on both faces of the board. They follow the
+// price, so the sign never tells another one than the one paid.
 class StationSign : public hw::Behaviour {
   public:
     bool repairStation = false;
-    // The two faces' lettering, one toward each way along the road.
-    hw::Handle<hw::MeshRenderer> front;
-    hw::Handle<hw::MeshRenderer> back;
+    // The two faces' words, one toward each way along the road.
+    hw::Handle<hw::SignText> front;
+    hw::Handle<hw::SignText> back;
 
     static constexpr float LetterHeight = 0.75f;
 
@@ -29,7 +29,7 @@ class StationSign : public hw::Behaviour {
   private:
     void letter(int price);
 
-    int shownPrice_ = -2;  // nothing lettered yet
+    int shownPrice_ = -2;  // nothing written yet
 };
 
 }  // namespace haulway

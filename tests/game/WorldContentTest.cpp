@@ -11,8 +11,8 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Camera.h"
-#include "engine/scene/Lettering.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SignText.h"
 #include "game/base/ContentFile.h"
 #include "game/content/TilePath.h"
 #include "game/jobs/MissionPoint.h"
@@ -312,7 +312,6 @@ TEST_F(WorldContentTest, EveryRoadExitHasTheCitysNameSignFacingTheRoad) {
         for (hw::Transform* t : city.gameObject().findChild("Props")->transform().children())
             if (t->gameObject().name() == "NameSign") signs.push_back(&t->gameObject());
         EXPECT_EQ(signs.size(), city.connectors.size()) << name;
-        const size_t glyphs = hw::Lettering::Build(name, 1.f).triangleCount();
         for (auto& con : city.connectors) {
             const hw::Transform& exit = con->transform();
             const hw::Vec3 in = -exit.forward();  // the way in from the road
@@ -325,9 +324,9 @@ TEST_F(WorldContentTest, EveryRoadExitHasTheCitysNameSignFacingTheRoad) {
             EXPECT_GT(glm::dot(t.forward(), in), 0.99f) << name << ": turned away from the road";
             EXPECT_GT(glm::dot(t.position() - exit.position(), rightIn), 6.f)
                 << name << ": not on the right of the incoming lane";
-            const auto* text = (*sign)->findChild("Text")->getComponent<hw::MeshRenderer>();
-            ASSERT_TRUE(text && text->mesh());
-            EXPECT_EQ(text->mesh()->triangleCount(), glyphs) << name << ": not its name";
+            const auto* text = (*sign)->findChild("Text")->getComponent<hw::SignText>();
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), name) << name << ": not its name";
         }
     }
 }

@@ -6,7 +6,6 @@
 
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Lettering.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -191,11 +190,9 @@ TEST_F(WorldDriveTest, AStationsSignShowsItsPriceAndFollowsIt) {
         price = 1234;
         engine->stepFrames(1);
         EXPECT_EQ(sign.shownPrice(), 1234) << station;
-        const size_t lettered =
-            hw::Lettering::Build(sign.repairStation ? "REPAIR" : "FUEL", 1.f).triangleCount() +
-            hw::Lettering::Build("$1234", 1.f).triangleCount();
-        EXPECT_EQ(sign.front->mesh()->triangleCount(), lettered) << station;
-        EXPECT_EQ(sign.back->mesh(), sign.front->mesh()) << station;
+        const std::string words = std::string(sign.repairStation ? "REPAIR" : "FUEL") + "\n$1234";
+        EXPECT_EQ(sign.front->text(), words) << station;
+        EXPECT_EQ(sign.back->text(), words) << station;
     }
 }
 

@@ -95,6 +95,29 @@ struct PhysicsWorld::Impl {
         return rays.cast(ray);
     }
 
+    // Each accepted ray's nearest hit; none for the others.
+    void castNearest(std::span<const Ray> all, std::vector<std::optional<RaycastHit>>& hits) {
+        std::vector<bool> accepted(all.size());
+        bool every = true, any = false;
+        for (size_t i = 0; i < all.size(); ++i) {
+            accepted[i] = RayCaster::Accepts(all[i]);
+            every = every && accepted[i];
+            any = any || accepted[i];
+        }
+        hits.assign(all.size(), std::nullopt);
+        if (!any) return;
+        sync();
+        if (every) {
+            rays.castNearest(all, hits);
+            return;
+        }
+        // A bad ray among them (logged): the others one by one.
+        for (size_t i = 0; i < all.size(); ++i)
+            if (accepted[i])
+                if (auto found = rays.cast(all[i]); !found.empty())
+                    hits[i] = std::move(found.front());
+    }
+
     void step(float dt) {
         sync();
         contacts.beforeStep();
@@ -171,6 +194,16 @@ std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Rigidbody& ignored
     auto hits = impl_->cast({origin, direction, maxDistance, sees, true, &ignored});
     if (hits.empty()) return std::nullopt;
     return std::move(hits.front());
+}
+
+void PhysicsWorld::raycastsIgnoring(const Rigidbody& ignored, std::span<const RaySegment> rays,
+                                    CollisionMask sees,
+                                    std::vector<std::optional<RaycastHit>>& hits) {
+    std::vector<Ray> all;
+    all.reserve(rays.size());
+    for (const RaySegment& r : rays)
+        all.push_back({r.origin, r.direction, r.maxDistance, sees, true, &ignored});
+    impl_->castNearest(all, hits);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction,

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CollisionFilter.h"
+#include "engine/physics/RaySegment.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -54,6 +56,11 @@ class PhysicsWorld : public EngineSystem {
                                               const Vec3& direction,
                                               float maxDistance = kMaxRayLength,
                                               CollisionMask sees = CollisionGroup::All);
+    // The nearest hit of each of `rays` (none where it meets nothing), as raycastIgnoring
+    // finds it for each, in `hits`: the broadphase is walked once for them all, which
+    // suits rays that lie close together (a vehicle's wheels).
+    void raycastsIgnoring(const Rigidbody& ignored, std::span<const RaySegment> rays,
+                          CollisionMask sees, std::vector<std::optional<RaycastHit>>& hits);
     // Every collider along the ray (same rules), nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = kMaxRayLength,

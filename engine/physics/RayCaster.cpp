@@ -1,5 +1,7 @@
 #include "engine/physics/RayCaster.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -15,35 +17,14 @@
 namespace hw::physics {
 namespace {
 
-// Gathers the objects whose boxes the ray crosses; the shapes are tested exactly
-// afterwards, because Bullet's convex ray test loses precision (and even misses)
-// on boxes hundreds of metres long, such as roads.
-struct RayCandidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*> found;
-    const btCollisionObject* ignored = nullptr;
-
-    RayCandidates(const btVector3& from, const btVector3& to) {
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
-        }
-        m_lambda_max = dir.dot(to - from);
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o != ignored) found.push_back(o);
-        return true;
-    }
-};
-
-// Whether the ray of `ray` (from `from`) crosses a box, as Bullet's tree walk tests a node.
+// Whether the ray (from `from`, with Bullet's inverse direction and length) crosses a
+// body's box.
 bool Crosses(const btVector3& lo, const btVector3& hi, const btVector3& from,
-             const btBroadphaseRayCallback& ray) {
-    float enter = 0.f, exit = ray.m_lambda_max;
+             const btVector3& inverse, float lambdaMax) {
+    float enter = 0.f, exit = lambdaMax;
     for (int i = 0; i < 3; ++i) {
-        float t1 = (lo[i] - from[i]) * ray.m_rayDirectionInverse[i];
-        float t2 = (hi[i] - from[i]) * ray.m_rayDirectionInverse[i];
+        float t1 = (lo[i] - from[i]) * inverse[i];
+        float t2 = (hi[i] - from[i]) * inverse[i];
         if (t1 > t2) std::swap(t1, t2);
         enter = std::max(enter, t1);
         exit = std::min(exit, t2);
@@ -51,9 +32,8 @@ bool Crosses(const btVector3& lo, const btVector3& hi, const btVector3& from,
     return enter <= exit;
 }
 
-// Whether a world point lies inside the collider.
-bool Contains(const ColliderEntry& e, const Vec3& worldPoint) {
-    btVector3 local = ShapePose(e).invXform(ToBt(worldPoint));
+// Whether a point, in the collider's own frame, lies inside it.
+bool Contains(const ColliderEntry& e, const btVector3& local) {
     const float eps = 1e-5f;
     if (e.kind == ColliderShape::Kind::Sphere) return local.length() <= e.radius + eps;
     return std::abs(local.x()) <= e.halfExtents.x + eps &&
@@ -61,12 +41,10 @@ bool Contains(const ColliderEntry& e, const Vec3& worldPoint) {
            std::abs(local.z()) <= e.halfExtents.z + eps;
 }
 
-// Distance along the unit ray to the collider's surface, with the outward normal there.
-bool Intersect(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, float maxDistance,
-               float& distance, Vec3& normal) {
-    btTransform pose = ShapePose(e);
-    btVector3 o = pose.invXform(ToBt(origin));
-    btVector3 d = pose.getBasis().transpose() * ToBt(dir);
+// Distance along the unit ray (`o`, `d` in the collider's own frame) to the collider's
+// surface, with the outward normal there in the world.
+bool Intersect(const ColliderEntry& e, const btTransform& pose, const btVector3& o,
+               const btVector3& d, float maxDistance, float& distance, Vec3& normal) {
     if (e.kind == ColliderShape::Kind::Sphere) {
         float b = o.dot(d);
         float c = o.length2() - e.radius * e.radius;
@@ -103,7 +81,73 @@ bool Intersect(const ColliderEntry& e, const Vec3& origin, const Vec3& dir, floa
     return true;
 }
 
+// Walks a tree of boxes depth first as Bullet's own walks do (the second child before
+// the first), calling `leaf` on each leaf whose box passes `meets` with all its parents.
+template <class Meets, class Leaf>
+void WalkTree(const btDbvt& tree, std::vector<const btDbvtNode*>& stack, Meets meets, Leaf leaf) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!meets(node->volume)) continue;
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            leaf(node);
+        }
+    }
+}
+
+const btCollisionObject* ObjectOf(const btDbvtNode* broadphaseLeaf) {
+    return static_cast<const btCollisionObject*>(
+        static_cast<const btBroadphaseProxy*>(broadphaseLeaf->data)->m_clientObject);
+}
+
 }  // namespace
+
+// One ray as the trees are walked for it: Bullet's inverse direction, signs and length,
+// the very numbers its own ray walk tests the boxes with.
+struct RayCaster::Walk {
+    Vec3 origin;
+    Vec3 dir;  // unit
+    float maxDistance;
+    btVector3 from, to;
+    btVector3 inverse;
+    unsigned int signs[3];
+    float lambdaMax;
+    const btCollisionObject* ignored = nullptr;
+    bool bodiesOnly = false;
+
+    Walk(const Ray& ray, const BodyTable& bodies, const ColliderTable& colliders)
+        : origin(ray.origin),
+          dir(ray.direction / glm::length(ray.direction)),
+          maxDistance(std::min(ray.maxDistance, PhysicsWorld::kMaxRayLength)),
+          from(ToBt(origin)),
+          to(ToBt(origin + dir * maxDistance)) {
+        const btVector3 unit = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = unit[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / unit[i];
+            signs[i] = inverse[i] < 0.f;
+        }
+        lambdaMax = unit.dot(to - from);
+        if (ray.ignore)
+            if (BodyEntry* b = bodies.find(*ray.ignore)) ignored = b->rb.get();
+        // A ray that sees nothing fixed meets bodies alone: a box test on each of the few
+        // in the world stands in for a walk down the tree of the whole scene.
+        bodiesOnly = !(ray.sees & colliders.fixedGroups());
+    }
+
+    bool crosses(const btDbvtVolume& box) const {
+        // As Bullet's walk has it, with a ray of no thickness.
+        const btVector3 bounds[2] = {box.Mins() - btVector3(0.f, 0.f, 0.f),
+                                     box.Maxs() - btVector3(0.f, 0.f, 0.f)};
+        btScalar tmin = 1.f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax);
+    }
+};
 
 RayCaster::RayCaster(BulletWorld& bullet, const BodyTable& bodies, const ColliderTable& colliders)
     : bullet_(bullet), bodies_(bodies), colliders_(colliders) {}
@@ -119,56 +163,56 @@ bool RayCaster::Accepts(const Ray& ray) {
     return ray.maxDistance > 0.f;  // NaN too
 }
 
-std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
-    std::vector<RaycastHit> hits;
-    const Vec3& origin = ray.origin;
-    const float maxDistance = std::min(ray.maxDistance, PhysicsWorld::kMaxRayLength);
-    const Vec3 dir = ray.direction / glm::length(ray.direction);
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + dir * maxDistance);
-    RayCandidates candidates(from, to);
-    if (ray.ignore)
-        if (BodyEntry* b = bodies_.find(*ray.ignore)) candidates.ignored = b->rb.get();
-    // A ray that sees nothing fixed meets bodies alone: a box test on each of the few
-    // in the world stands in for a walk down the tree of the whole scene.
-    const bool bodiesOnly = !(ray.sees & colliders_.fixedGroups());
+void RayCaster::crossed(const Walk& walk, const Ray& ray) const {
     // Markers are looked for only by the rays that see them.
-    if (ray.sees & colliders_.markerGroups()) {
-        struct Markers : btDbvt::ICollide {
-            std::vector<const btCollisionObject*>& found;
-            explicit Markers(std::vector<const btCollisionObject*>& f) : found(f) {}
-            void Process(const btDbvtNode* leaf) override {
-                found.push_back(static_cast<ColliderEntry*>(leaf->data)->object.get());
-            }
-        } markers(candidates.found);
-        const btDbvt& tree = bullet_.markers;
-        tree.rayTestInternal(tree.m_root, from, to, candidates.m_rayDirectionInverse,
-                             candidates.m_signs, candidates.m_lambda_max, btVector3(0.f, 0.f, 0.f),
-                             btVector3(0.f, 0.f, 0.f), markerStack_, markers);
-    }
-    if (bodiesOnly) {
+    if (ray.sees & colliders_.markerGroups())
+        WalkTree(
+            bullet_.markers, stack_, [&](const btDbvtVolume& box) { return walk.crosses(box); },
+            [&](const btDbvtNode* leaf) {
+                candidates_.push_back(static_cast<ColliderEntry*>(leaf->data)->object.get());
+            });
+    if (walk.bodiesOnly) {
         for (const auto& [r, b] : bodies_.all()) {
             const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
-            if (proxy && b->rb.get() != candidates.ignored &&
-                Crosses(proxy->m_aabbMin, proxy->m_aabbMax, from, candidates))
-                candidates.found.push_back(b->rb.get());
+            if (proxy && b->rb.get() != walk.ignored &&
+                Crosses(proxy->m_aabbMin, proxy->m_aabbMax, walk.from, walk.inverse,
+                        walk.lambdaMax))
+                candidates_.push_back(b->rb.get());
         }
-    } else {
-        bullet_.broadphase.rayTest(from, to, candidates);
+        return;
     }
+    // The moving objects' tree, then the fixed ones'.
+    for (const btDbvt& tree : bullet_.broadphase.m_sets)
+        WalkTree(
+            tree, stack_, [&](const btDbvtVolume& box) { return walk.crosses(box); },
+            [&](const btDbvtNode* leaf) {
+                const btCollisionObject* o = ObjectOf(leaf);
+                if (o != walk.ignored) candidates_.push_back(o);
+            });
+}
+
+void RayCaster::meeting(const btDbvtVolume& box) const {
+    leaves_.clear();
+    for (const btDbvt& tree : bullet_.broadphase.m_sets)
+        WalkTree(
+            tree, stack_, [&](const btDbvtVolume& node) { return Intersect(node, box); },
+            [&](const btDbvtNode* leaf) { leaves_.push_back(leaf); });
+}
+
+void RayCaster::meet(const Ray& ray, const Walk& walk) const {
+    found_.clear();
+    const btVector3 origin = ToBt(walk.origin), dir = ToBt(walk.dir);
     auto consider = [&](ColliderEntry* e) {
         // A ray does not hit the collider it starts in (nor one it starts on).
-        if (!e || e->collider->isTrigger() || !(e->collider->filter().group & ray.sees) ||
-            Contains(*e, origin))
-            return;
-        RaycastHit hit;
-        if (!Intersect(*e, origin, dir, maxDistance, hit.distance, hit.normal)) return;
-        hit.collider = Handle<Collider>(e->collider);
-        hit.gameObject = Handle<GameObject>(&e->collider->gameObject());
-        hit.point = origin + dir * hit.distance;
-        hits.push_back(std::move(hit));
+        if (!e || e->collider->isTrigger() || !(e->collider->filter().group & ray.sees)) return;
+        const btTransform pose = ShapePose(*e);
+        const btVector3 o = pose.invXform(origin);
+        if (Contains(*e, o)) return;
+        const btVector3 d = pose.getBasis().transpose() * dir;
+        Found f{0.f, Vec3(0.f), e};
+        if (Intersect(*e, pose, o, d, walk.maxDistance, f.distance, f.normal)) found_.push_back(f);
     };
-    for (const btCollisionObject* o : candidates.found) {
+    for (const btCollisionObject* o : candidates_) {
         if (o->getUserIndex() == kColliderObject) {
             consider(static_cast<ColliderEntry*>(o->getUserPointer()));
         } else if (o->getUserIndex() == kBodyObject) {
@@ -176,10 +220,71 @@ std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
                 consider(e);
         }
     }
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    if (ray.nearestOnly && hits.size() > 1) hits.resize(1);
+    std::sort(found_.begin(), found_.end(),
+              [](const Found& a, const Found& b) { return a.distance < b.distance; });
+}
+
+RaycastHit RayCaster::HitOf(const Found& found, const Walk& walk) {
+    RaycastHit hit;
+    hit.collider = Handle<Collider>(found.entry->collider);
+    hit.gameObject = Handle<GameObject>(&found.entry->collider->gameObject());
+    hit.distance = found.distance;
+    hit.normal = found.normal;
+    hit.point = walk.origin + walk.dir * found.distance;
+    return hit;
+}
+
+std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
+    const Walk walk(ray, bodies_, colliders_);
+    candidates_.clear();
+    crossed(walk, ray);
+    meet(ray, walk);
+    std::vector<RaycastHit> hits;
+    const size_t n = ray.nearestOnly ? std::min<size_t>(found_.size(), 1) : found_.size();
+    hits.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        hits.push_back(HitOf(found_[i], walk));
     return hits;
+}
+
+void RayCaster::castNearest(std::span<const Ray> rays,
+                            std::vector<std::optional<RaycastHit>>& hits) const {
+    hits.assign(rays.size(), std::nullopt);
+    std::vector<Walk> walks;
+    walks.reserve(rays.size());
+    // A box around every ray that walks the broadphase, a little larger than their ends
+    // span, so that no box a ray crosses is missed by the rounding of its ends.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    bool walked = false;
+    for (const Ray& ray : rays) {
+        const Walk& walk = walks.emplace_back(ray, bodies_, colliders_);
+        if (walk.bodiesOnly) continue;
+        walked = true;
+        lo.setMin(walk.from);
+        lo.setMin(walk.to);
+        hi.setMax(walk.from);
+        hi.setMax(walk.to);
+    }
+    if (walked) {
+        const btVector3 margin(0.01f, 0.01f, 0.01f);
+        meeting(btDbvtVolume::FromMM(lo - margin, hi + margin));
+    }
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const Ray& ray = rays[i];
+        const Walk& walk = walks[i];
+        candidates_.clear();
+        if (walk.bodiesOnly || (ray.sees & colliders_.markerGroups())) {
+            crossed(walk, ray);
+        } else {
+            // The leaves met stand in the order the ray's own walk would meet them.
+            for (const btDbvtNode* leaf : leaves_) {
+                const btCollisionObject* o = ObjectOf(leaf);
+                if (o != walk.ignored && walk.crosses(leaf->volume)) candidates_.push_back(o);
+            }
+        }
+        meet(ray, walk);
+        if (!found_.empty()) hits[i] = HitOf(found_.front(), walk);
+    }
 }
 
 }  // namespace hw::physics

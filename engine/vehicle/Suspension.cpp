@@ -36,13 +36,27 @@ float Suspension::RestSag(float frequencyHz) {
     return 9.81f / (omega * omega);
 }
 
-bool Suspension::support(VehicleWheel& w, Rigidbody& body, const Transform& owner,
-                         PhysicsWorld& world, float dt) const {
+int Suspension::support(std::vector<VehicleWheel>& wheels, Rigidbody& body, const Transform& owner,
+                        PhysicsWorld& world, float dt) const {
     const Vec3 up = owner.up();
+    std::vector<RaySegment> rays;
+    rays.reserve(wheels.size());
+    for (const VehicleWheel& w : wheels)
+        rays.push_back({owner.transformPoint(w.anchor), -up, travel_ + w.radius});
+    // Markers on the road (lane waypoints) are not ground. The pushes at the contacts
+    // change no place nor velocity before the step, so each ray meets what it would
+    // have met cast after the wheels before it.
+    std::vector<std::optional<RaycastHit>> hits;
+    world.raycastsIgnoring(body, rays, CollisionGroup::AllButMarkers, hits);
+    int grounded = 0;
+    for (size_t i = 0; i < wheels.size(); ++i)
+        if (supportAt(wheels[i], body, up, std::move(hits[i]), dt)) ++grounded;
+    return grounded;
+}
+
+bool Suspension::supportAt(VehicleWheel& w, Rigidbody& body, const Vec3& up,
+                           std::optional<RaycastHit> hit, float dt) const {
     const float reach = travel_ + w.radius;
-    // Markers on the road (lane waypoints) are not ground.
-    auto hit = world.raycastIgnoring(body, owner.transformPoint(w.anchor), -up, reach,
-                                     CollisionGroup::AllButMarkers);
     // Ground met edge-on (the body lies on its side) is not under the wheel: a spring
     // cannot push the body along the ground.
     if (hit && glm::dot(hit->normal, up) < MinimumGroundFacing) hit.reset();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "engine/physics/RaycastHit.h"
 #include "engine/vehicle/VehicleWheel.h"
 
 namespace hw {
@@ -25,12 +27,17 @@ class Suspension {
     // How far the springs sink under the body's weight at rest.
     static float RestSag(float frequencyHz);
 
-    // Casts the wheel's ray and pushes `body` up at the contact; updates the wheel's
-    // contact, compression and load. False when the wheel hangs free.
-    bool support(VehicleWheel& wheel, Rigidbody& body, const Transform& owner, PhysicsWorld& world,
-                 float dt) const;
+    // Casts the rays of the wheels (one walk of the world for them all) and pushes `body`
+    // up at each contact; updates each wheel's contact, compression and load (a wheel
+    // that hangs free is not `grounded`). Returns how many stand on the ground.
+    int support(std::vector<VehicleWheel>& wheels, Rigidbody& body, const Transform& owner,
+                PhysicsWorld& world, float dt) const;
 
   private:
+    // The same for one wheel, at `hit` on its ray (none: it hangs free).
+    bool supportAt(VehicleWheel& wheel, Rigidbody& body, const Vec3& up,
+                   std::optional<RaycastHit> hit, float dt) const;
+
     float travel_;
     float sprungMass_;
     float stiffness_;

@@ -54,14 +54,11 @@ void TrailerWheels::FixedUpdate() {
     const float mass = b->mass();
     const Suspension springs(mass / static_cast<float>(wheels_.size()), suspensionLength,
                              suspensionFrequency, suspensionDamping);
-    int grounded = 0;
-    float totalLoad = 0.f;
-    for (VehicleWheel& w : wheels_) {
-        if (!springs.support(w, *b, t, world, dt)) continue;
-        totalLoad += w.load;
-        ++grounded;
-    }
+    const int grounded = springs.support(wheels_, *b, t, world, dt);
     if (grounded > 0) {
+        float totalLoad = 0.f;
+        for (const VehicleWheel& w : wheels_)
+            if (w.grounded) totalLoad += w.load;
         const VehicleController* truck = tractor.get();
         const float brake = truck ? truck->brakeApplied() : 0.f;
         const bool parked = truck ? truck->parked() : glm::length(b->velocity()) < 0.3f;

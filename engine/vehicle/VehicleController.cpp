@@ -127,15 +127,15 @@ void VehicleController::drive(Rigidbody& b, float dt) {
     const float wheelCount = static_cast<float>(std::max<size_t>(wheels_.size(), 1));
     const Suspension springs(mass / wheelCount, suspensionLength, suspensionFrequency,
                              suspensionDamping);
-    int grounded = 0, driven = 0;
+    const int grounded = springs.support(wheels_, b, t, world, dt);
+    if (grounded == 0) return;
+    int driven = 0;
     float totalLoad = 0.f;
-    for (VehicleWheel& w : wheels_) {
-        if (!springs.support(w, b, t, world, dt)) continue;
+    for (const VehicleWheel& w : wheels_) {
+        if (!w.grounded) continue;
         totalLoad += w.load;
-        ++grounded;
         if (w.driven) ++driven;
     }
-    if (grounded == 0) return;
 
     // Tyres: engine, brakes and side grip at each contact, within the friction circle.
     const float engineForce = std::max(Finite(engineTorque, 0.f), 0.f) * std::max(driveRatio, 0.f);

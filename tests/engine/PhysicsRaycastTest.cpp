@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "tests/engine/PhysicsTestKit.h"
 
 using namespace hw;
@@ -351,6 +352,157 @@ TEST_F(PhysicsRaycastTest, BadRaysAreLoggedAndHitNothing) {
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, -1.f));
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, std::nanf("")));
     EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity()));
+}
+
+// Each ray of a batch meets what it meets cast alone, and that is the right thing: the
+// ground through a trigger volume, nothing past the ray's end or into the sky, the
+// ground from inside a body (the one it starts in is not met) and from inside the body
+// ignored, a car from above and from the side, a marker only when markers are seen, and
+// a ground 200 m away from the others of its batch.
+TEST_F(PhysicsRaycastTest, EachRayOfABatchMeetsWhatItMeetsAlone) {
+    Box(engine, "ground", {0, -0.5f, 0}, Vec3(60, 1, 60));
+    Box(engine, "far ground", {200, -0.5f, 0}, Vec3(20, 1, 20));
+    Box(engine, "volume", {0, 1, 0}, Vec3(20, 2, 20), true);
+    GameObject& marker = Box(engine, "marker", {0, 0.25f, 5}, Vec3(0.5f));
+    marker.getComponent<BoxCollider>()->setFilter(CollisionFilter::Marker());
+    GameObject& car = engine.createObject("car");
+    car.transform().setPosition({5, 0.5f, 0});
+    car.addComponent<Rigidbody>().setUseGravity(false);
+    car.addComponent<BoxCollider>().setSize({1.8f, 1.f, 4.f});
+    GameObject& truck = engine.createObject("truck");
+    truck.transform().setPosition({-5, 1, 0});
+    auto& truckBody = truck.addComponent<Rigidbody>();
+    truckBody.setUseGravity(false);
+    Box(engine, "cab", {0, 0, 0}, Vec3(2.5f, 2.f, 6.f), false, &truck.transform());
+    Step(engine);
+
+    const Vec3 down(0, -1, 0);
+    struct Case {
+        RaySegment ray;
+        bool markers;
+        const char* meets;  // "-": nothing
+        float distance;
+    };
+    const std::vector<Case> cases{
+        {{{0, 3, 0}, down, 5}, false, "ground", 3.f},
+        {{{0, 3, 0}, {0, 2, 0}, 5}, false, "-", 0.f},
+        {{{0, 3, 0}, down, 2.5f}, false, "-", 0.f},
+        {{{5, 0.7f, 0}, down, 5}, false, "ground", 0.7f},
+        {{{5, 3, 0}, down, 5}, false, "car", 2.f},
+        {{{0, 0.5f, -1}, {1, 0, 0}, 20}, false, "car", 4.1f},
+        {{{-5, 1, 0}, down, 5}, false, "ground", 1.f},
+        {{{-5, 3, 0}, down, 5}, false, "ground", 3.f},
+        {{{0, 3, 5}, down, 5}, false, "ground", 3.f},
+        {{{200, 3, 0}, down, 5}, false, "far ground", 3.f},
+        {{{0, 3, 5}, down, 5}, true, "marker", 2.5f},
+        {{{0.5f, 3, 5}, down, 5}, true, "ground", 3.f},
+        {{{5, 3, 0}, down, 5}, true, "car", 2.f},
+    };
+    for (const bool markers : {false, true}) {
+        std::vector<RaySegment> rays;
+        std::vector<const Case*> of;
+        for (const Case& c : cases)
+            if (c.markers == markers) {
+                rays.push_back(c.ray);
+                of.push_back(&c);
+            }
+        const CollisionMask sees = markers ? CollisionGroup::All : CollisionGroup::AllButMarkers;
+        std::vector<std::optional<RaycastHit>> together;
+        world.raycastsIgnoring(truckBody, rays, sees, together);
+        ASSERT_EQ(together.size(), rays.size());
+        for (size_t i = 0; i < rays.size(); ++i) {
+            const Case& c = *of[i];
+            SCOPED_TRACE(std::string("ray to ") + c.meets + " " + std::to_string(i));
+            const auto alone = world.raycastIgnoring(truckBody, c.ray.origin, c.ray.direction,
+                                                     c.ray.maxDistance, sees);
+            ASSERT_EQ(together[i].has_value(), alone.has_value());
+            EXPECT_EQ(together[i] ? together[i]->gameObject->name() : std::string("-"), c.meets);
+            if (!alone) continue;
+            EXPECT_NEAR(together[i]->distance, c.distance, 1e-4f);
+            EXPECT_EQ(together[i]->collider.get(), alone->collider.get());
+            EXPECT_EQ(together[i]->distance, alone->distance);
+            EXPECT_EQ(together[i]->normal, alone->normal);
+            EXPECT_EQ(together[i]->point, alone->point);
+        }
+    }
+}
+
+// Rays cast together (a vehicle's wheels) meet what each would meet cast alone, to the
+// bit: among boxes whose tops lie level side by side (which one a ray meets first is a
+// tie), tilted boxes, a moving body, the body they ignore, volumes and markers; rays
+// close together and far apart; a bad ray among them is logged and meets nothing.
+TEST_F(PhysicsRaycastTest, RaysCastTogetherMeetWhatEachMeetsAlone) {
+    for (int i = 0; i < 12; ++i)
+        for (int k = 0; k < 6; ++k)
+            Box(engine, "slab" + std::to_string(i) + "_" + std::to_string(k),
+                {2.f * i, 0.f, 3.f * k}, Vec3(2.2f, 1.f, 3.2f));
+    for (int i = 0; i < 5; ++i) {
+        GameObject& ramp = Box(engine, "ramp" + std::to_string(i), {4.f * i + 1.f, 0.6f, 7.f},
+                               Vec3(3.f, 0.4f, 2.f));
+        ramp.transform().setRotation(math::Euler({8.f * i - 15.f, 20.f * i, 5.f}));
+    }
+    Box(engine, "volume", {10, 1, 6}, Vec3(30, 2, 30), true);
+    GameObject& marker = Box(engine, "marker", {6, 1.2f, 6}, Vec3(0.5f));
+    marker.getComponent<BoxCollider>()->setFilter(CollisionFilter::Marker());
+    GameObject& truck = engine.createObject("truck");
+    truck.transform().setPosition({8, 1.6f, 6});
+    auto& truckBody = truck.addComponent<Rigidbody>();
+    truckBody.setUseGravity(false);
+    Box(engine, "cab", {0, 0, 0}, Vec3(2.5f, 1.f, 6.f), false, &truck.transform());
+    GameObject& car = engine.createObject("car");
+    car.transform().setPosition({14, 1.4f, 9});
+    car.addComponent<Rigidbody>().setUseGravity(false);
+    car.addComponent<BoxCollider>().setSize({1.8f, 0.6f, 4.f});
+    Step(engine, 3);
+    car.transform().setPosition({12, 1.3f, 8});
+
+    Random random(7);
+    auto same = [&](const std::vector<RaySegment>& rays, CollisionMask sees) {
+        std::vector<std::optional<RaycastHit>> together;
+        world.raycastsIgnoring(truckBody, rays, sees, together);
+        ASSERT_EQ(together.size(), rays.size());
+        for (size_t i = 0; i < rays.size(); ++i) {
+            const RaySegment& r = rays[i];
+            const auto alone =
+                world.raycastIgnoring(truckBody, r.origin, r.direction, r.maxDistance, sees);
+            ASSERT_EQ(alone.has_value(), together[i].has_value()) << "ray " << i;
+            if (!alone) continue;
+            EXPECT_EQ(alone->collider.get(), together[i]->collider.get()) << "ray " << i;
+            EXPECT_EQ(alone->distance, together[i]->distance) << "ray " << i;
+            EXPECT_EQ(alone->normal, together[i]->normal) << "ray " << i;
+            EXPECT_EQ(alone->point, together[i]->point) << "ray " << i;
+        }
+    };
+    int hit = 0;
+    for (int round = 0; round < 40; ++round) {
+        // A footprint's wheels, down the body's tilted up, and a few rays far off.
+        const Vec3 centre(random.range(0.f, 22.f), 1.6f, random.range(0.f, 15.f));
+        const Vec3 down =
+            glm::normalize(Vec3(random.range(-0.3f, 0.3f), -1.f, random.range(-0.3f, 0.3f)));
+        std::vector<RaySegment> rays;
+        for (float x : {-1.1f, 1.1f})
+            for (float z : {-2.5f, 0.f, 2.5f})
+                rays.push_back({centre + Vec3(x, 0.f, z), down, random.range(0.5f, 2.5f)});
+        if (round % 4 == 0) rays.push_back({centre + Vec3(200.f, 0.f, 0.f), down, 2.f});
+        if (round % 5 == 0) rays.push_back({centre, Vec3(1.f, 0.f, 0.f), 30.f});
+        same(rays, round % 3 == 0 ? CollisionGroup::All : CollisionGroup::AllButMarkers);
+        std::vector<std::optional<RaycastHit>> hits;
+        world.raycastsIgnoring(truckBody, rays, CollisionGroup::AllButMarkers, hits);
+        for (const auto& h : hits)
+            if (h) ++hit;
+    }
+    EXPECT_GT(hit, 100) << "the rays meet the slabs and ramps";
+
+    LogCapture log;
+    std::vector<std::optional<RaycastHit>> hits;
+    const std::vector<RaySegment> withABadOne{{{3, 1.6f, 3}, {0, -1, 0}, 2.f},
+                                              {{3, 1.6f, 3}, {0, 0, 0}, 2.f},
+                                              {{5, 1.6f, 3}, {0, -1, 0}, 2.f}};
+    world.raycastsIgnoring(truckBody, withABadOne, CollisionGroup::AllButMarkers, hits);
+    EXPECT_EQ(log.count("Ray cast ignored"), 1);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_TRUE(hits[0] && hits[2]);
+    EXPECT_FALSE(hits[1]);
 }
 
 }  // namespace

@@ -73,14 +73,33 @@ SplitMesh StaticMerge::Merge(const std::vector<MeshRenderer*>& renderers, const 
     return SplitMesh::Of(std::move(p.vertices), std::move(p.indices), p.lo, p.hi);
 }
 
+bool StaticMerge::Due(Merged& m, uint64_t version, uint64_t frame) {
+    const bool steady = version == m.seenVersion;
+    m.seenVersion = version;
+    if (version == m.version) return false;
+    if (m.changedFrame == 0) m.changedFrame = frame;
+    if (!steady && frame < m.changedFrame + 2) return false;
+    m.changedFrame = 0;
+    return true;
+}
+
 void StaticMerge::update(const Engine& engine, uint64_t frame) {
     if (const auto* live = LiveList<StaticBatch>::Find(engine))
         for (size_t i = 0; i < live->size(); ++i) {
             StaticBatch& batch = (*live)[i];
             Merged& m = merged_[&batch];
             m.seenFrame = frame;
-            if (m.batch.get() == &batch && m.version == batch.version()) continue;
-            m.batch = &batch;
+            if (m.batch.get() != &batch) {
+                m = Merged{};
+                m.batch = &batch;
+                m.seenFrame = frame;
+            }
+            if (!Due(m, batch.version(), frame)) {
+                // Its renderers are told that the batch draws them all the same, so
+                // that none of them is drawn (and uploaded) on its own meanwhile.
+                if (m.version != batch.version()) batch.gather();
+                continue;
+            }
             m.version = batch.version();
             const auto renderers = batch.gather();
             m.mesh = Merge(renderers, batch.transform().worldToLocal());

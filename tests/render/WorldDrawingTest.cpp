@@ -88,6 +88,36 @@ TEST_F(Piece, AMergeLaysTheTrianglesInThePiecesSpaceBySurface) {
     (void)box;
 }
 
+// A piece is merged once what it holds has held still for a frame: not in the frame a
+// world is laid out whole (it hides most pieces in the next), but at most a frame late
+// however often it changes, and never again while it stays as merged.
+TEST(MergeTiming, APieceIsMergedOnceItsContentsHoldForAFrame) {
+    struct Step {
+        uint64_t version;
+        bool due;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;  // one a frame, from frame 1
+    } cases[] = {
+        {"shown, then steady", {{2, false}, {2, true}, {2, false}, {2, false}}},
+        {"laid out whole, hidden at once", {{2, false}, {5, false}, {5, true}, {5, false}}},
+        {"changing every frame",
+         {{2, false}, {3, false}, {4, true}, {5, false}, {6, false}, {7, true}}},
+        {"changed after a merge", {{2, false}, {2, true}, {3, false}, {3, true}, {3, false}}},
+    };
+    for (const auto& c : cases) {
+        StaticMerge::Merged m;
+        uint64_t frame = 1;
+        for (const Step& s : c.steps) {
+            const bool due = StaticMerge::Due(m, s.version, frame);
+            EXPECT_EQ(due, s.due) << c.name << ", frame " << frame;
+            if (due) m.version = s.version;
+            ++frame;
+        }
+    }
+}
+
 struct Shadow : ::testing::Test {
     Engine engine;
     GameObject& ground = engine.createObject("Ground");

@@ -1,7 +1,10 @@
 #include "game/jobs/RoadRoute.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "game/jobs/MissionPoint.h"
@@ -122,18 +125,29 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const Map& map, const TilesMaster&
     }
 
     // Dijkstra over the road ends: along a road, or across a city between two of its exits.
-    std::vector<bool> done(n, false);
-    for (;;) {
-        size_t u = n;
-        for (size_t i = 0; i < n; ++i)
-            if (!done[i] && cost[i] < Unreached && (u == n || cost[i] < cost[u])) u = i;
-        if (u == n) break;
-        done[u] = true;
+    // The nearest open end is taken next (the lowest-numbered among equals), from a heap
+    // whose stale entries are passed over; it stops once every end in the destination
+    // city is reached, since no later step shortens the way to a reached end.
+    using Open = std::pair<float, size_t>;
+    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+    size_t goalsLeft = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (cost[i] < Unreached) open.emplace(cost[i], i);
+        if (ends[i].connector && ends[i].city == &destination) ++goalsLeft;
+    }
+    std::vector<char> done(n, 0);
+    while (!open.empty() && goalsLeft > 0) {
+        const auto [reached, u] = open.top();
+        open.pop();
+        if (done[u] || reached != cost[u]) continue;
+        done[u] = 1;
+        if (ends[u].connector && ends[u].city == &destination) --goalsLeft;
         auto relax = [&](size_t v, float step) {
             if (cost[u] + step < cost[v]) {
                 cost[v] = cost[u] + step;
                 via[v] = via[u];
                 from[v] = u;
+                open.emplace(cost[v], v);
             }
         };
         relax(u ^ 1u, map.roadLength[static_cast<size_t>(ends[u].road)]);

@@ -202,7 +202,16 @@ void PhysicsWorld::raycastsIgnoring(const Rigidbody& ignored, std::span<const Ra
     std::vector<Ray> all;
     all.reserve(rays.size());
     for (const RaySegment& r : rays)
-        all.push_back({r.origin, r.direction, r.maxDistance, sees, true, &ignored});
+        all.push_back({r.origin, r.direction, r.maxDistance, sees, true, &ignored, nullptr});
+    impl_->castNearest(all, hits);
+}
+
+void PhysicsWorld::raycastsPast(const GameObject& own, std::span<const RaySegment> rays,
+                                CollisionMask sees, std::vector<std::optional<RaycastHit>>& hits) {
+    std::vector<Ray> all;
+    all.reserve(rays.size());
+    for (const RaySegment& r : rays)
+        all.push_back({r.origin, r.direction, r.maxDistance, sees, true, nullptr, &own});
     impl_->castNearest(all, hits);
 }
 

@@ -61,6 +61,10 @@ class PhysicsWorld : public EngineSystem {
     // suits rays that lie close together (a vehicle's wheels).
     void raycastsIgnoring(const Rigidbody& ignored, std::span<const RaySegment> rays,
                           CollisionMask sees, std::vector<std::optional<RaycastHit>>& hits);
+    // The same, past the colliders of `own` and of its children instead of a body's:
+    // each ray's nearest hit on anything else.
+    void raycastsPast(const GameObject& own, std::span<const RaySegment> rays, CollisionMask sees,
+                      std::vector<std::optional<RaycastHit>>& hits);
     // Every collider along the ray (same rules), nearest first.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = kMaxRayLength,

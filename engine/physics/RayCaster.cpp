@@ -32,6 +32,13 @@ bool Crosses(const btVector3& lo, const btVector3& hi, const btVector3& from,
     return enter <= exit;
 }
 
+// Whether `o` is `root` or stands below it.
+bool Under(const GameObject& o, const GameObject& root) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
 // Whether a point, in the collider's own frame, lies inside it.
 bool Contains(const ColliderEntry& e, const btVector3& local) {
     const float eps = 1e-5f;
@@ -205,6 +212,7 @@ void RayCaster::meet(const Ray& ray, const Walk& walk) const {
     auto consider = [&](ColliderEntry* e) {
         // A ray does not hit the collider it starts in (nor one it starts on).
         if (!e || e->collider->isTrigger() || !(e->collider->filter().group & ray.sees)) return;
+        if (ray.past && Under(e->collider->gameObject(), *ray.past)) return;
         const btTransform pose = ShapePose(*e);
         const btVector3 o = pose.invXform(origin);
         if (Contains(*e, o)) return;

@@ -14,8 +14,9 @@
 class btCollisionObject;
 
 namespace hw {
+class GameObject;
 class Rigidbody;
-}
+}  // namespace hw
 
 namespace hw::physics {
 
@@ -33,6 +34,7 @@ struct Ray {
     CollisionMask sees = CollisionGroup::All;
     bool nearestOnly = true;
     const Rigidbody* ignore = nullptr;  // its colliders are not hit
+    const GameObject* past = nullptr;   // nor those of this object and its children
 };
 
 // Ray casts against the colliders in Bullet's broadphase. Candidates come from the

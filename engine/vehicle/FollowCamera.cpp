@@ -53,19 +53,19 @@ Vec3 FollowCamera::unobstructed(const Vec3& from, const Vec3& wanted) const {
     const float half = nearClip * std::tan(glm::radians(0.5f * fov)) * 2.1f + clearance;
     const GameObject* own = target.get();
     float nearest = length + clearance;
-    for (const Vec3& offset : {Vec3(0.f), side * half, -side * half, up * half, -up * half}) {
-        for (const RaycastHit& hit :
-             physics->raycastAll(from + offset, dir, length + clearance, obstacles)) {
-            // The target's own colliders (its body, its trailer) never stand in the way.
-            bool mine = false;
-            for (const Transform* t = hit.gameObject ? &hit.gameObject->transform() : nullptr;
-                 t && !mine; t = t->parent())
-                mine = &t->gameObject() == own;
-            if (mine) continue;
-            nearest = std::min(nearest, hit.distance);
-            break;
-        }
+    std::vector<RaySegment> rays;
+    for (const Vec3& offset : {Vec3(0.f), side * half, -side * half, up * half, -up * half})
+        rays.push_back({from + offset, dir, length + clearance});
+    // The target's own colliders (its body, its trailer) never stand in the way.
+    std::vector<std::optional<RaycastHit>> hits;
+    if (own) {
+        physics->raycastsPast(*own, rays, obstacles, hits);
+    } else {
+        for (const RaySegment& r : rays)
+            hits.push_back(physics->raycast(r.origin, r.direction, r.maxDistance, obstacles));
     }
+    for (const auto& hit : hits)
+        if (hit) nearest = std::min(nearest, hit->distance);
     if (nearest >= length + clearance) return wanted;
     return from +
            dir * std::max(std::min(nearest - clearance, length), std::min(nearestDistance, length));

@@ -425,6 +425,39 @@ TEST_F(PhysicsRaycastTest, EachRayOfABatchMeetsWhatItMeetsAlone) {
             EXPECT_EQ(together[i]->point, alone->point);
         }
     }
+
+    // Cast past the truck's object (a view behind it) instead of ignoring its body: the cab
+    // below it is passed, the car is met, and a ray that meets nothing else meets nothing.
+    Box(engine, "wall", {-20, 1, 0}, Vec3(1, 4, 10));
+    const std::vector<std::pair<RaySegment, const char*>> past{
+        {{{-10, 0.5f, 0}, {1, 0, 0}, 20}, "car"},  {{{-10, 0.5f, 0}, {1, 0, 0}, 8}, "-"},
+        {{{-2, 0.5f, 0}, {-1, 0, 0}, 30}, "wall"}, {{{-5, 1.5f, 0}, {0, 1, 0}, 10}, "-"},
+        {{{-5, 5, 0}, down, 10}, "ground"},
+    };
+    std::vector<RaySegment> rays;
+    for (const auto& [ray, meets] : past)
+        rays.push_back(ray);
+    std::vector<std::optional<RaycastHit>> together;
+    world.raycastsPast(truck, rays, CollisionGroup::AllButMarkers, together);
+    ASSERT_EQ(together.size(), rays.size());
+    for (size_t i = 0; i < rays.size(); ++i) {
+        SCOPED_TRACE(std::string("past the truck to ") + past[i].second);
+        EXPECT_EQ(together[i] ? together[i]->gameObject->name() : std::string("-"), past[i].second);
+        // The first of all its hits that is not the cab.
+        std::optional<RaycastHit> alone;
+        for (const RaycastHit& hit :
+             world.raycastAll(rays[i].origin, rays[i].direction, rays[i].maxDistance,
+                              CollisionGroup::AllButMarkers))
+            if (hit.gameObject->name() != "cab") {
+                alone = hit;
+                break;
+            }
+        ASSERT_EQ(together[i].has_value(), alone.has_value());
+        if (!alone) continue;
+        EXPECT_EQ(together[i]->collider.get(), alone->collider.get());
+        EXPECT_EQ(together[i]->distance, alone->distance);
+        EXPECT_EQ(together[i]->normal, alone->normal);
+    }
 }
 
 // Rays cast together (a vehicle's wheels) meet what each would meet cast alone, to the

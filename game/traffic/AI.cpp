@@ -5,11 +5,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Animation.h"
 #include "game/traffic/CameraView.h"
+#include "game/traffic/PlayerBodies.h"
 #include "game/traffic/TrafficFilter.h"
 #include "game/traffic/Waypoint.h"
 
@@ -22,6 +24,8 @@ const std::vector<hw::Handle<hw::GameObject>>* AI::possibleNodes() const {
 
 void AI::Awake() {
     if (!curNode) curNode = FindStartNode();
+    if (const auto* box = gameObject().getComponent<hw::BoxCollider>())
+        halfWidth_ = 0.5f * box->size().x * transform().lossyScale().x;
     inCity = true;
     defSpeed = speed = citySpeed;
 }
@@ -119,11 +123,36 @@ bool AI::lookAhead() {
         }
     }
     if (nearestCar < StopGap) speed = 0.f;
+    if (!blocked && truckInTheWay()) {
+        speed = 0.f;
+        blocked = true;
+    }
     if (heldByLight()) {
         speed = 0.f;
         blocked = true;
     }
     return blocked;
+}
+
+bool AI::truckInTheWay() {
+    // The ray sees what stands straight ahead of the car's middle; a truck coming across
+    // the car's way askew, or one the car swings toward as it turns, meets the car's
+    // corner first. The ground the car covers over the look-ahead, straight on and toward
+    // the waypoint it turns to, must be clear of the truck and its trailer.
+    if (!bodies_) bodies_ = &PlayerBodies::Of(engine());
+    const hw::Transform& t = transform();
+    const hw::Vec3 at = t.position();
+    const float half = halfWidth_ + WayMargin;
+    if (bodies_->within(Footprint::Strip(at, t.forward(), LookAhead, half))) return true;
+    if (!curNode) return false;
+    hw::Vec3 to = curNode->transform().position() - at;
+    to.y = 0.f;
+    hw::Vec3 f = t.forward();
+    f.y = 0.f;
+    const float l = glm::length(to), lf = glm::length(f);
+    if (l < 1e-3f || lf < 1e-3f || glm::dot(to / l, f / lf) > std::cos(glm::radians(8.f)))
+        return false;
+    return bodies_->within(Footprint::Strip(at, to, std::min(LookAhead, l + 4.f), half));
 }
 
 void AI::watchStopLine() {

@@ -9,6 +9,7 @@
 
 namespace haulway {
 
+class PlayerBodies;
 class Waypoint;
 
 // Drives one road user along the waypoint graph: a traffic car or, with
@@ -26,6 +27,8 @@ class AI : public hw::Behaviour {
     // A car closer than this to the one ahead (from its own origin to the other's
     // collider) stands still instead of creeping on into it.
     static constexpr float StopGap = 5.f;
+    // Metres beside the car's own width that the truck must keep clear of its way.
+    static constexpr float WayMargin = 0.3f;
 
     std::string Action = "idle";
     std::string Walk = "walk";
@@ -82,6 +85,9 @@ class AI : public hw::Behaviour {
   private:
     // Returns whether something ahead blocks the car, and sets `speed` for it.
     bool lookAhead();
+    // Whether the player's truck or trailer stands on the ground the car is about to
+    // cover.
+    bool truckInTheWay();
     // Whether a light holds the car this frame; it then stands.
     bool heldByLight();
     // Seconds the car needs to reach a waypoint it has come within ArriveRange of.
@@ -95,6 +101,8 @@ class AI : public hw::Behaviour {
     void watchStopLine();
 
     hw::Handle<Waypoint> listOf_;
+    PlayerBodies* bodies_ = nullptr;  // the engine's, kept once found
+    float halfWidth_ = 0.9f;
     hw::Handle<hw::GameObject> stopLine_;
     int redPassed_ = 0;
 };

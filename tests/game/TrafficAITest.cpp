@@ -89,6 +89,32 @@ TEST_F(TrafficAITest, StopsForTheTruckOrTrailerWithinFifteenMetres) {
     }
 }
 
+TEST_F(TrafficAITest, StopsForATruckAskewOnTheGroundItIsAboutToCoverThatTheRayMisses) {
+    // The car (1.8 m wide, facing +z) looks along its middle; a truck coming across its way
+    // askew reaches into it with a corner first, and a car turning toward its waypoint
+    // covers ground to the side of its ray.
+    struct Case {
+        const char* what;
+        hw::Vec3 waypoint, truck;
+        float yaw;
+        bool stops;
+    };
+    for (Case c : {Case{"a corner in the car's way", {0, 0, 300}, {3.7f, 0, 8}, 40.f, true},
+                   Case{"beside the car's way", {0, 0, 300}, {4.3f, 0, 8}, 0.f, false},
+                   Case{"on the way to its waypoint", {12, 0, 12}, {7, 0, 7}, 45.f, true},
+                   Case{"where a turn does not go", {-12, 0, 12}, {7, 0, 7}, 45.f, false}}) {
+        GameObject& next = node("next", c.waypoint);
+        AI& ai = car("car", {0, 0, 0}, 10.f, &next);
+        GameObject& truck = truckAhead({0, 0, 0}, 0.f);
+        truck.transform().setPosition(c.truck);
+        truck.transform().setEulerAngles({0.f, c.yaw, 0.f});
+        step();
+        EXPECT_EQ(ai.speed, c.stops ? 0.f : 10.f) << c.what;
+        for (GameObject* o : {&truck, &ai.gameObject(), &next})
+            engine.destroyImmediate(*o);
+    }
+}
+
 TEST_F(TrafficAITest, RegainsItsSpeedTwoSecondsAfterTheTruckLeavesTheRay) {
     GameObject& far = node("far", {0, 0, 300});
     AI& ai = car("car", {0, 0, 0}, 10.f, &far);

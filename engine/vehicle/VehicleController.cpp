@@ -190,6 +190,7 @@ void VehicleController::OnCollisionEnter(const Collision& collision) {
     crashedThisStep_.push_back(key);
     if (Rigidbody* b = body()) respond(*b, collision);
     lastCrashForce_ = v;
+    lastCrashWith_ = collision.gameObject;
     ++crashCount_;
     if (onCrash) onCrash(v);
 }

@@ -88,6 +88,8 @@ class VehicleController : public Behaviour {
     bool parked() const { return parked_; }
     float lastCrashForce() const { return lastCrashForce_; }
     int crashCount() const { return crashCount_; }
+    // What the truck last crashed into (empty once it is gone).
+    GameObject* lastCrashWith() const { return lastCrashWith_.get(); }
 
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
@@ -116,6 +118,7 @@ class VehicleController : public Behaviour {
     bool reversing_ = false;
     float lastCrashForce_ = 0.f;
     int crashCount_ = 0;
+    Handle<GameObject> lastCrashWith_;
     // Several colliders of the truck may start touching the same one in a step;
     // that is still one collision.
     long fixedStep_ = 0;

@@ -31,14 +31,16 @@ constexpr float Horizon = 220.f;       // metres of the plan the speed plan read
 constexpr float TrafficReach = 120.f;  // metres ahead it watches for cars on its way
 constexpr float TrafficBrake = 3.5f;   // m/s^2 it may brake for a car ahead
 constexpr float CarHalfLength = 2.6f;
+constexpr float CarHalfWidth = 1.f;
+constexpr float TruckHalfWidth = 1.3f;
+constexpr float PassBy = 0.3f;      // metres the truck's body keeps from a car it passes
 constexpr float Clearance = 2.7f;   // metres from the way's centre line a car stands clear
 constexpr float Gap = 3.f;          // metres it stops short of a car ahead
 constexpr float StopShort = 5.f;    // metres from the truck's front to a stop line it waits at
 constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its front
 constexpr float BackOffSeconds = 5.f;
-constexpr float BackOut = 3.f;      // seconds it backs out of a place it stood on
-constexpr float WideTurn = 3.5f;    // metres a towing truck drives on into a sharp right turn
-constexpr float LimitAhead = 12.f;  // metres before a limited piece it is at the limit
+constexpr float LooseMargin = 0.15f;  // metres to fixed things of a way that only just clears
+constexpr float LimitAhead = 12.f;    // metres before a limited piece it is at the limit
 
 hw::Vec3 Flat(hw::Vec3 v) {
     v.y = 0.f;
@@ -98,8 +100,13 @@ const char* Autopilot::StateName(State s) {
 }
 
 void Autopilot::Awake() {
-    engine().events().subscribe<PieceShown>(*this,
-                                            [this](const PieceShown&) { replanSoon_ = true; });
+    engine().events().subscribe<PieceShown>(*this, [this](const PieceShown& shown) {
+        replanSoon_ = true;
+        if (memory_) {
+            if (shown.city) memory_->forget(&shown.city->gameObject());
+            if (shown.tile) memory_->forget(&shown.tile->gameObject());
+        }
+    });
 }
 
 hw::VehicleController* Autopilot::truck() const {
@@ -121,15 +128,6 @@ void Autopilot::driveTo(AutopilotGoal goal) {
     stuckReason_.clear();
     towCheck_ = 0.f;
     keepSeat();
-    // Standing off the lanes (on a mission point or a station's pad, turned in from the
-    // street): it backs out a few metres before it drives on, clear of what stands beyond.
-    if (hw::VehicleController* vc = truck(); vc && vc->speed() < 1.f) {
-        const hw::Vec3 p = vc->transform().position();
-        float nearest = std::numeric_limits<float>::infinity();
-        for (hw::GameObject* n : engine().findAllWithTag("Node"))
-            nearest = std::min(nearest, FlatDistance(n->transform().position(), p));
-        if (nearest > 6.f) backingFor_ = BackOut;
-    }
 }
 
 void Autopilot::off() {
@@ -259,10 +257,12 @@ void Autopilot::plan() {
     replanSoon_ = false;
     replanIn_ = 0.5f;
     std::optional<LanePlan> next;
+    if (!memory_) memory_ = std::make_unique<PlanMemory>(engine());
+    const TruckShape shape = TruckShape::Of(engine(), *vc);
+    const LanePlan::Setting setting{engine(), p, f, shape, *memory_};
     const TilesMaster* tm = TilesMaster::instance.get();
     const bool inGoalCity = goal_.wholeCity && tm && tm->activeCity.get() == goal_.city.get();
-    if (goal_.shown() && !goal_.wholeCity)
-        next = LanePlan::ToPlace(engine(), p, f, goal_.position());
+    if (goal_.shown() && !goal_.wholeCity) next = LanePlan::ToPlace(setting, goal_.position());
     if (inGoalCity && havePlan_ && !plan_.stops) {
         // In the city it was to reach: it stops on its lane a little way in.
         float ahead = 0.f;
@@ -284,10 +284,26 @@ void Autopilot::plan() {
         return;
     }
     if (!next)
-        if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(engine(), p, f, *node);
+        if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(setting, *node);
+    if (!next && noPlanFor_ >= 2.f) {
+        // No way keeps its room: one that only just clears the fixed things and lets the
+        // trailer fold as far as its coupling goes.
+        TruckShape loose = shape;
+        loose.mostFold = 180.f;
+        LanePlan::Setting tight{engine(), p, f, loose, *memory_, LooseMargin};
+        if (goal_.shown() && !goal_.wholeCity) next = LanePlan::ToPlace(tight, goal_.position());
+        if (!next)
+            if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(tight, *node);
+    }
     if (!next) {
-        // Nothing to drive yet (the road still coming out); keep what it had.
+        // Nothing to drive yet (the road still coming out); keep what it had. Standing
+        // where no way on keeps clear of what is around it, it backs off a little first.
         noPlanFor_ += 0.5f;
+        if (!havePlan_ && noPlanFor_ >= 1.5f && noPlanFor_ < 2.f && vc->speed() < 1.f &&
+            roomBehind(*vc) > 3.f) {
+            backingFor_ = 2.5f;
+            ++backOffs_;
+        }
         if (noPlanFor_ > 20.f) giveUp("no way to " + goal_.name + " from here");
         return;
     }
@@ -297,21 +313,6 @@ void Autopilot::plan() {
         plan_.points.back().limited =
             goal_.city.get() != nullptr || (goal_.tile && goal_.tile->speedLimit);
     }
-    // With a trailer, a sharp right turn is begun later, so that the trailer that cuts
-    // inside it keeps to the street.
-    if (towing_)
-        for (size_t i = 1; i + 1 < plan_.points.size(); ++i) {
-            const hw::Vec3 in = Flat(plan_.points[i].at - plan_.points[i - 1].at);
-            const hw::Vec3 out = Flat(plan_.points[i + 1].at - plan_.points[i].at);
-            if (glm::dot(in, out) > std::cos(glm::radians(50.f)) || glm::cross(in, out).y <= 0.f)
-                continue;
-            LanePlan::Point wide = plan_.points[i];
-            wide.node = {};
-            wide.light = {};
-            wide.at += WideTurn * in;
-            plan_.points.insert(plan_.points.begin() + static_cast<long>(i) + 1, wide);
-            ++i;
-        }
     // By a car that stands in the lane: the way swings over the other lane beside it.
     if (passing_)
         for (LanePlan::Point& pt : plan_.points) {
@@ -322,14 +323,12 @@ void Autopilot::plan() {
                                         plan_.points[i > 0 ? i - 1 : 0].at);
             pt.at +=
                 3.8f * std::clamp((18.f - d) / 6.f, 0.f, 1.f) * hw::Vec3(-ahead.z, 0.f, ahead.x);
-            pt.node = {};
             pt.light = {};
+            if (pt.node) {
+                pt.drawn = true;
+                pt.local = pt.node->transform().inverseTransformPoint(pt.at);
+            }
         }
-    // The way starts where the truck stands.
-    LanePlan::Point start;
-    start.at = p;
-    start.limited = plan_.points.front().limited;
-    plan_.points.insert(plan_.points.begin(), start);
     havePlan_ = true;
     segment_ = 1;
     ++plans_;
@@ -345,9 +344,9 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
     // Where a place `q` lies on the way ahead (metres from the truck) and the way's heading
     // there; false when it is off the way.
     float bestSide = Clearance;
-    auto onWay = [&](const hw::Vec3& q, float& at, hw::Vec3& dir) {
+    auto onWay = [&](const hw::Vec3& q, const hw::Vec3& cf, float& at, hw::Vec3& dir) {
         float s = -along;
-        bestSide = Clearance;
+        bestSide = Clearance + CarHalfLength;
         bool found = false;
         for (size_t k = segment_; k < pts.size() && s < TrafficReach; ++k) {
             const hw::Vec3 a = pts[k - 1].at, b = pts[k].at;
@@ -355,7 +354,10 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
             const float t = Project(q, a, b, on);
             const float side = FlatDistance(q, on);
             const float length = FlatDistance(a, b);
-            if (side < bestSide && t > -0.05f && t < 1.05f) {
+            // A car standing across the way reaches nearer to its middle than one along it.
+            const float across = std::abs(glm::cross(cf, Flat(b - a)).y);
+            const float clear = Clearance + (CarHalfLength - CarHalfWidth) * across;
+            if (side < clear && side < bestSide && t > -0.05f && t < 1.05f) {
                 bestSide = side;
                 at = s + std::clamp(t, 0.f, 1.f) * length;
                 dir = Flat(b - a);
@@ -373,12 +375,14 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
         const hw::Vec3 cf = Flat(car->transform().forward());
         float at = 0.f;
         hw::Vec3 dir = f;
-        bool blocks = onWay(c, at, dir);
+        bool blocks = onWay(c, cf, at, dir);
         if (blocks) {
-            // A car standing because it waits for the truck (the truck is in its
-            // look-ahead) and clear of the truck's body lets it by.
-            const hw::Vec3 toTruck = p - c;
-            if (carSpeed < 0.5f && glm::dot(Flat(toTruck), cf) > 0.5f && bestSide > 2.2f)
+            // A car that stands because it waits for the truck lets it by, where the truck's
+            // body passes clear of it.
+            const float across = std::abs(glm::cross(cf, dir).y);
+            const float reach = CarHalfWidth + (CarHalfLength - CarHalfWidth) * across;
+            if (carSpeed < 0.5f && ai && ai->waitsForTruck() &&
+                bestSide > TruckHalfWidth + PassBy + reach)
                 blocks = false;
         } else if (carSpeed > 1.f) {
             // A car coming across the way (at a crossing, or across the lane the truck turns
@@ -386,7 +390,7 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
             for (float t = 0.5f; t <= 2.5f && !blocks; t += 0.5f) {
                 float ahead = 0.f;
                 hw::Vec3 d;
-                if (!onWay(c + cf * carSpeed * t, ahead, d)) continue;
+                if (!onWay(c + cf * carSpeed * t, cf, ahead, d)) continue;
                 if (std::abs(glm::dot(cf, d)) > 0.85f) break;  // along the way: not across
                 if (std::abs(ahead / std::max(v, 1.f) - t) < 1.5f) {
                     blocks = true;
@@ -412,19 +416,20 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
     return pace;
 }
 
-bool Autopilot::oncoming(const hw::Vec3& at, const hw::Vec3& f) const {
+bool Autopilot::oncoming(const hw::Vec3& at, const hw::Vec3& f, float across) const {
     const TrafficManager* tm = TrafficManager::instance.get();
     if (!tm) return false;
+    const hw::Vec3 left(-f.z, 0.f, f.x);
     for (hw::GameObject* car : tm->activeCars()) {
         const AI* ai = car->getComponent<AI>();
         const hw::Vec3 d = car->transform().position() - at;
         const float ahead = glm::dot(hw::Vec3(d.x, 0.f, d.z), f);
-        const float side = glm::length(hw::Vec3(d.x, 0.f, d.z) - ahead * f);
-        // Coming along the lane the turn crosses, or driving by beside the turn.
+        const float side = glm::dot(d, left);
+        // Coming along the lanes the way crosses, or driving by beside it.
         const bool moving = ai && ai->speed > 1.f;
         const bool toward = glm::dot(Flat(car->transform().forward()), f) < -0.5f;
-        if (moving && side < 10.f &&
-            ((toward && ahead > -8.f && ahead < 60.f) || (ahead > -20.f && ahead < 15.f)))
+        if (moving && side > -4.f && side < across + 4.f &&
+            ((toward && ahead > -8.f && ahead < 70.f) || (ahead > -20.f && ahead < 15.f)))
             return true;
     }
     return false;
@@ -479,14 +484,16 @@ float Autopilot::allowedSpeed(const hw::VehicleController& vc, float along, bool
             }
         }
     }
-    // A turn round crosses the lane running back: it waits at its start for that lane to
-    // be clear of cars coming.
+    // A way across the lanes running back (a turn round, over to a place on the left): it
+    // waits at its start for those lanes to be clear of cars coming.
     {
         float at = -along;
-        for (size_t k = segment_; k < pts.size() && at < 40.f; ++k) {
-            at += FlatDistance(pts[k - 1].at, pts[k].at);
-            if (!pts[k].turnRound || at < -1.f) continue;
-            if (oncoming(pts[k].at, Flat(pts[std::min(k + 1, pts.size() - 1)].at - pts[k - 1].at)))
+        for (size_t k = segment_ - 1; k < pts.size() && at < 40.f; ++k) {
+            if (k >= segment_) at += FlatDistance(pts[k - 1].at, pts[k].at);
+            if (pts[k].crosses <= 0.f || at < -1.f) continue;
+            const size_t on = std::min(k + 1, pts.size() - 1);
+            const hw::Vec3 from = k > 0 ? pts[k - 1].at : pts[k].at;
+            if (oncoming(pts[k].at, Flat(pts[on].at - from), pts[k].crosses))
                 want = std::min(want, at < 0.5f ? 0.f : Reach(at, 0.f, Comfort));
             break;
         }
@@ -645,36 +652,7 @@ void Autopilot::giveUp(std::string reason) {
     engine().events().publish(AutopilotStuck{goal_.name, stuckReason_});
 }
 
-hw::DrivingInput Autopilot::controls() {
-    hw::DrivingInput in;
-    const hw::VehicleController* vc = vehicle_.get();
-    if (!vc || state_ == State::OFF) return in;
-    if (state_ == State::ARRIVED || state_ == State::STUCK) {
-        // Stands where it stopped: to a standstill, where the truck holds itself.
-        if (vc->speed() > 0.15f) {
-            in.brake = 1.f;
-            in.throttle = 0.001f;
-        }
-        return in;
-    }
-    const float dt = 1.f / 60.f;
-    if (backingFor_ > 0.f) {
-        // Back off straight: the brake pedal reverses once the truck stands.
-        backingFor_ -= dt;
-        in.brake = 1.f;
-        if (backingFor_ <= 0.f) havePlan_ = false;
-        return in;
-    }
-    if (!havePlan_ || plan_.points.size() < 2) {
-        // No way yet: stand.
-        if (vc->speed() > 1.f) in.brake = 0.5f;
-        return in;
-    }
-    if (!plan_.refresh()) {
-        havePlan_ = false;
-        return in;
-    }
-    follow(*vc, in);
+void Autopilot::noteCrash(const hw::VehicleController* vc) {
     if (crashesSeen_ >= 0 && vc->crashCount() > crashesSeen_) {
         // What the truck met, for whoever reads the log.
         float nearest = 1e9f;
@@ -695,11 +673,68 @@ hw::DrivingInput Autopilot::controls() {
                       " ahead, turned " + std::to_string(heading) + " at " +
                       std::to_string(ai ? ai->speed : 0.f) + " m/s";
             }
+        const hw::GameObject* with = vc->lastCrashWith();
+        std::string where;
+        if (const TilesMaster* tiles = TilesMaster::instance.get()) {
+            const hw::GameObject* piece = tiles->activeCity   ? &tiles->activeCity->gameObject()
+                                          : tiles->activeTile ? &tiles->activeTile->gameObject()
+                                                              : nullptr;
+            if (piece) {
+                const hw::Vec3 l = piece->transform().inverseTransformPoint(t.position());
+                const hw::Vec3 fw = piece->transform().inverseTransformDirection(t.forward());
+                where = piece->name() + " at " + std::to_string(l.x) + "," + std::to_string(l.z) +
+                        " facing " + std::to_string(glm::degrees(std::atan2(fw.x, fw.z)));
+            }
+        }
         hw::Log::Info("Autopilot: crash at " + std::to_string(engine().time().time) + " s, " +
                       std::to_string(vc->lastCrashForce()) + " m/s on the way to " + goal_.name +
-                      ", " + StateName(state_) + ", nearest car " + (car.empty() ? "none" : car));
+                      ", " + StateName(state_) + " with " + (with ? with->path() : "?") + " " +
+                      where + " v " + std::to_string(vc->speed()) + " backing " +
+                      std::to_string(backingFor_) + ", nearest car " +
+                      (car.empty() ? "none" : car));
     }
     crashesSeen_ = vc->crashCount();
+}
+
+hw::DrivingInput Autopilot::controls() {
+    hw::DrivingInput in;
+    const hw::VehicleController* vc = vehicle_.get();
+    if (!vc || state_ == State::OFF) return in;
+    noteCrash(vc);
+    if (state_ == State::ARRIVED || state_ == State::STUCK) {
+        // Stands where it stopped: to a standstill, where the truck holds itself.
+        if (vc->speed() > 0.15f) {
+            in.brake = 1.f;
+            in.throttle = 0.001f;
+        }
+        return in;
+    }
+    const float dt = 1.f / 60.f;
+    if (backingFor_ > 0.f) {
+        // Back off straight: the brake pedal reverses once the truck stands. Not into
+        // what stands behind it.
+        backingFor_ -= dt;
+        if ((backCheck_ -= dt) <= 0.f) {
+            backCheck_ = 0.25f;
+            if (roomBehind(*vc) < 1.f) backingFor_ = 0.f;
+        }
+        in.brake = 1.f;
+        if (backingFor_ <= 0.f) {
+            havePlan_ = false;
+            in.throttle = 0.001f;  // a brake, not a reverse, from here
+        }
+        return in;
+    }
+    if (!havePlan_ || plan_.points.size() < 2) {
+        // No way yet: stand.
+        if (vc->speed() > 1.f) in.brake = 0.5f;
+        return in;
+    }
+    if (!plan_.refresh()) {
+        havePlan_ = false;
+        return in;
+    }
+    follow(*vc, in);
     // Back on the way: the tries start again once it has driven on well past the place.
     if (tries_ > 0 && FlatDistance(vc->transform().position(), heldAt_) > 40.f) tries_ = 0;
     if (passing_ && FlatDistance(vc->transform().position(), passBy_) > 30.f &&
@@ -708,6 +743,21 @@ hw::DrivingInput Autopilot::controls() {
         replanSoon_ = true;
     }
     return in;
+}
+
+float Autopilot::roomBehind(const hw::VehicleController& vc) {
+    if (!memory_) memory_ = std::make_unique<PlanMemory>(engine());
+    memory_->obstacles.refresh();
+    const TruckShape shape = TruckShape::Of(engine(), vc);
+    const hw::Transform& t = vc.transform();
+    const hw::Vec3 back = -Flat(t.forward());
+    // From the truck's back, or its trailer's.
+    const float length =
+        shape.halfLength + (shape.towing ? -shape.hitch + shape.trailerCentre +
+                                               shape.trailerHalfLength - shape.halfLength
+                                         : 0.f);
+    return memory_->obstacles.clearAhead(t.position() + back * std::max(shape.halfLength, length),
+                                         back, shape.halfWidth + 0.3f, 12.f);
 }
 
 float Autopilot::metresLeft() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,14 +92,20 @@ class Autopilot : public hw::VehicleDriver {
                        bool& blockedStill);
     float trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along, float v,
                        bool& blockedStill) const;
-    // Whether a car is near a turn round at `at` that starts facing `f`.
-    bool oncoming(const hw::Vec3& at, const hw::Vec3& f) const;
+    // Whether a car comes along, or drives by, the lanes that a way starting at `at` facing
+    // `f` crosses over `across` metres to its left.
+    bool oncoming(const hw::Vec3& at, const hw::Vec3& f, float across) const;
+    // Metres the truck (and its trailer) can back straight before it meets a fixed thing.
+    float roomBehind(const hw::VehicleController& vc);
     void watchProgress(const hw::VehicleController& vc, float wanted, float dt);
     void giveUp(std::string reason);
+    // Tells the log what the truck crashed into, for whoever looks into it.
+    void noteCrash(const hw::VehicleController* vc);
 
     State state_ = State::OFF;
     AutopilotGoal goal_;
     LanePlan plan_;
+    std::unique_ptr<PlanMemory> memory_;
     bool havePlan_ = false;
     size_t segment_ = 0;  // the plan's segment the truck is on
     float replanIn_ = 0.f;
@@ -110,6 +117,7 @@ class Autopilot : public hw::VehicleDriver {
     float stillFor_ = 0.f;
     float blockedFor_ = 0.f;
     float backingFor_ = 0.f;
+    float backCheck_ = 0.f;
     int backOffs_ = 0;
     int plans_ = 0;
     int tries_ = 0;

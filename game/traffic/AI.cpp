@@ -105,6 +105,7 @@ bool AI::lookAhead() {
     const hw::Transform& t = transform();
     const hw::Vec3 from = t.position() + hw::Vec3(0.f, RayHeight, 0.f);
     bool blocked = false;
+    waitsForTruck_ = false;
     float nearestCar = std::numeric_limits<float>::infinity();
     // The nearest of the traffic, the truck and its trailer ahead decides.
     if (auto hit = hw::PhysicsWorld::Of(engine()).raycast(from, t.forward(), LookAhead,
@@ -120,12 +121,14 @@ bool AI::lookAhead() {
         if (o && (o->compareTag("Player") || o->compareTag("Trailer"))) {
             speed = 0.f;
             blocked = true;
+            waitsForTruck_ = true;
         }
     }
     if (nearestCar < StopGap) speed = 0.f;
     if (!blocked && truckInTheWay()) {
         speed = 0.f;
         blocked = true;
+        waitsForTruck_ = true;
     }
     if (heldByLight()) {
         speed = 0.f;

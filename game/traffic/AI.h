@@ -72,6 +72,10 @@ class AI : public hw::Behaviour {
     hw::Vec3 shove{0.f};
     static constexpr float ShoveGrip = 6.f;  // m/s^2 the tyres take off a shove
 
+    // Whether the car stood this frame for the player's truck or trailer ahead of it (and
+    // lets it by).
+    bool waitsForTruck() const { return waitsForTruck_; }
+
     static const hw::ExposedType& Exposed();
 
   protected:
@@ -103,6 +107,7 @@ class AI : public hw::Behaviour {
     hw::Handle<Waypoint> listOf_;
     PlayerBodies* bodies_ = nullptr;  // the engine's, kept once found
     float halfWidth_ = 0.9f;
+    bool waitsForTruck_ = false;
     hw::Handle<hw::GameObject> stopLine_;
     int redPassed_ = 0;
 };

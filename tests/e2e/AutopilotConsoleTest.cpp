@@ -57,6 +57,16 @@ bool arrived(const json& d) {
            (d["autopilot"]["state"] == "arrived" || d["autopilot"]["state"] == "stuck");
 }
 
+// Arrived, closing the offers of a mission point the way passes over (a turn round at the
+// edge of a city runs over the one there) as a player who is going elsewhere does.
+std::function<bool(const json&)> arrivedPassingOffers(GameSession& game) {
+    return [&game](const json& d) {
+        if (!d["screens"].empty() && d["screens"][0] == "SelectMissionScreen")
+            game.send("click HUD/SelectMissionScreen/Close");
+        return arrived(d);
+    };
+}
+
 // Starts a new game in city `city` (its index) with the clock running.
 void newGameIn(GameSession& game, int city) {
     game.send("set - DataContainer.location " + std::to_string(city));
@@ -170,7 +180,7 @@ TEST(AutopilotConsole, TheStationsChargeTheirPricesForAFullTankAndAWholeTruck) {
     for (const std::string kind : {"fuel", "repair"}) {
         const json go = game.send("autopilot station " + kind);
         ASSERT_FALSE(go.contains("error")) << go;
-        const json at = waitFor(game, arrived, 200, 1.0);
+        const json at = waitFor(game, arrivedPassingOffers(game), 200, 1.0);
         ASSERT_EQ(at["autopilot"]["state"], "arrived") << at["autopilot"];
         const std::string offer = kind == "fuel" ? "RefillOffer" : "RepairOffer";
         ASSERT_EQ(game.send("click HUD/" + offer + "/Pay")["clicked"], true) << at["screens"];
@@ -281,15 +291,7 @@ TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
             const double start = game.send("dump")["time"];
             const json go = game.send(std::string("autopilot ") + names[to]);
             const float metres = go["metresLeft"];
-            // A knock can put the truck over a mission point: its offers are closed.
-            const json end = waitFor(
-                game,
-                [&](const json& d) {
-                    if (!d["screens"].empty() && d["screens"][0] == "SelectMissionScreen")
-                        game.send("click HUD/SelectMissionScreen/Close");
-                    return arrived(d);
-                },
-                600, 5.0);
+            const json end = waitFor(game, arrivedPassingOffers(game), 600, 5.0);
             const double took = end["time"].get<double>() - start;
             const bool there =
                 end["autopilot"]["state"] == "arrived" && end["world"]["activeCity"] == to;
@@ -302,8 +304,7 @@ TEST(AutopilotConsole, EveryCityPairIsDrivenWithoutACrash) {
             game.finish();
         }
     EXPECT_EQ(failures, 0);
-    // The cars on the road now and then turn across the truck's way close ahead.
-    EXPECT_LE(knocks, 6) << "drives of the 28 with a crash";
+    EXPECT_EQ(knocks, 0) << "drives with a crash";
 }
 
 }  // namespace

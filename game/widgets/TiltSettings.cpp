@@ -67,10 +67,18 @@ void TiltSettings::Start() {
 
 void TiltSettings::Update() {
     const hw::TiltSteering& tilt = current();
+    if (!(tilt.sensitivity == shownSensitivity_)) {
+        shownSensitivity_ = tilt.sensitivity;
+        sensitivityText_ = SensitivityText(tilt.sensitivity);
+    }
+    if (!(tilt.deadZone == shownDeadZone_)) {
+        shownDeadZone_ = tilt.deadZone;
+        deadZoneText_ = DeadZoneText(tilt.deadZone);
+    }
     for (const auto& text : sensitivityTexts)
-        if (text) text->text = SensitivityText(tilt.sensitivity);
+        if (text && text->text != sensitivityText_) text->text = sensitivityText_;
     for (const auto& text : deadZoneTexts)
-        if (text) text->text = DeadZoneText(tilt.deadZone);
+        if (text && text->text != deadZoneText_) text->text = deadZoneText_;
 }
 
 void TiltSettings::step(float sensitivity, float deadZone) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class TiltSettings : public hw::Behaviour {
     void step(float sensitivity, float deadZone);
 
     hw::TiltSteering tilt_;
+    // The values as the labels were last written, and their texts: a label is written
+    // again only when what it shows has changed.
+    float shownSensitivity_ = std::numeric_limits<float>::quiet_NaN();
+    float shownDeadZone_ = std::numeric_limits<float>::quiet_NaN();
+    std::string sensitivityText_, deadZoneText_;
 };
 
 }  // namespace haulway

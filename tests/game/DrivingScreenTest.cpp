@@ -87,6 +87,15 @@ TEST_F(DrivingScreenTest, TheTiltSettingsShowTheirValuesAndHoldForEveryTruckAndD
     EXPECT_EQ(player().tilt.deadZone, 0.f);
     EXPECT_EQ(settings().get(SettingKeys::TiltSensitivity), 30);
     EXPECT_EQ(settings().get(SettingKeys::TiltDeadZone), 0);
+    // The labels follow the driver's own values, and one written over shows them again.
+    player().tilt.sensitivity = 4.f;
+    text("SettingsScreen/DeadZoneValue").text = "?";
+    engine->stepFrames(1);
+    EXPECT_EQ(text("SettingsScreen/SensitivityValue").text, "4.0");
+    EXPECT_EQ(text("SettingsScreen/DeadZoneValue").text, "0.00");
+    player().tilt.sensitivity = 3.f;
+    engine->stepFrames(1);
+    EXPECT_EQ(text("SettingsScreen/SensitivityValue").text, "3.0");
 
     gm().ChangeTruck();
     EXPECT_FLOAT_EQ(player().tilt.sensitivity, 3.f) << "a truck change keeps them";

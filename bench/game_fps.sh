@@ -3,7 +3,8 @@
 # software renderer (llvmpipe): driving in a city by day, on a highway at night
 # with the headlights on, on a highway by day with a job's trailer, standing in a
 # city street with the whole traffic pool on the road against the same street
-# without traffic, and that street at night with the headlights on. Each case
+# without traffic, and that street at night with the headlights on, with and without
+# its traffic. Each case
 # drives the game with a console script, then times `frames N` between two
 # markers; the CPU time of the whole process (game and llvmpipe's threads) per
 # frame is printed too, as it is steadier than wall time on a loaded machine,
@@ -26,7 +27,8 @@ tick=$(getconf CLK_TCK)
 
 # Setup of each case; the timed part (profile, frames 0, frames N, profile) is added below.
 declare -A setup title
-order=(city-day highway-night highway-day-trailer city-traffic city-no-traffic city-night-traffic)
+order=(city-day highway-night highway-day-trailer city-traffic city-no-traffic city-night-traffic
+  city-night-no-traffic)
 title[city-day]="city by day"
 setup[city-day]='frames 5
 click "Menu/Mode ARROWS"
@@ -87,6 +89,10 @@ setup[city-night-traffic]="${setup[city-traffic]/frames 30/frames 30
 set DayNight DayNight.colorTimer 10
 set DayNight DayNight.toDay false
 click HUD/LightButton}"
+# That street at night with the lights on and no traffic: the same for builds whose
+# traffic fills the pool differently.
+title[city-night-no-traffic]="city street at night, headlights, no traffic"
+setup[city-night-no-traffic]="${setup[city-night-traffic]/set - TrafficManager.spawnTime 0.25/set - TrafficManager._spawnTimer 100000}"
 
 cases=(${CASES:-${order[*]}})
 for c in "${cases[@]}"; do

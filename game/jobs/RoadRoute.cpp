@@ -39,6 +39,14 @@ float TilesBetween(const Road& road, size_t from, size_t to) {
     return sum;
 }
 
+// The same from a map's lengths of the road's tiles, summed in the same order.
+float TilesBetween(const std::vector<float>& lengths, size_t from, size_t to) {
+    float sum = 0.f;
+    for (size_t i = from; i < to; ++i)
+        sum += lengths[i];
+    return sum;
+}
+
 }  // namespace
 
 float RoadRoute::TileLength(const Tile& tile) {
@@ -56,7 +64,10 @@ RoadRoute::Map RoadRoute::MapOf(const TilesMaster& tm) {
     map.world = &tm;
     for (size_t r = 0; r < tm.roads.size(); ++r) {
         const Road& road = tm.roads[r];
-        map.roadLength.push_back(Length(road));
+        std::vector<float>& lengths = map.tileLength.emplace_back(road.tiles.size(), 0.f);
+        for (size_t i = 0; i < road.tiles.size(); ++i)
+            if (road.tiles[i]) lengths[i] = TileLength(*road.tiles[i]);
+        map.roadLength.push_back(TilesBetween(lengths, 0, lengths.size()));
         map.ends.push_back({road.startCityCon.get(), road.startCity(), static_cast<int>(r), {}});
         map.ends.push_back({road.finishCityCon.get(), road.finishCity(), static_cast<int>(r), {}});
     }
@@ -115,9 +126,17 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const Map& map, const TilesMaster&
             2 * static_cast<size_t>(r) + 1 >= n)
             return {};
         const size_t start = 2 * static_cast<size_t>(r), finish = start + 1;
-        cost[start] = glm::distance(truck, At(tile->rearCon)) + TilesBetween(road, 0, k);
-        cost[finish] =
-            glm::distance(truck, At(tile->frontCon)) + TilesBetween(road, k + 1, road.tiles.size());
+        // The tiles' lengths from the map while it has the road as it is (a missing tile
+        // adds nothing either way).
+        const size_t ri = static_cast<size_t>(r);
+        const bool mapped =
+            ri < map.tileLength.size() && map.tileLength[ri].size() == road.tiles.size();
+        const size_t count = road.tiles.size();
+        cost[start] = glm::distance(truck, At(tile->rearCon)) +
+                      (mapped ? TilesBetween(map.tileLength[ri], 0, k) : TilesBetween(road, 0, k));
+        cost[finish] = glm::distance(truck, At(tile->frontCon)) +
+                       (mapped ? TilesBetween(map.tileLength[ri], k + 1, count)
+                               : TilesBetween(road, k + 1, count));
         via[start] = start;
         via[finish] = finish;
     } else {

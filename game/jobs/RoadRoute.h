@@ -47,6 +47,7 @@ class RoadRoute {
         const TilesMaster* world = nullptr;
         std::vector<End> ends;
         std::vector<float> roadLength;
+        std::vector<std::vector<float>> tileLength;  // each road's, in its order (0: none)
     };
     static Map MapOf(const TilesMaster& tm);
 

@@ -21,6 +21,8 @@ void ShownWaypoints::add(Waypoint& w) {
     auto [it, made] = groupOf_.try_emplace(holder, groups_.size());
     if (made) groups_.push_back({holder, {}});
     Group& g = groups_[it->second];
+    if (g.members.empty())
+        live_.insert(std::lower_bound(live_.begin(), live_.end(), it->second), it->second);
     w.shownGroup_ = it->second;
     w.shownIndex_ = g.members.size();
     g.members.push_back({&w, &w.transform(), false});
@@ -36,6 +38,7 @@ void ShownWaypoints::remove(Waypoint& w) {
     g.members[i] = g.members.back();
     g.members[i].waypoint->shownIndex_ = i;
     g.members.pop_back();
+    if (g.members.empty()) live_.erase(std::lower_bound(live_.begin(), live_.end(), w.shownGroup_));
     g.ball = false;
     w.shownGroup_ = Waypoint::NotShown;
     --count_;

@@ -42,8 +42,8 @@ class ShownWaypoints : public hw::EngineSystem {
     // before, in the order of the sweep.
     template <class Entered>
     void sweep(const hw::Vec3& centre, float radius, Entered&& entered) {
-        for (Group& g : groups_) {
-            if (g.members.empty()) continue;
+        for (size_t i : live_) {
+            Group& g = groups_[i];
             const Frame f = frameOf(g, centre, radius);
             const Side side = sideOf(g, f);
             if (side != Side::Across && side == g.side) continue;  // as it was
@@ -58,8 +58,8 @@ class ShownWaypoints : public hw::EngineSystem {
     // Calls `visit` for each waypoint the sphere holds since the last sweep.
     template <class Visit>
     void forEachHeld(Visit&& visit) const {
-        for (const Group& g : groups_)
-            for (const Member& m : g.members)
+        for (size_t i : live_)
+            for (const Member& m : groups_[i].members)
                 if (m.held) visit(*m.waypoint);
     }
     bool holds(const Waypoint& waypoint) const;
@@ -67,8 +67,9 @@ class ShownWaypoints : public hw::EngineSystem {
     // `farthest` metres from `centre`.
     template <class Visit>
     void forEachHeldWithin(const hw::Vec3& centre, float nearest, float farthest, Visit&& visit) {
-        for (Group& g : groups_) {
-            if (g.members.empty() || g.side == Side::Outside) continue;
+        for (size_t i : live_) {
+            Group& g = groups_[i];
+            if (g.side == Side::Outside) continue;
             const Frame outer = frameOf(g, centre, farthest);
             if (sideOf(g, outer) == Side::Outside) continue;
             const Frame inner = frameOf(g, centre, nearest);
@@ -114,6 +115,9 @@ class ShownWaypoints : public hw::EngineSystem {
 
     hw::Engine& engine_;
     std::vector<Group> groups_;
+    // The groups that have members, in the groups' order: a hidden piece's lanes keep
+    // their group, empty, and cost the sweeps nothing.
+    std::vector<size_t> live_;
     std::unordered_map<const hw::Transform*, size_t> groupOf_;
     size_t count_ = 0;
 };

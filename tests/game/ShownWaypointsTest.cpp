@@ -92,6 +92,18 @@ TEST_F(ShownWaypointsTest, HoldsTheShownWaypointsWithinTheSphere) {
     b.setActive(true);
     EXPECT_EQ(sweep({100, 0, 30}, 60.f), none);
     EXPECT_FALSE(entered.empty());
+
+    // Pieces hidden and shown again in the other order are swept in the order their lanes
+    // were first shown in.
+    a.setActive(false);
+    b.setActive(false);
+    EXPECT_EQ(sweep({100, 0, 30}, 500.f), none);
+    b.setActive(true);
+    a.setActive(true);
+    EXPECT_EQ(sweep({100, 0, 30}, 500.f), none);
+    ASSERT_EQ(entered.size(), 20u);
+    EXPECT_EQ(entered.front(), "a0");
+    EXPECT_EQ(entered.back(), "b6") << "the one moved to a's piece, in a group made last";
 }
 
 }  // namespace

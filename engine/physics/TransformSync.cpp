@@ -30,17 +30,20 @@ TransformSync::TransformSync(Engine& engine, BulletWorld& bullet, TransformWatch
 
 std::vector<Collider*> TransformSync::pushMoved() {
     std::vector<Collider*> rescaled;
-    std::vector<TransformWatch*> changed = watches_.takeDirty();
-    std::vector<ColliderEntry*> moved;
-    std::vector<BodyEntry*> movedBodies;
-    for (TransformWatch* w : changed) {
+    watches_.takeDirty(changed_);
+    std::vector<ColliderEntry*>& moved = moved_;
+    std::vector<BodyEntry*>& movedBodies = movedBodies_;
+    std::vector<BodyEntry*>& rebuilt = rebuilt_;
+    moved.clear();
+    movedBodies.clear();
+    rebuilt.clear();
+    for (TransformWatch* w : changed_) {
         w->dirty = false;
         moved.insert(moved.end(), w->colliders.begin(), w->colliders.end());
         if (w->body) movedBodies.push_back(w->body);
     }
     btDiscreteDynamicsWorld& world = bullet_.world;
     uint64_t now = engine_.transformStamp();
-    std::vector<BodyEntry*> rebuilt;
     for (ColliderEntry* e : moved) {
         if (e->dormant || e->pending) continue;  // posed when they go into Bullet
         if (!e->object) {

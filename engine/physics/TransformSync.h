@@ -9,8 +9,11 @@ class Engine;
 
 namespace hw::physics {
 
+struct BodyEntry;
 class BodyTable;
 struct BulletWorld;
+struct ColliderEntry;
+struct TransformWatch;
 class TransformWatches;
 
 // Keeps Bullet's poses and the objects' transforms in step: objects moved by hand go
@@ -33,6 +36,10 @@ class TransformSync {
     BulletWorld& bullet_;
     TransformWatches& watches_;
     BodyTable& bodies_;
+    // Kept from call to call, so that a sync allocates nothing of its own.
+    std::vector<TransformWatch*> changed_;
+    std::vector<ColliderEntry*> moved_;
+    std::vector<BodyEntry*> movedBodies_, rebuilt_;
 };
 
 }  // namespace hw::physics

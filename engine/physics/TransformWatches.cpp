@@ -61,10 +61,9 @@ BodyEntry* TransformWatches::bodyAbove(const Collider& c) const {
     return nullptr;
 }
 
-std::vector<TransformWatch*> TransformWatches::takeDirty() {
-    std::vector<TransformWatch*> changed;
-    changed.swap(dirty_);
-    return changed;
+void TransformWatches::takeDirty(std::vector<TransformWatch*>& into) {
+    into.clear();
+    into.swap(dirty_);
 }
 
 }  // namespace hw::physics

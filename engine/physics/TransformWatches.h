@@ -50,9 +50,10 @@ class TransformWatches {
     // The nearest live body in the simulation on the collider's object or a parent.
     BodyEntry* bodyAbove(const Collider& c) const;
 
-    // The watches changed since the last call; emptied ones among them stay
-    // alive until `releaseRetired`.
-    std::vector<TransformWatch*> takeDirty();
+    // The watches changed since the last call, into `into` (what it held is dropped and
+    // its room kept for the next ones); emptied ones among them stay alive until
+    // `releaseRetired`.
+    void takeDirty(std::vector<TransformWatch*>& into);
     bool anyDirty() const { return !dirty_.empty(); }
     void releaseRetired() { retired_.clear(); }
 

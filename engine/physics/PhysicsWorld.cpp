@@ -95,6 +95,12 @@ struct PhysicsWorld::Impl {
         return rays.cast(ray);
     }
 
+    std::optional<RaycastHit> castFirst(const Ray& ray) {
+        if (!RayCaster::Accepts(ray)) return std::nullopt;
+        sync();
+        return rays.castFirst(ray);
+    }
+
     // Each accepted ray's nearest hit; none for the others.
     void castNearest(std::span<const Ray> all, std::vector<std::optional<RaycastHit>>& hits) {
         std::vector<bool> accepted(all.size());
@@ -113,9 +119,7 @@ struct PhysicsWorld::Impl {
         }
         // A bad ray among them (logged): the others one by one.
         for (size_t i = 0; i < all.size(); ++i)
-            if (accepted[i])
-                if (auto found = rays.cast(all[i]); !found.empty())
-                    hits[i] = std::move(found.front());
+            if (accepted[i]) hits[i] = rays.castFirst(all[i]);
     }
 
     void step(float dt) {
@@ -183,17 +187,13 @@ void PhysicsWorld::setGravity(const Vec3& g) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction,
                                                 float maxDistance, CollisionMask sees) {
-    auto hits = impl_->cast({origin, direction, maxDistance, sees, true, nullptr});
-    if (hits.empty()) return std::nullopt;
-    return std::move(hits.front());
+    return impl_->castFirst({origin, direction, maxDistance, sees, true, nullptr});
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycastIgnoring(const Rigidbody& ignored,
                                                         const Vec3& origin, const Vec3& direction,
                                                         float maxDistance, CollisionMask sees) {
-    auto hits = impl_->cast({origin, direction, maxDistance, sees, true, &ignored});
-    if (hits.empty()) return std::nullopt;
-    return std::move(hits.front());
+    return impl_->castFirst({origin, direction, maxDistance, sees, true, &ignored});
 }
 
 void PhysicsWorld::raycastsIgnoring(const Rigidbody& ignored, std::span<const RaySegment> rays,

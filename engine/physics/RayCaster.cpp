@@ -242,6 +242,15 @@ RaycastHit RayCaster::HitOf(const Found& found, const Walk& walk) {
     return hit;
 }
 
+std::optional<RaycastHit> RayCaster::castFirst(const Ray& ray) const {
+    const Walk walk(ray, bodies_, colliders_);
+    candidates_.clear();
+    crossed(walk, ray);
+    meet(ray, walk);
+    if (found_.empty()) return std::nullopt;
+    return HitOf(found_.front(), walk);
+}
+
 std::vector<RaycastHit> RayCaster::cast(const Ray& ray) const {
     const Walk walk(ray, bodies_, colliders_);
     candidates_.clear();

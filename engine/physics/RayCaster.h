@@ -52,6 +52,8 @@ class RayCaster {
     // skipping trigger volumes, colliders that contain the origin and the colliders
     // of `ignore`.
     std::vector<RaycastHit> cast(const Ray& ray) const;
+    // The nearest of them (the first `cast` gives), without a list.
+    std::optional<RaycastHit> castFirst(const Ray& ray) const;
     // The nearest hit of each of `rays` (all accepted), the same as `cast` finds for
     // each: the boxes they cross come from one walk of the broadphase over a box around
     // them all, which suits rays that lie close together (a vehicle's wheels).

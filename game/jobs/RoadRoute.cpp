@@ -156,7 +156,10 @@ std::optional<RoadRoute::Way> RoadRoute::Find(const Map& map, const TilesMaster&
     }
     std::vector<char> done(n, 0);
     while (!open.empty() && goalsLeft > 0) {
-        const auto [reached, u] = open.top();
+        // Plain copies rather than a structured binding, which some compilers' lambdas
+        // cannot capture.
+        const float reached = open.top().first;
+        const size_t u = open.top().second;
         open.pop();
         if (done[u] || reached != cost[u]) continue;
         done[u] = 1;

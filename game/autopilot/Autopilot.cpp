@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -41,6 +42,22 @@ constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its fro
 constexpr float BackOffSeconds = 5.f;
 constexpr float LooseMargin = 0.15f;  // metres to fixed things of a way that only just clears
 constexpr float LimitAhead = 12.f;    // metres before a limited piece it is at the limit
+
+// Where `t` stands in the piece shown around it, and which way it faces there.
+std::string WhereIn(const hw::Transform& t) {
+    const TilesMaster* tiles = TilesMaster::instance.get();
+    const hw::GameObject* piece = !tiles              ? nullptr
+                                  : tiles->activeCity ? &tiles->activeCity->gameObject()
+                                  : tiles->activeTile ? &tiles->activeTile->gameObject()
+                                                      : nullptr;
+    if (!piece) return "on the road";
+    const hw::Vec3 l = piece->transform().inverseTransformPoint(t.position());
+    const hw::Vec3 fw = piece->transform().inverseTransformDirection(t.forward());
+    char line[160];
+    std::snprintf(line, sizeof line, "%s at %.1f, %.1f facing %.0f", piece->name().c_str(), l.x,
+                  l.z, glm::degrees(std::atan2(fw.x, fw.z)));
+    return line;
+}
 
 hw::Vec3 Flat(hw::Vec3 v) {
     v.y = 0.f;
@@ -640,7 +657,8 @@ void Autopilot::watchProgress(const hw::VehicleController& vc, float wanted, flo
     backingFor_ = BackOffSeconds;
     heldAt_ = vc.transform().position();
     hw::Log::Info("Autopilot: held up on the way to " + goal_.name + "; backing off (try " +
-                  std::to_string(tries_) + " of " + std::to_string(retries) + ")");
+                  std::to_string(tries_) + " of " + std::to_string(retries) + "), " +
+                  WhereIn(vc.transform()));
 }
 
 void Autopilot::giveUp(std::string reason) {
@@ -654,44 +672,28 @@ void Autopilot::giveUp(std::string reason) {
 
 void Autopilot::noteCrash(const hw::VehicleController* vc) {
     if (crashesSeen_ >= 0 && vc->crashCount() > crashesSeen_) {
-        // What the truck met, for whoever reads the log.
-        float nearest = 1e9f;
-        std::string car;
+        // What the truck met and how they stood, for whoever reads the log: where the truck
+        // stands in its piece, and the other in the truck's frame (metres to the right and
+        // ahead, its heading against the truck's, its pace).
         const hw::Transform& t = vc->transform();
-        if (const TrafficManager* tm = TrafficManager::instance.get())
-            for (hw::GameObject* c : tm->activeCars()) {
-                const float d = FlatDistance(c->transform().position(), t.position());
-                if (d >= nearest) continue;
-                nearest = d;
-                // In the truck's frame: metres to the right and ahead, and its heading.
-                const hw::Vec3 local = t.inverseTransformPoint(c->transform().position());
-                const float heading =
-                    glm::degrees(std::atan2(glm::dot(c->transform().forward(), t.right()),
-                                            glm::dot(c->transform().forward(), t.forward())));
-                const AI* ai = c->getComponent<AI>();
-                car = std::to_string(local.x) + " right " + std::to_string(local.z) +
-                      " ahead, turned " + std::to_string(heading) + " at " +
-                      std::to_string(ai ? ai->speed : 0.f) + " m/s";
-            }
-        const hw::GameObject* with = vc->lastCrashWith();
-        std::string where;
-        if (const TilesMaster* tiles = TilesMaster::instance.get()) {
-            const hw::GameObject* piece = tiles->activeCity   ? &tiles->activeCity->gameObject()
-                                          : tiles->activeTile ? &tiles->activeTile->gameObject()
-                                                              : nullptr;
-            if (piece) {
-                const hw::Vec3 l = piece->transform().inverseTransformPoint(t.position());
-                const hw::Vec3 fw = piece->transform().inverseTransformDirection(t.forward());
-                where = piece->name() + " at " + std::to_string(l.x) + "," + std::to_string(l.z) +
-                        " facing " + std::to_string(glm::degrees(std::atan2(fw.x, fw.z)));
-            }
+        char line[320];
+        const std::string where = WhereIn(t);
+        std::string other = "?";
+        if (const hw::GameObject* with = vc->lastCrashWith()) {
+            const hw::Vec3 local = t.inverseTransformPoint(with->transform().position());
+            const hw::Vec3 wf = with->transform().forward();
+            const float heading =
+                glm::degrees(std::atan2(glm::dot(wf, t.right()), glm::dot(wf, t.forward())));
+            const AI* ai = with->getComponent<AI>();
+            std::snprintf(line, sizeof line, "%s (%.1f right, %.1f ahead, turned %.0f, %.1f m/s)",
+                          with->path().c_str(), local.x, local.z, heading, ai ? ai->speed : 0.f);
+            other = line;
         }
-        hw::Log::Info("Autopilot: crash at " + std::to_string(engine().time().time) + " s, " +
-                      std::to_string(vc->lastCrashForce()) + " m/s on the way to " + goal_.name +
-                      ", " + StateName(state_) + " with " + (with ? with->path() : "?") + " " +
-                      where + " v " + std::to_string(vc->speed()) + " backing " +
-                      std::to_string(backingFor_) + ", nearest car " +
-                      (car.empty() ? "none" : car));
+        std::snprintf(line, sizeof line, "Autopilot: crash at %.1f s, %.1f m/s, on the way to %s, ",
+                      engine().time().time, vc->lastCrashForce(), goal_.name.c_str());
+        hw::Log::Info(line + std::string(StateName(state_)) + " at " +
+                      std::to_string(vc->speed()).substr(0, 4) + " m/s, " + where + ", with " +
+                      other);
     }
     crashesSeen_ = vc->crashCount();
 }

@@ -1,5 +1,6 @@
 #include "game/traffic/PlayerBodies.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -17,10 +18,21 @@ const std::vector<Footprint>& PlayerBodies::now() {
     if (frame == frame_) return bodies_;
     frame_ = frame;
     bodies_.clear();
+    // The truck's solid boxes stand on parts under it (its body, its cab); a trailer
+    // coupled to it may be one of those parts, and is found once.
+    std::vector<hw::BoxCollider*> boxes;
+    std::vector<const hw::BoxCollider*> seen;
     for (const char* tag : {"Player", "Trailer"})
-        for (const hw::GameObject* o : engine_.findAllWithTag(tag))
-            if (const auto* box = o->getComponent<hw::BoxCollider>(); box && box->enabled())
+        for (const hw::GameObject* o : engine_.findAllWithTag(tag)) {
+            boxes.clear();
+            o->getComponentsInChildren<hw::BoxCollider>(boxes);
+            for (const hw::BoxCollider* box : boxes) {
+                if (!box->enabled() || box->isTrigger()) continue;
+                if (std::find(seen.begin(), seen.end(), box) != seen.end()) continue;
+                seen.push_back(box);
                 bodies_.push_back(Footprint::Of(*box));
+            }
+        }
     return bodies_;
 }
 

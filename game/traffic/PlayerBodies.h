@@ -13,7 +13,8 @@ class Engine;
 namespace haulway {
 
 // Where the player's truck and its trailer stand on the ground this frame: the
-// footprints of the box colliders of the shown objects tagged "Player" and "Trailer",
+// footprints of the solid box colliders of the shown objects tagged "Player" and "Trailer"
+// and of their parts,
 // found once a frame for all the traffic that must not drive into them.
 class PlayerBodies : public hw::EngineSystem {
   public:

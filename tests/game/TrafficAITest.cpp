@@ -115,6 +115,28 @@ TEST_F(TrafficAITest, StopsForATruckAskewOnTheGroundItIsAboutToCoverThatTheRayMi
     }
 }
 
+TEST_F(TrafficAITest, SeesTheTruckByTheSolidBoxesOfItsPartsNotItsVolumes) {
+    // The truck's body box stands on a part under the tagged object, beside a trigger
+    // volume that the car may drive through.
+    for (bool solid : {true, false}) {
+        GameObject& next = node("next", {0, 0, 300});
+        AI& ai = car("car", {0, 0, 0}, 10.f, &next);
+        GameObject& truck = engine.createObject("Player");
+        truck.setTag("Player");
+        truck.transform().setPosition({3.7f, 0, 8});
+        truck.transform().setEulerAngles({0.f, 40.f, 0.f});
+        GameObject& body = engine.createObject("Body", &truck.transform());
+        auto& box = body.addComponent<BoxCollider>();
+        box.setSize({2.5f, 3.f, 6.f});
+        box.setCenter({0.f, 1.5f, 0.f});
+        box.setTrigger(!solid);
+        step();
+        EXPECT_EQ(ai.speed, solid ? 0.f : 10.f) << (solid ? "a solid part" : "a volume");
+        for (GameObject* o : {&truck, &ai.gameObject(), &next})
+            engine.destroyImmediate(*o);
+    }
+}
+
 TEST_F(TrafficAITest, RegainsItsSpeedTwoSecondsAfterTheTruckLeavesTheRay) {
     GameObject& far = node("far", {0, 0, 300});
     AI& ai = car("car", {0, 0, 0}, 10.f, &far);

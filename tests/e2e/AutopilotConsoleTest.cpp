@@ -253,6 +253,48 @@ TEST(AutopilotConsole, ItWaitsAtARedLightAndGoesOnGreen) {
     EXPECT_EQ(game.finish(), 0);
 }
 
+// Through GENEVA and the village on the road to TURIN on an empty road: with its margin
+// under the limit the autopilot never sets off the speeding count that draws a ticket (nor
+// pays one); set to drive 20 over the limit, it does. (Ten seconds of unbroken speeding
+// cost a ticket; the limited stretches of this way are shorter than that at its pace.)
+TEST(AutopilotConsole, ItsSpeedMarginKeepsItUnderTheLimitWhereOneIsInForce) {
+    struct Case {
+        const char* margin;
+        bool speeds;
+    };
+    for (Case c : {Case{nullptr, false}, Case{"-20", true}}) {
+        TempFolder work;
+        GameSession game(seasonedDevice(work), work);
+        newGameIn(game, 1);
+        game.send("set - TrafficManager._spawnTimer 1000000");
+        game.send("call - TrafficManager.ClearTraffic");
+        const int cash = game.send("dump")["data"]["userCash"];
+        ASSERT_FALSE(game.send("autopilot TURIN").contains("error"));
+        if (c.margin) {
+            const json set =
+                game.send(std::string("set Autopilot Autopilot.speedMargin ") + c.margin);
+            ASSERT_FALSE(set.contains("error")) << set;
+        }
+        double longest = 0.0;
+        const auto passing = arrivedPassingOffers(game);
+        const json end = waitFor(
+            game,
+            [&](const json& d) {
+                longest = std::max(longest, d["speedLimit"]["timer"].get<double>());
+                return passing(d);
+            },
+            400, 0.5);
+        EXPECT_EQ(end["autopilot"]["state"], "arrived") << end["autopilot"];
+        if (c.speeds) {
+            EXPECT_GT(longest, 1.0) << "over the limit, counted toward a ticket";
+        } else {
+            EXPECT_EQ(longest, 0.0) << "never over the limit";
+            EXPECT_EQ(end["data"]["userCash"], cash) << "no ticket";
+        }
+        EXPECT_EQ(game.finish(), 0);
+    }
+}
+
 TEST(AutopilotConsole, AFailedExpectationAnswersBothValuesAndTheRunExitsWith4) {
     TempFolder work;
     auto run = RunGame(

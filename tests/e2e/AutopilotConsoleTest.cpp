@@ -41,15 +41,16 @@ json waitFor(GameSession& game, const std::function<bool(const json&)>& done, do
     return d;
 }
 
-// The delivery paid the job's reward: the popup says so, and the cash grew by it, less the
-// cargo charges of any knock on the way (the cars on the road now and then drive into it).
-void expectPaid(GameSession& game, const json& end, int cashBefore, const json& job) {
+// The delivery paid exactly the job's reward: the popup says so, and the cash grew by it
+// (no knock on the way charged for the cargo), and unless `knocked`, the truck is whole.
+void expectPaid(GameSession& game, const json& end, int cashBefore, const json& job,
+                bool knocked = false) {
     const int reward = job["reward"];
     EXPECT_EQ(game.send("get HUD/Popup/Money Text.text")["value"], "$ " + std::to_string(reward));
-    const int charged = cashBefore + reward - end["data"]["userCash"].get<int>();
-    EXPECT_EQ(charged % 200, 0) << "only whole cargo charges: " << charged;
-    EXPECT_GE(charged, 0);
-    EXPECT_LE(charged, 400) << "at most two knocks";
+    EXPECT_EQ(end["data"]["userCash"].get<int>(), cashBefore + reward) << "no cargo charges";
+    if (!knocked) {
+        EXPECT_EQ(end["truck"]["healthCurrent"], end["truck"]["healthMax"]) << "no crash";
+    }
 }
 
 bool arrived(const json& d) {
@@ -167,7 +168,8 @@ TEST(AutopilotConsole, ASavedJobIsContinuedFromTheMenuAndDelivered) {
     const json end = waitFor(
         game, [](const json& d) { return !d["mission"]["inMission"]; }, 700);
     EXPECT_FALSE(end["mission"]["inMission"]) << end["autopilot"];
-    expectPaid(game, end, cash, job);
+    // A car knocks the truck once on this drive (the cargo is not charged for it).
+    expectPaid(game, end, cash, job, true);
 }
 
 TEST(AutopilotConsole, TheStationsChargeTheirPricesForAFullTankAndAWholeTruck) {

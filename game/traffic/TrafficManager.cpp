@@ -55,13 +55,16 @@ hw::Vec3 Flat(hw::Vec3 v) {
 // Whether the first ways on from `from` run over shown waypoints for `metres`.
 bool LeadsOnShown(const hw::GameObject& from, float metres) {
     const hw::GameObject* at = &from;
+    hw::Vec3 atPosition = from.transform().position();
     for (int steps = 0; steps < 64 && metres > 0.f; ++steps) {
         const Waypoint* w = at->getComponent<Waypoint>();
         const hw::GameObject* next =
             w && !w->possibleNodes.empty() ? w->possibleNodes[0].get() : nullptr;
         if (!next || !next->activeInHierarchy()) return false;
-        metres -= glm::length(next->transform().position() - at->transform().position());
+        const hw::Vec3 nextPosition = next->transform().position();
+        metres -= glm::length(nextPosition - atPosition);
         at = next;
+        atPosition = nextPosition;
     }
     return true;
 }
@@ -97,15 +100,16 @@ bool TrafficManager::fitsSpawn(const hw::GameObject& tr, float pace,
     // it in no time would have to leave again at once.
     if (!LeadsOnShown(tr, pace * KeepSeconds)) return false;
     // A lane stretch with a car on it is taken.
+    const hw::Vec3 nextAt = next->transform().position();
     for (const auto& c : carPool) {
         if (!c || !c->activeSelf()) continue;
         const hw::Vec3 p = c->transform().position();
         if (glm::length(p - at) < OccupiedGap) return false;
-        if (glm::length(p - next->transform().position()) < OccupiedGap) return false;
+        if (glm::length(p - nextAt) < OccupiedGap) return false;
     }
     // Kept for a while: inside the sphere and within reach of the truck, with the car
     // driving on at its pace and the truck at its own.
-    const hw::Vec3 way = Flat(next->transform().position() - at);
+    const hw::Vec3 way = Flat(nextAt - at);
     hw::Vec3 truckVelocity(0.f);
     if (const auto* body = truck.getComponent<hw::Rigidbody>()) truckVelocity = body->velocity();
     const hw::Vec3 u = pace * way - truckVelocity;

@@ -24,12 +24,18 @@ hw::SphereCollider* TrafficCollider::sphere() const {
 }
 
 hw::Vec3 TrafficCollider::centre() const {
-    const hw::SphereCollider* s = sphere();
-    return transform().transformPoint(s ? s->center() : hw::Vec3(0.f));
+    return centreOf(sphere());
 }
 
 float TrafficCollider::radius() const {
-    const hw::SphereCollider* s = sphere();
+    return radiusOf(sphere());
+}
+
+hw::Vec3 TrafficCollider::centreOf(const hw::SphereCollider* s) const {
+    return transform().transformPoint(s ? s->center() : hw::Vec3(0.f));
+}
+
+float TrafficCollider::radiusOf(const hw::SphereCollider* s) const {
     if (!s) return 0.f;
     const hw::Vec3 scale = glm::abs(transform().lossyScale());
     return s->radius() * std::max(scale.x, std::max(scale.y, scale.z));
@@ -61,9 +67,10 @@ void TrafficCollider::Update() {
     const hw::Transform& t = truck->transform();
     transform().setPosition(t.position() +
                             t.forward() * (s->radius() * TrafficManager::AheadShare));
-    const hw::Vec3 c = centre();
-    const float r = radius();
-    ShownWaypoints::Of(engine()).sweep(c, r, [&](Waypoint& w) {
+    const hw::Vec3 c = centreOf(s);
+    const float r = radiusOf(s);
+    if (!shown_) shown_ = &ShownWaypoints::Of(engine());
+    shown_->sweep(c, r, [&](Waypoint& w) {
         // One that enters near the centre (the sphere grew or was put around it) is no
         // spawn point: it is not on the way the truck goes.
         hw::GameObject& o = w.gameObject();
@@ -71,17 +78,16 @@ void TrafficCollider::Update() {
             glm::length(o.transform().position() - c) > TrafficManager::RecordBeyond)
             trafMan->AddCar(&o);
     });
-    sweepCars(c, r);
+    sweepCars(*s, c, r);
 }
 
 // A car leaves the sphere when its collider stops meeting it; one taken off the road
 // meanwhile leaves nothing.
-void TrafficCollider::sweepCars(const hw::Vec3& centre, float radius) {
-    const hw::SphereCollider* s = sphere();
+void TrafficCollider::sweepCars(const hw::SphereCollider& s, const hw::Vec3& centre, float radius) {
     carsNow_.clear();
     for (hw::GameObject* car : engine().findAllWithTag("TrafficCar")) {
         const hw::Collider* c = car->getComponent<hw::Collider>();
-        if (c && c->enabled() && s->filter().sees(c->filter().group) && meets(*c, centre, radius))
+        if (c && c->enabled() && s.filter().sees(c->filter().group) && meets(*c, centre, radius))
             carsNow_.push_back(car);
     }
     for (const auto& was : carsInside_) {

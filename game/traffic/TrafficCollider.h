@@ -14,6 +14,7 @@ class SphereCollider;
 
 namespace haulway {
 
+class ShownWaypoints;
 class TrafficManager;
 class Waypoint;
 
@@ -44,11 +45,15 @@ class TrafficCollider : public hw::Behaviour {
 
   private:
     hw::SphereCollider* sphere() const;
+    // The centre and radius of `s` (none: the object's place, no radius) in the world.
+    hw::Vec3 centreOf(const hw::SphereCollider* s) const;
+    float radiusOf(const hw::SphereCollider* s) const;
     static bool meets(const hw::Collider& collider, const hw::Vec3& centre, float radius);
-    void sweepCars(const hw::Vec3& centre, float radius);
+    void sweepCars(const hw::SphereCollider& s, const hw::Vec3& centre, float radius);
 
     std::vector<hw::Handle<hw::GameObject>> carsInside_;
     std::vector<hw::GameObject*> carsNow_;
+    ShownWaypoints* shown_ = nullptr;  // the engine's, found at the first sweep
 };
 
 }  // namespace haulway

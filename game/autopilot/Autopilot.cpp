@@ -40,8 +40,10 @@ constexpr float Gap = 3.f;          // metres it stops short of a car ahead
 constexpr float StopShort = 5.f;    // metres from the truck's front to a stop line it waits at
 constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its front
 constexpr float BackOffSeconds = 5.f;
-constexpr float LooseMargin = 0.15f;  // metres to fixed things of a way that only just clears
-constexpr float LimitAhead = 12.f;    // metres before a limited piece it is at the limit
+constexpr float DeadlockSeconds = 3.f;  // it waits for a car that waits for it
+constexpr float DeadlockBack = 1.2f;    // seconds it backs then
+constexpr float LooseMargin = 0.15f;    // metres to fixed things of a way that only just clears
+constexpr float LimitAhead = 12.f;      // metres before a limited piece it is at the limit
 
 // Where `t` stands in the piece shown around it, and which way it faces there.
 std::string WhereIn(const hw::Transform& t) {
@@ -140,7 +142,7 @@ void Autopilot::driveTo(AutopilotGoal goal) {
     exitRoad_ = nullptr;
     havePlan_ = false;
     tries_ = 0;
-    stillFor_ = blockedFor_ = backingFor_ = 0.f;
+    stillFor_ = blockedFor_ = backingFor_ = waitedFor_ = 0.f;
     noPlanFor_ = 0.f;
     stuckReason_.clear();
     towCheck_ = 0.f;
@@ -356,6 +358,7 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
                               bool& blockedStill) const {
     const TrafficManager* tm = TrafficManager::instance.get();
     float pace = std::numeric_limits<float>::infinity();
+    blockerWaits_ = false;
     if (!tm) return pace;
     const auto& pts = plan_.points;
     // Where a place `q` lies on the way ahead (metres from the truck) and the way's heading
@@ -426,6 +429,8 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
         const float allowed = Reach(at - room, 0.f, TrafficBrake);
         if (allowed < pace) {
             pace = allowed;
+            // It stands and waits for the truck, and holds the truck where it stands.
+            blockerWaits_ = carSpeed < 0.5f && ai && ai->waitsForTruck() && allowed < 0.05f;
             blockedStill = carSpeed < 0.5f;
             blocker_ = c;
         }
@@ -630,6 +635,16 @@ void Autopilot::follow(const hw::VehicleController& vc, hw::DrivingInput& in) {
     const float dt = 1.f / 60.f;
     watchProgress(vc, traffic && blockedStill ? 0.f : want, dt);
     blockedFor_ = traffic && blockedStill ? blockedFor_ + dt : 0.f;
+    // (Also where a light would hold it there too.)
+    waitedFor_ = blockerWaits_ && v < 0.3f ? waitedFor_ + dt : 0.f;
+    if (waitedFor_ > DeadlockSeconds && roomBehind(vc) > 3.f) {
+        // The car in its way waits for the truck, which waits for the car: the truck backs
+        // a little, out of the car's look-ahead, and the car goes first.
+        waitedFor_ = 0.f;
+        backingFor_ = DeadlockBack;
+        ++backOffs_;
+        return;
+    }
     if (blockedFor_ > blockedSeconds) {
         blockedFor_ = 0.f;
         if (!passing_) {

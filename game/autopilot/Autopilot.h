@@ -116,6 +116,7 @@ class Autopilot : public hw::VehicleDriver {
     float targetSpeed_ = 0.f;
     float stillFor_ = 0.f;
     float blockedFor_ = 0.f;
+    float waitedFor_ = 0.f;  // standing behind a car that waits for the truck
     float backingFor_ = 0.f;
     float backCheck_ = 0.f;
     int backOffs_ = 0;
@@ -127,7 +128,8 @@ class Autopilot : public hw::VehicleDriver {
     float towCheck_ = 0.f;
     bool limitInForce_ = true;
     int crashesSeen_ = -1;
-    mutable hw::Vec3 blocker_{0.f};  // the car last seen standing in the way
+    mutable hw::Vec3 blocker_{0.f};      // the car last seen standing in the way
+    mutable bool blockerWaits_ = false;  // the car that holds the truck waits for it
     bool passing_ = false;
     hw::Vec3 heldAt_{0.f};  // where it last backed off
     // The road end by which the way leaves the piece the truck is on, kept while it is

@@ -290,7 +290,7 @@ struct Graph {
             if (d > 2.f * StartReach) continue;
             const float ahead = Ahead(p, f, at[i]);
             const float along = glm::dot(forward[i], f);
-            if (along > 0.3f && ahead > 2.f && !(onLane && crossingBefore(p, f, ahead))) {
+            if (along > -0.2f && ahead > 2.f && !(onLane && crossingBefore(p, f, ahead))) {
                 near.push_back({d + 3.f * std::abs(Left(p, f, at[i])), static_cast<int>(i)});
             } else if (along < -0.8f && ahead > -4.f && ahead < 25.f) {
                 const float left = Left(p, f, at[i]);
@@ -305,7 +305,7 @@ struct Graph {
             const size_t n = static_cast<size_t>(i);
             Start start;
             start.node = i;
-            if (glm::dot(forward[n], f) > 0.f) {
+            if (glm::dot(forward[n], f) > -0.5f) {
                 start.way = Bridge(p, f, at[n], forward[n], radius);
                 if (start.way.empty()) continue;
                 const float left = Left(p, f, at[n]);
@@ -335,7 +335,7 @@ struct Graph {
             whole.insert(whole.end(), start.way.begin(), start.way.end());
             if (!s.truck.clearAlong(whole, s.memory.obstacles, s.margin)) continue;
             start.cost = Length(whole) + (start.crosses > 0.f ? AcrossCost : 0.f) +
-                         (glm::dot(forward[n], f) < 0.f ? TurnRoundCost : 0.f);
+                         (glm::dot(forward[n], f) < -0.5f ? TurnRoundCost : 0.f);
             out.push_back(std::move(start));
         }
         return out;

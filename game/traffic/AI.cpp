@@ -125,7 +125,8 @@ bool AI::lookAhead() {
         }
     }
     if (nearestCar < StopGap) speed = 0.f;
-    if (!blocked && truckInTheWay()) {
+    // Also behind a car ahead: the truck may stand nearer, across the car's way.
+    if (!waitsForTruck_ && truckInTheWay(std::min(LookAhead, nearestCar))) {
         speed = 0.f;
         blocked = true;
         waitsForTruck_ = true;
@@ -137,16 +138,16 @@ bool AI::lookAhead() {
     return blocked;
 }
 
-bool AI::truckInTheWay() {
+bool AI::truckInTheWay(float reach) {
     // The ray sees what stands straight ahead of the car's middle; a truck coming across
     // the car's way askew, or one the car swings toward as it turns, meets the car's
-    // corner first. The ground the car covers over the look-ahead, straight on and toward
+    // corner first. The ground the car covers over `reach` metres, straight on and toward
     // the waypoint it turns to, must be clear of the truck and its trailer.
     if (!bodies_) bodies_ = &PlayerBodies::Of(engine());
     const hw::Transform& t = transform();
     const hw::Vec3 at = t.position();
     const float half = halfWidth_ + WayMargin;
-    if (bodies_->within(Footprint::Strip(at, t.forward(), LookAhead, half))) return true;
+    if (bodies_->within(Footprint::Strip(at, t.forward(), reach, half))) return true;
     if (!curNode) return false;
     hw::Vec3 to = curNode->transform().position() - at;
     to.y = 0.f;
@@ -155,7 +156,7 @@ bool AI::truckInTheWay() {
     const float l = glm::length(to), lf = glm::length(f);
     if (l < 1e-3f || lf < 1e-3f || glm::dot(to / l, f / lf) > std::cos(glm::radians(8.f)))
         return false;
-    return bodies_->within(Footprint::Strip(at, to, std::min(LookAhead, l + 4.f), half));
+    return bodies_->within(Footprint::Strip(at, to, std::min(reach, l + 4.f), half));
 }
 
 void AI::watchStopLine() {

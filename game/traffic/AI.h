@@ -90,8 +90,8 @@ class AI : public hw::Behaviour {
     // Returns whether something ahead blocks the car, and sets `speed` for it.
     bool lookAhead();
     // Whether the player's truck or trailer stands on the ground the car is about to
-    // cover.
-    bool truckInTheWay();
+    // cover, up to `reach` metres on.
+    bool truckInTheWay(float reach);
     // Whether a light holds the car this frame; it then stands.
     bool heldByLight();
     // Seconds the car needs to reach a waypoint it has come within ArriveRange of.

@@ -115,6 +115,30 @@ TEST_F(TrafficAITest, StopsForATruckAskewOnTheGroundItIsAboutToCoverThatTheRayMi
     }
 }
 
+TEST_F(TrafficAITest, BehindACarAheadItStillStopsForATruckStandingNearerAcrossItsWay) {
+    // The ray meets the car ahead; the truck's corner reaches into the way between them
+    // (a truck coming askew out of a side street), and only nearer than the car ahead does
+    // it count.
+    struct Case {
+        float truckZ;
+        bool stops;
+    };
+    for (Case c : {Case{8.f, true}, Case{22.f, false}}) {
+        GameObject& far = node("far", {0, 0, 300});
+        AI& front = car("front", {0, 0, 14}, 0.f, &far);
+        front.setEnabled(false);  // holds its speed
+        front.speed = 6.f;
+        AI& back = car("back", {0, 0, 0}, 10.f, &far);
+        GameObject& truck = truckAhead({0, 0, 0}, 0.f);
+        truck.transform().setPosition({3.7f, 0, c.truckZ});
+        truck.transform().setEulerAngles({0.f, 40.f, 0.f});
+        step();
+        EXPECT_EQ(back.speed, c.stops ? 0.f : 5.f) << "truck at " << c.truckZ;
+        for (GameObject* o : {&truck, &front.gameObject(), &back.gameObject(), &far})
+            engine.destroyImmediate(*o);
+    }
+}
+
 TEST_F(TrafficAITest, SeesTheTruckByTheSolidBoxesOfItsPartsNotItsVolumes) {
     // The truck's body box stands on a part under the tagged object, beside a trigger
     // volume that the car may drive through.

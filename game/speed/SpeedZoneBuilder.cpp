@@ -1,6 +1,7 @@
 #include "game/speed/SpeedZoneBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,10 +21,14 @@ namespace {
 constexpr float ZoneHeight = 6.f;
 
 // A zone's trigger box under `piece`, centred at `local` on the ground, with a
-// flat coloured patch so that the player sees where it is.
-void Zone(hw::GameObject& piece, const std::string& name, const hw::Vec3& local,
-          const hw::Quat& rotation, const hw::Vec2& size, const hw::Vec3& colour) {
+// flat coloured patch so that the player sees where it is. It is shown and hidden with
+// the piece's meshes (`shown`): a hidden piece is parked at the origin, where the shown
+// one may stand, and its zone would lie there on the street and set off the limit.
+void Zone(hw::GameObject& piece, std::vector<hw::Handle<hw::GameObject>>& shown,
+          const std::string& name, const hw::Vec3& local, const hw::Quat& rotation,
+          const hw::Vec2& size, const hw::Vec3& colour) {
     hw::GameObject& o = piece.engine().createObject(name, &piece.transform());
+    shown.emplace_back(&o);
     o.transform().setLocalPosition(local);
     o.transform().setLocalRotation(rotation);
     auto& box = o.addComponent<hw::BoxCollider>();
@@ -57,8 +62,8 @@ void BuildSpeedZones(TilesMaster& tm, const WorldContent& content) {
     for (const WorldContent::SchoolZone& z : content.schoolZones) {
         City* city = CityNamed(tm, z.city);
         if (!city) continue;  // the world was built from other content
-        Zone(city->gameObject(), "SchoolZone", {z.at.x, 0.f, z.at.y}, hw::math::Identity(), z.size,
-             school);
+        Zone(city->gameObject(), city->meshes, "SchoolZone", {z.at.x, 0.f, z.at.y},
+             hw::math::Identity(), z.size, school);
     }
     for (const WorldContent::RoadWorks& z : content.works) {
         Road* road = RoadNamed(tm, z.road);
@@ -71,8 +76,9 @@ void BuildSpeedZones(TilesMaster& tm, const WorldContent& content) {
         // The works cover the middle share of the tile's own volume, so that the
         // tile's entry (highway rules) comes first and the works' entry wins.
         const hw::Vec3 size = volume->size();
-        Zone(tile.gameObject(), "RoadWorks", volume->center() * hw::Vec3(1.f, 0.f, 1.f),
-             hw::math::Identity(), {size.x, size.z * z.share}, works);
+        Zone(tile.gameObject(), tile.meshes, "RoadWorks",
+             volume->center() * hw::Vec3(1.f, 0.f, 1.f), hw::math::Identity(),
+             {size.x, size.z * z.share}, works);
     }
 }
 

@@ -2,10 +2,14 @@
 // street end, the names of the cities, the stations' signs and the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/driver/ConsoleDriver.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -65,6 +69,56 @@ struct WorldDriveTest : testing::DriveFixture {
         EXPECT_LT(vc().speed(), 5.f) << "and stays there";
         EXPECT_EQ(rescues(), 0);
     }
+    // A live renderer or collider of the world, by its path and its place in a piece's space.
+    struct Live {
+        std::string path;
+        hw::Vec3 at;
+    };
+    // The live renderers and colliders under the world's pieces: those of hidden pieces
+    // in `hidden`, those within `reach` of `around` in `near`.
+    void liveInWorld(const hw::Transform& around, float reach, std::vector<std::string>& hidden,
+                     std::vector<Live>& near) {
+        hidden.clear();
+        near.clear();
+        auto add = [&](const hw::Component& c, const char* kind) {
+            hw::GameObject& o = c.gameObject();
+            if (!c.isActiveAndEnabled() || !inPiece(o)) return;
+            const std::string path = o.path() + " " + kind;
+            if (!pieceShown(o)) hidden.push_back(path);
+            const hw::Vec3 at = around.inverseTransformPoint(o.transform().position());
+            if (glm::length(at) < reach) near.push_back({path, at});
+        };
+        for (hw::MeshRenderer* r : engine->findObjectsOfType<hw::MeshRenderer>())
+            add(*r, "renderer");
+        for (hw::Collider* c : engine->findObjectsOfType<hw::Collider>())
+            add(*c, "collider");
+    }
+    // Those of `a` that `b` has not at the same place (within `slack` metres).
+    static std::vector<std::string> missingFrom(const std::vector<Live>& a,
+                                                const std::vector<Live>& b, float slack) {
+        std::map<std::string, std::vector<hw::Vec3>> left;
+        for (const Live& l : b)
+            left[l.path].push_back(l.at);
+        std::vector<std::string> out;
+        for (const Live& l : a) {
+            auto& places = left[l.path];
+            auto it = std::find_if(places.begin(), places.end(), [&](const hw::Vec3& p) {
+                return glm::length(p - l.at) < slack;
+            });
+            if (it == places.end()) {
+                out.push_back(l.path);
+                continue;
+            }
+            places.erase(it);
+        }
+        return out;
+    }
+    static bool inPiece(hw::GameObject& o) {
+        for (hw::Transform* t = &o.transform(); t; t = t->parent())
+            if (t->gameObject().getComponent<City>() || t->gameObject().getComponent<Tile>())
+                return true;
+        return false;
+    }
     // The piece that holds `o`: its city or tile behaviour's active flag.
     static bool pieceShown(hw::GameObject& o) {
         for (hw::Transform* t = &o.transform(); t; t = t->parent()) {
@@ -111,6 +165,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Jump{"LYON/Props/RepairStation", "StationInTheShownCity"},
                       Jump{"R00_T10/Props/FuelStation", "StationOnARoadNotLaidOut"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A hidden piece leaves nothing of itself on: hidden pieces are parked at the origin,
+// where a shown piece may stand, and anything of theirs left on (a speed zone's coloured
+// patch and its trigger) lies across that piece's streets. LYON shown again at the
+// origin, after a trip out along its road and a jump back, holds just what it held at the
+// start, and nothing of any other piece.
+TEST_F(WorldDriveTest, AHiddenPieceLeavesNothingOnAndACityShownAgainHoldsWhatItHeld) {
+    driven();
+    startDrive();
+    engine->stepFrames(30);
+    City& lyon = *tm().activeCity;
+    ASSERT_EQ(lyon.location, DataContainer::Location::LYON);
+    const float reach = 0.75f * lyon.trigger()->size().x;
+    std::vector<std::string> hidden;
+    std::vector<Live> first, again;
+    liveInWorld(lyon.transform(), reach, hidden, first);
+    EXPECT_EQ(hidden, std::vector<std::string>{}) << "on the first visit";
+    ASSERT_GT(first.size(), 100u);
+
+    for (const char* target : {"R00_T00/Lanes/Fwd5", "R00_T03/Lanes/Fwd1"}) {
+        ASSERT_FALSE(Teleport(*engine, target).contains("error")) << target;
+        engine->stepFrames(1);
+    }
+    engine->stepFrames(70);
+    liveInWorld(lyon.transform(), reach, hidden, again);
+    EXPECT_EQ(hidden, std::vector<std::string>{}) << "out on the road";
+    ASSERT_FALSE(Teleport(*engine, "LYON/Lanes/N_Out2").contains("error"));
+    engine->stepFrames(30);
+    ASSERT_EQ(tm().activeCity.get(), &lyon);
+    ASSERT_EQ(lyon.transform().position(), hw::Vec3(0.f)) << "shown where it was parked";
+    liveInWorld(lyon.transform(), reach, hidden, again);
+    EXPECT_EQ(hidden, std::vector<std::string>{}) << "back in the city";
+    EXPECT_EQ(missingFrom(again, first, 0.3f), std::vector<std::string>{}) << "more than at first";
+    EXPECT_EQ(missingFrom(first, again, 0.3f), std::vector<std::string>{}) << "less than at first";
+}
 
 // A continued drive whose saved tile does not exist starts in the chosen city at its
 // spawn point, not at the saved place hundreds of metres away over nothing.

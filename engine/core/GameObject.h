@@ -67,16 +67,14 @@ class GameObject {
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
 
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        addComponents(out);
         return out;
     }
 
@@ -93,9 +91,7 @@ class GameObject {
 
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (includeInactive || activeInHierarchy_)
-            for (T* t : getComponents<T>())
-                out.push_back(t);
+        if (includeInactive || activeInHierarchy_) addComponents(out);
         for (Transform* child : transform_.children())
             child->gameObject().getComponentsInChildren<T>(out, includeInactive);
     }
@@ -108,6 +104,23 @@ class GameObject {
     std::string path() const;
 
   private:
+    // The component as a T, or null: a class no other derives from is told by its type
+    // alone, far cheaper than a cast up and down the class tree.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+    // Appends this object's live components that are T to `out`.
+    template <class T>
+    void addComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyed())
+                if (auto* t = As<T>(c.get())) out.push_back(t);
+    }
+
     friend class Engine;
     friend class Transform;  // re-parenting changes activation
     friend class TagIndex;

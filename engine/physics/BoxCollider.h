@@ -5,7 +5,7 @@
 namespace hw {
 
 // An oriented box of `size` metres around `center`, in the object's space.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   public:
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& size);

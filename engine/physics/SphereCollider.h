@@ -6,7 +6,7 @@ namespace hw {
 
 // A sphere of `radius` metres around `center`; the largest axis of the object's
 // scale scales it.
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   public:
     float radius() const { return radius_; }
     void setRadius(float radius);

@@ -141,4 +141,39 @@ TEST_F(PhysicsBodyTest, EngineFramesStepThePhysicsAtSixtyHertz) {
     EXPECT_EQ(crate.transform().position().y, y);
 }
 
+// Components are found by their own class (one no other class derives from, such as a
+// box collider) or by a class they derive from, on an object and below it, depth first,
+// the hidden ones only when asked for.
+TEST_F(PhysicsBodyTest, CollidersAreFoundByTheirOwnClassOrTheirBase) {
+    GameObject& truck = engine.createObject("truck");
+    auto& truckBox = truck.addComponent<BoxCollider>();
+    GameObject& cab = engine.createObject("cab", &truck.transform());
+    auto& cabBall = cab.addComponent<SphereCollider>();
+    auto& cabBox = cab.addComponent<BoxCollider>();
+    GameObject& hidden = engine.createObject("hidden", &truck.transform());
+    auto& hiddenBox = hidden.addComponent<BoxCollider>();
+    hidden.setActive(false);
+    GameObject& seat = engine.createObject("seat", &cab.transform());
+    auto& seatBox = seat.addComponent<BoxCollider>();
+
+    EXPECT_EQ(truck.getComponent<SphereCollider>(), nullptr);
+    EXPECT_EQ(cab.getComponent<SphereCollider>(), &cabBall);
+    EXPECT_EQ(cab.getComponent<BoxCollider>(), &cabBox);
+    EXPECT_EQ(cab.getComponent<Collider>(), &cabBall) << "the first of its colliders";
+    EXPECT_EQ(cab.getComponents<Collider>(), (std::vector<Collider*>{&cabBall, &cabBox}));
+    EXPECT_EQ(cab.getComponents<BoxCollider>(), std::vector<BoxCollider*>{&cabBox});
+
+    std::vector<BoxCollider*> boxes;
+    truck.getComponentsInChildren(boxes);
+    EXPECT_EQ(boxes, (std::vector<BoxCollider*>{&truckBox, &cabBox, &seatBox}));
+    boxes.clear();
+    truck.getComponentsInChildren(boxes, true);
+    EXPECT_EQ(boxes, (std::vector<BoxCollider*>{&truckBox, &cabBox, &seatBox, &hiddenBox}));
+    std::vector<Collider*> all;
+    truck.getComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Collider*>{&truckBox, &cabBall, &cabBox, &seatBox}));
+    EXPECT_EQ(hidden.getComponentInChildren<BoxCollider>(), nullptr);
+    EXPECT_EQ(hidden.getComponentInChildren<BoxCollider>(true), &hiddenBox);
+}
+
 }  // namespace

@@ -18,8 +18,16 @@ ShownWaypoints& ShownWaypoints::Of(hw::Engine& engine) {
 void ShownWaypoints::add(Waypoint& w) {
     if (w.shownGroup_ != Waypoint::NotShown) return;
     const hw::Transform* holder = w.transform().parent();
-    auto [it, made] = groupOf_.try_emplace(holder, groups_.size());
-    if (made) groups_.push_back({holder, {}});
+    auto found = groupOf_.find(holder);
+    if (found != groupOf_.end() && groups_[found->second].gone()) {
+        // A new holder where a gone one stood (in memory): its group starts afresh.
+        groups_[found->second] = Group(holder);
+    } else if (found == groupOf_.end()) {
+        dropGone();
+        found = groupOf_.emplace(holder, groups_.size()).first;
+        groups_.emplace_back(holder);
+    }
+    auto it = found;
     Group& g = groups_[it->second];
     if (g.members.empty())
         live_.insert(std::lower_bound(live_.begin(), live_.end(), it->second), it->second);
@@ -42,6 +50,36 @@ void ShownWaypoints::remove(Waypoint& w) {
     g.ball = false;
     w.shownGroup_ = Waypoint::NotShown;
     --count_;
+}
+
+ShownWaypoints::Group::Group(const hw::Transform* h) : holder(h) {
+    if (h) holderObject = &h->gameObject();
+}
+
+bool ShownWaypoints::Group::gone() const {
+    return members.empty() && holder && !holderObject;
+}
+
+void ShownWaypoints::dropGone() {
+    if (std::none_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.gone(); }))
+        return;
+    // The groups kept close up, in their order; their members are told their new place.
+    std::vector<size_t> to(groups_.size(), Waypoint::NotShown);
+    std::vector<Group> kept;
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        if (groups_[i].gone()) continue;
+        to[i] = kept.size();
+        kept.push_back(std::move(groups_[i]));
+    }
+    groups_ = std::move(kept);
+    groupOf_.clear();
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        groupOf_[groups_[i].holder] = i;
+        for (Member& m : groups_[i].members)
+            m.waypoint->shownGroup_ = i;
+    }
+    for (size_t& l : live_)
+        l = to[l];
 }
 
 bool ShownWaypoints::holds(const Waypoint& w) const {

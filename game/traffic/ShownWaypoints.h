@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace hw {
@@ -36,6 +38,8 @@ class ShownWaypoints : public hw::EngineSystem {
     void add(Waypoint& waypoint);
     void remove(Waypoint& waypoint);
     size_t size() const { return count_; }
+    // The groups it keeps (the holders shown now, or hidden but not gone).
+    size_t groups() const { return groups_.size(); }
 
     // Moves the sphere to `centre` with `radius`: every shown waypoint within it is held,
     // every other one is not, and `entered` is called for each one that was not held
@@ -87,7 +91,12 @@ class ShownWaypoints : public hw::EngineSystem {
         bool held = false;
     };
     struct Group {
+        explicit Group(const hw::Transform* h);
+        // Without members, its holder destroyed (its scene unloaded): let go.
+        bool gone() const;
+
         const hw::Transform* holder = nullptr;  // null: waypoints at the scene's root
+        hw::Handle<hw::GameObject> holderObject;
         std::vector<Member> members;
         // A ball around the members in the holder's space, good while no member has
         // moved since `stamp`.
@@ -112,11 +121,14 @@ class ShownWaypoints : public hw::EngineSystem {
     // else across its surface (or unknown, for waypoints that moved or stand at the root).
     Side sideOf(Group& g, const Frame& f);
     bool ballHolds(Group& g);
+    void dropGone();
 
     hw::Engine& engine_;
     std::vector<Group> groups_;
     // The groups that have members, in the groups' order: a hidden piece's lanes keep
-    // their group, empty, and cost the sweeps nothing.
+    // their group, empty, and cost the sweeps nothing. The groups of holders that are gone
+    // (a scene unloaded) are let go when the next new holder comes, so that the index
+    // does not grow with every scene.
     std::vector<size_t> live_;
     std::unordered_map<const hw::Transform*, size_t> groupOf_;
     size_t count_ = 0;

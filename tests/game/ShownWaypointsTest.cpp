@@ -106,4 +106,31 @@ TEST_F(ShownWaypointsTest, HoldsTheShownWaypointsWithinTheSphere) {
     EXPECT_EQ(entered.back(), "b6") << "the one moved to a's piece, in a group made last";
 }
 
+TEST_F(ShownWaypointsTest, LetsGoOfThePiecesThatAreGoneAndKeepsTheOthersRight) {
+    // Scene after scene, pieces are made and destroyed: the index keeps only the groups of
+    // the pieces there are, and the waypoints of those still there are held right after
+    // the groups close up.
+    const std::vector<std::string> none;
+    GameObject& kept = piece("kept", {0, 0, 0}, 4);
+    for (int scene = 0; scene < 30; ++scene) {
+        GameObject& gone = piece("gone" + std::to_string(scene), {0, 0, 10}, 3);
+        EXPECT_EQ(sweep({0, 0, 0}, 30.f), none) << scene;
+        std::erase_if(all, [&](Waypoint* w) {
+            return w->transform().parent()->parent() == &gone.transform();
+        });
+        engine.destroyImmediate(gone);
+    }
+    EXPECT_LE(ShownWaypoints::Of(engine).groups(), 2u);
+    GameObject& other = piece("other", {0, 0, 40}, 3);
+    EXPECT_EQ(sweep({0, 0, 20}, 30.f), none);
+    EXPECT_EQ(ShownWaypoints::Of(engine).size(), 7u);
+    kept.setActive(false);  // its waypoints leave from where they stand now
+    EXPECT_EQ(sweep({0, 0, 20}, 30.f), none);
+    EXPECT_EQ(ShownWaypoints::Of(engine).size(), 3u);
+    kept.setActive(true);
+    other.setActive(false);
+    EXPECT_EQ(sweep({0, 0, 20}, 30.f), none);
+    EXPECT_EQ(ShownWaypoints::Of(engine).size(), 4u);
+}
+
 }  // namespace

@@ -18,6 +18,29 @@ void FixedObstacles::refresh() {
         if (c && c->active) shown_.push_back(&read(c->gameObject()));
     for (const auto& t : tm->tilesPool)
         if (t && t->active) shown_.push_back(&read(t->gameObject()));
+    for (Piece* piece : shown_)
+        place(*piece);
+}
+
+void FixedObstacles::place(Piece& piece) {
+    const hw::Transform& t = piece.root->transform();
+    piece.at = t.position();
+    piece.world.clear();
+    piece.places.clear();
+    for (const Thing& thing : piece.things) {
+        const hw::Vec3 c = t.transformPoint(thing.centre);
+        const hw::Vec3 a = t.transformDirection(thing.along);
+        Footprint f;
+        f.centre = {c.x, c.z};
+        const float l = glm::length(hw::Vec2(a.x, a.z));
+        f.along = l > 1e-4f ? hw::Vec2(a.x, a.z) / l : hw::Vec2(0.f, 1.f);
+        f.halfWidth = thing.halfWidth;
+        f.halfLength = thing.halfLength;
+        f.low = c.y - thing.below;
+        f.high = c.y + thing.above;
+        piece.world.push_back(f);
+        piece.places.push_back(thing.place);
+    }
 }
 
 void FixedObstacles::forget(const hw::GameObject* piece) {
@@ -25,7 +48,7 @@ void FixedObstacles::forget(const hw::GameObject* piece) {
     shown_.clear();
 }
 
-const FixedObstacles::Piece& FixedObstacles::read(const hw::GameObject& root) {
+FixedObstacles::Piece& FixedObstacles::read(const hw::GameObject& root) {
     auto [it, made] = pieces_.try_emplace(&root);
     Piece& piece = it->second;
     if (!made) return piece;
@@ -59,25 +82,15 @@ const FixedObstacles::Piece& FixedObstacles::read(const hw::GameObject& root) {
 template <class Visit>
 void FixedObstacles::near(const hw::Vec2& at, float radius, Visit visit) const {
     for (const Piece* piece : shown_) {
-        const hw::Transform& t = piece->root->transform();
-        const hw::Vec3 o = t.position();
+        const hw::Vec3 o = piece->at;
         const float r = piece->reach + radius;
         if (glm::dot(hw::Vec2(o.x, o.z) - at, hw::Vec2(o.x, o.z) - at) > r * r) continue;
-        for (const Thing& thing : piece->things) {
-            const hw::Vec3 c = t.transformPoint(thing.centre);
-            const float reach = radius + std::hypot(thing.halfWidth, thing.halfLength);
-            const hw::Vec2 gap = hw::Vec2(c.x, c.z) - at;
+        for (size_t i = 0; i < piece->world.size(); ++i) {
+            const Footprint& f = piece->world[i];
+            const float reach = radius + std::hypot(f.halfWidth, f.halfLength);
+            const hw::Vec2 gap = f.centre - at;
             if (glm::dot(gap, gap) > reach * reach) continue;
-            const hw::Vec3 a = t.transformDirection(thing.along);
-            Footprint f;
-            f.centre = {c.x, c.z};
-            const float l = glm::length(hw::Vec2(a.x, a.z));
-            f.along = l > 1e-4f ? hw::Vec2(a.x, a.z) / l : hw::Vec2(0.f, 1.f);
-            f.halfWidth = thing.halfWidth;
-            f.halfLength = thing.halfLength;
-            f.low = c.y - thing.below;
-            f.high = c.y + thing.above;
-            if (thing.place &&
+            if (piece->places[i] &&
                 std::any_of(allowed_.begin(), allowed_.end(), [&](const hw::Vec2& p) {
                     return glm::length(p - f.centre) < f.reach();
                 }))

@@ -50,14 +50,20 @@ class FixedObstacles {
         const hw::GameObject* root = nullptr;
         float reach = 0.f;  // metres from its root that hold all its things
         std::vector<Thing> things;
+        // Where they stand in the world, as of the last look (pieces move as a whole).
+        std::vector<Footprint> world;
+        std::vector<bool> places;
+        hw::Vec3 at{0.f};
     };
-    const Piece& read(const hw::GameObject& root);
+    // Lays out `piece`'s things in the world where the piece stands now.
+    static void place(Piece& piece);
+    Piece& read(const hw::GameObject& root);
     template <class Visit>
     void near(const hw::Vec2& at, float radius, Visit visit) const;
 
     hw::Engine& engine_;
     std::unordered_map<const hw::GameObject*, Piece> pieces_;
-    std::vector<const Piece*> shown_;
+    std::vector<Piece*> shown_;
     std::vector<hw::Vec2> allowed_;
 };
 

@@ -51,7 +51,9 @@ FontAtlas::FontAtlas(Upload upload) : atlas_(std::make_unique<ImFontAtlas>()) {
             fonts_[style][i] = f;
         }
     }
-    // Coverage alone, a byte a texel: the colour comes from the vertices.
+    // Coverage alone, a byte a texel: the colour comes from the vertices. As tall as the
+    // glyphs need, not rounded up to a power of two (nearly half the texture was empty).
+    atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas_->GetTexDataAsAlpha8(&pixels, &width, &height);

@@ -363,27 +363,44 @@ float Autopilot::trafficAhead(const hw::Vec3& p, const hw::Vec3& f, float along,
     const auto& pts = plan_.points;
     // Where a place `q` lies on the way ahead (metres from the truck) and the way's heading
     // there; false when it is off the way.
+    // The way's stretches ahead, measured once for all the cars: where each starts, its
+    // level direction and length, and the metres from the truck to its start.
+    struct Stretch {
+        hw::Vec2 a, dir;
+        float length, from;
+    };
+    std::vector<Stretch> way;
+    way.reserve(64);
+    {
+        float s = -along;
+        for (size_t k = segment_; k < pts.size() && s < TrafficReach; ++k) {
+            const hw::Vec2 a(pts[k - 1].at.x, pts[k - 1].at.z), b(pts[k].at.x, pts[k].at.z);
+            const float length = glm::length(b - a);
+            way.push_back({a, length > 1e-5f ? (b - a) / length : hw::Vec2(0.f, 1.f), length, s});
+            s += length;
+        }
+    }
     float bestSide = Clearance;
     auto onWay = [&](const hw::Vec3& q, const hw::Vec3& cf, float& at, hw::Vec3& dir) {
-        float s = -along;
         bestSide = Clearance + CarHalfLength;
         bool found = false;
-        for (size_t k = segment_; k < pts.size() && s < TrafficReach; ++k) {
-            const hw::Vec3 a = pts[k - 1].at, b = pts[k].at;
-            hw::Vec3 on;
-            const float t = Project(q, a, b, on);
-            const float side = FlatDistance(q, on);
-            const float length = FlatDistance(a, b);
+        const hw::Vec2 q2(q.x, q.z);
+        for (const Stretch& w : way) {
+            const hw::Vec2 d = q2 - w.a;
+            const float u = glm::dot(d, w.dir);  // metres along the stretch
+            if (u < -0.05f * w.length || u > 1.05f * w.length) continue;
+            const hw::Vec2 on = w.a + std::clamp(u, 0.f, w.length) * w.dir;
+            const float side = glm::length(q2 - on);
+            if (side >= bestSide) continue;
             // A car standing across the way reaches nearer to its middle than one along it.
-            const float across = std::abs(glm::cross(cf, Flat(b - a)).y);
+            const float across = std::abs(cf.x * w.dir.y - cf.z * w.dir.x);
             const float clear = Clearance + (CarHalfLength - CarHalfWidth) * across;
-            if (side < clear && side < bestSide && t > -0.05f && t < 1.05f) {
+            if (side < clear) {
                 bestSide = side;
-                at = s + std::clamp(t, 0.f, 1.f) * length;
-                dir = Flat(b - a);
+                at = w.from + std::clamp(u, 0.f, w.length);
+                dir = hw::Vec3(w.dir.x, 0.f, w.dir.y);
                 found = true;
             }
-            s += length;
         }
         return found && at >= 0.f;
     };
@@ -747,7 +764,8 @@ hw::DrivingInput Autopilot::controls() {
         if (vc->speed() > 1.f) in.brake = 0.5f;
         return in;
     }
-    if (!plan_.refresh()) {
+    // As far ahead as the speed plan and the watch for traffic read it.
+    if (!plan_.refresh(segment_ > 0 ? segment_ - 1 : 0, Horizon + 30.f)) {
         havePlan_ = false;
         return in;
     }

@@ -620,12 +620,16 @@ std::optional<LanePlan> LanePlan::ToPlace(const Setting& s, const hw::Vec3& plac
     return plan;
 }
 
-bool LanePlan::refresh() {
-    for (Point& p : points) {
-        if (!p.node) continue;
-        if (!p.node->activeInHierarchy()) return false;
-        p.at =
-            p.drawn ? p.node->transform().transformPoint(p.local) : p.node->transform().position();
+bool LanePlan::refresh(size_t from, float reach) {
+    float ahead = 0.f;
+    for (size_t k = from; k < points.size() && ahead < reach; ++k) {
+        Point& p = points[k];
+        if (p.node) {
+            if (!p.node->activeInHierarchy()) return false;
+            p.at = p.drawn ? p.node->transform().transformPoint(p.local)
+                           : p.node->transform().position();
+        }
+        if (k > from) ahead += glm::distance(p.at, points[k - 1].at);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -85,9 +86,10 @@ class LanePlan {
     // To stop on `place`, which stands beside the shown lanes.
     static std::optional<LanePlan> ToPlace(const Setting& s, const hw::Vec3& place);
 
-    // Where each point stands now (pieces move as the world is laid out around the
-    // truck). False when a waypoint of it is no longer shown.
-    bool refresh();
+    // Where each point from `from` on, for `reach` metres, stands now (pieces move as the
+    // world is laid out around the truck; what lies further is read when it comes near).
+    // False when a waypoint of it is no longer shown.
+    bool refresh(size_t from = 0, float reach = std::numeric_limits<float>::infinity());
     // The metres from point `i` to the end.
     float lengthFrom(size_t i) const;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Camera.h"
 #include "game/testscenes/TrafficTestScene.h"
 #include "game/traffic/AI.h"
+#include "game/traffic/PlayerBodies.h"
 #include "tests/game/TrafficTestKit.h"
 
 using namespace hw;
@@ -159,6 +160,42 @@ TEST_F(TrafficAITest, SeesTheTruckByTheSolidBoxesOfItsPartsNotItsVolumes) {
         for (GameObject* o : {&truck, &ai.gameObject(), &next})
             engine.destroyImmediate(*o);
     }
+}
+
+// The truck's boxes are gathered now and then, but what the traffic sees follows each
+// frame's truck: a part switched on or off, a trailer coming or going, a part destroyed.
+TEST_F(TrafficAITest, TheTrucksFootprintsFollowItsPartsEveryFrame) {
+    GameObject& truck = engine.createObject("Player");
+    truck.setTag("Player");
+    auto part = [&](const char* name, Transform* parent) -> GameObject& {
+        GameObject& o = engine.createObject(name, parent);
+        o.addComponent<BoxCollider>().setSize({2.5f, 3.f, 6.f});
+        return o;
+    };
+    GameObject& body = part("Body", &truck.transform());
+    GameObject& cab = part("Cab", &truck.transform());
+    haulway::PlayerBodies& seen = haulway::PlayerBodies::Of(engine);
+    auto count = [&] {
+        step();
+        return seen.now().size();
+    };
+    EXPECT_EQ(count(), 2u);
+    cab.setActive(false);
+    EXPECT_EQ(count(), 1u) << "a part switched off";
+    body.getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(count(), 0u) << "a box switched off";
+    cab.setActive(true);
+    body.getComponent<BoxCollider>()->setEnabled(true);
+    EXPECT_EQ(count(), 2u) << "both on again";
+    GameObject& trailer = part("Trailer", nullptr);
+    trailer.setTag("Trailer");
+    EXPECT_EQ(count(), 3u) << "a trailer comes";
+    engine.destroyImmediate(cab);
+    EXPECT_EQ(count(), 2u) << "a part destroyed";
+    engine.destroyImmediate(trailer);
+    EXPECT_EQ(count(), 1u) << "the trailer goes";
+    engine.destroyImmediate(truck);
+    EXPECT_EQ(count(), 0u);
 }
 
 TEST_F(TrafficAITest, RegainsItsSpeedTwoSecondsAfterTheTruckLeavesTheRay) {

@@ -24,6 +24,10 @@ namespace {
 
 constexpr const char* ObjectName = "CareerDemo";
 constexpr float FillSeconds = 30.f;  // most a refuel or repair is waited for
+// The tank burns by the second, moving or not: a way is reckoned at a slow city pace, and
+// with time to spare for a hold-up, a back-off and the way to a station after it.
+constexpr float PlannedSpeed = 6.f;  // metres a second
+constexpr float ReserveSeconds = 150.f;
 
 // Clicks the button at `path` as a tap would; false when it is not there to be clicked.
 bool Click(hw::Engine& engine, const std::string& path) {
@@ -74,6 +78,13 @@ void CareerDemo::takeBestOffer() {
     for (size_t i = 0; i < dc->missions.size(); ++i)
         if (best < 0 || dc->missions[i].reward > dc->missions[static_cast<size_t>(best)].reward)
             best = static_cast<int>(i);
+    // A tank that would not last the job, or a worn truck, goes to the station first; the
+    // offers wait at the next mission point.
+    const float km = best < 0 ? 0.f : dc->missions[static_cast<size_t>(best)].distance;
+    if (toStation(km * 1000.f)) {
+        Click(engine(), mm->selectMissionScreen->path() + "/Close");
+        return;
+    }
     hw::GameObject* take =
         mm->selectMissionScreen->findChild("Job" + std::to_string(best) + "/Take");
     hw::Button* button = take ? take->getComponent<hw::Button>() : nullptr;
@@ -128,24 +139,44 @@ void CareerDemo::buyUpgrade() {
                    std::to_string(pick->level + 1) + ", " + Money(cash - dc->userCash));
 }
 
+float CareerDemo::FuelFor(float metres, float tank) {
+    // A way longer than a tank lasts is driven in legs, refuelled when a quarter is burnt.
+    return std::min(
+        TruckConditionMaster::FuelBurnPerSecond * (metres / PlannedSpeed + ReserveSeconds),
+        0.75f * tank);
+}
+
+bool CareerDemo::mustRefuel(float metresAhead) const {
+    const TruckConditionMaster* tc = TruckConditionMaster::instance.get();
+    const DataContainer* dc = DataContainer::Of(engine());
+    return tc && dc && dc->userCash >= tc->refillPrice &&
+           (tc->fuelCurrent < refuelBelow * tc->fuelMax ||
+            tc->fuelCurrent < FuelFor(metresAhead, tc->fuelMax));
+}
+
+bool CareerDemo::toStation(float metresAhead) {
+    const TruckConditionMaster* tc = TruckConditionMaster::instance.get();
+    const DataContainer* dc = DataContainer::Of(engine());
+    if (!tc || !dc) return false;
+    if (tc->healthCurrent < repairBelow * tc->healthMax && dc->userCash >= tc->repairPrice) {
+        repairing_ = true;
+    } else if (mustRefuel(metresAhead)) {
+        repairing_ = false;
+    } else {
+        return false;
+    }
+    goTo(repairing_ ? "station repair" : "station fuel");
+    step_ = Step::TO_STATION;
+    return true;
+}
+
 void CareerDemo::next() {
     const TruckConditionMaster* tc = TruckConditionMaster::instance.get();
     const DataContainer* dc = DataContainer::Of(engine());
     const TilesMaster* tm = TilesMaster::instance.get();
     GameMaster* gm = GameMaster::instance.get();
     if (!tc || !dc || !tm || !gm || !gm->playerCar) return;
-    if (tc->healthCurrent < repairBelow * tc->healthMax && dc->userCash >= tc->repairPrice) {
-        repairing_ = true;
-        goTo("station repair");
-        step_ = Step::TO_STATION;
-        return;
-    }
-    if (tc->fuelCurrent < refuelBelow * tc->fuelMax && dc->userCash >= tc->refillPrice) {
-        repairing_ = false;
-        goTo("station fuel");
-        step_ = Step::TO_STATION;
-        return;
-    }
+    if (toStation(0.f)) return;
     buyUpgrade();
     const City* city = tm->activeCity.get();
     if (!city) {
@@ -211,23 +242,23 @@ void CareerDemo::Update() {
             break;
         case Step::TO_POINT:
             if (state == Autopilot::State::ARRIVED || state == Autopilot::State::STUCK ||
-                !ap.engaged())
+                !ap.engaged() || mustRefuel(0.f))
                 step_ = Step::NEXT;
             break;
         case Step::JOB:
-            if (fuelCheck_ <= 0.f) fuelCheck_ = 1.f;  // the way left is measured once a second
             if (!mm || !mm->inMission) {
                 ++jobs_;
                 step_ = Step::NEXT;
-            } else if (!ap.engaged() || state == Autopilot::State::STUCK) {
-                goTo("job");
             } else if (tc && dc && dc->userCash >= tc->refillPrice &&
-                       tc->fuelCurrent < TruckConditionMaster::FuelBurnPerSecond *
-                                             (ap.metresLeft() / 10.f + 60.f)) {
-                // Not enough fuel to get there: the next station on the way first.
+                       tc->fuelCurrent <
+                           FuelFor(ap.engaged() ? ap.metresLeft() : 0.f, tc->fuelMax)) {
+                // Not enough fuel to get there, checked also while held up: the next
+                // station on the way first.
                 repairing_ = false;
                 goTo("station fuel");
                 step_ = Step::TO_STATION;
+            } else if (!ap.engaged() || state == Autopilot::State::STUCK) {
+                goTo("job");
             }
             break;
         case Step::TO_STATION:

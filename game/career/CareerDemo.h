@@ -39,6 +39,14 @@ class CareerDemo : public hw::Behaviour {
   private:
     enum class Step { START, NEXT, TO_POINT, JOB, TO_STATION, FILLING };
     void next();
+    // Sends the truck to a station when it must repair, or refuel for `metresAhead` of road
+    // (or below the refuel share); false when it need not.
+    bool toStation(float metresAhead);
+    // Whether the tank is below the refuel share, or would not last `metresAhead` of road,
+    // and the cash pays a refuel.
+    bool mustRefuel(float metresAhead) const;
+    // Litres a way of `metres` may take, with the reserve, for a tank of `tank` litres.
+    static float FuelFor(float metres, float tank);
     void takeBestOffer();
     void goTo(const std::string& target);
     bool closeScreens();
@@ -54,7 +62,6 @@ class CareerDemo : public hw::Behaviour {
     float retryIn_ = 0.f;  // seconds before a goal the autopilot gave up on is tried again
     int jobs_ = 0;
     bool lostSeen_ = false;
-    float fuelCheck_ = 0.f;
     hw::Handle<Autopilot> pilot_;
     hw::Handle<DriveLog> log_;
     std::string lastPoint_;

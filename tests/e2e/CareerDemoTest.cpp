@@ -74,4 +74,36 @@ TEST(CareerDemo, APlayedCareerPrintsItsEventsWithTheClockAndASummaryAndReportsTh
     EXPECT_EQ(again.lines, run.lines);
 }
 
+// The demo's first events when the tank is left with 30 of its 100 litres on the way to the
+// first offers: short of what a job of 1.65 km takes at a city pace with the reserve.
+TEST(CareerDemo, ATankThatWouldNotLastTheJobIsFilledBeforeTheOfferIsTaken) {
+    struct Case {
+        int cash;
+        const char* first;  // the first event
+        const char* then;
+    } const cases[] = {
+        {3000, "refuel: ", "job taken: "},
+        // A refuel it cannot pay for does not hold the career up.
+        {900, "job taken: ", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder work;
+        const std::string script = (work / "low-tank.txt").string();
+        std::ofstream(script) << "set - DataContainer.userCash " << c.cash
+                              << "\nwait 3\nset - TruckConditionMaster.fuelCurrent 30\nwait 150\n";
+        const DemoRun run = Demo("--seed 1 --script " + script);
+        ASSERT_EQ(run.exitCode, 0) << c.cash;
+        std::vector<std::string> events;
+        for (const std::string& line : run.lines)
+            if (line.rfind("[", 0) == 0 && line.find("] summary: ") == std::string::npos)
+                events.push_back(line.substr(line.find("] ") + 2));
+        ASSERT_FALSE(events.empty()) << c.cash;
+        EXPECT_EQ(events[0].rfind(c.first, 0), 0u) << c.cash << ": " << events[0];
+        if (c.then) {
+            ASSERT_GE(events.size(), 2u) << c.cash;
+            EXPECT_EQ(events[1].rfind(c.then, 0), 0u) << c.cash << ": " << events[1];
+        }
+    }
+}
+
 }  // namespace

@@ -42,8 +42,13 @@ constexpr float TruckFront = 3.5f;  // metres from the truck's centre to its fro
 constexpr float BackOffSeconds = 5.f;
 constexpr float DeadlockSeconds = 3.f;  // it waits for a car that waits for it
 constexpr float DeadlockBack = 1.2f;    // seconds it backs then
-constexpr float LooseMargin = 0.15f;    // metres to fixed things of a way that only just clears
-constexpr float LimitAhead = 12.f;      // metres before a limited piece it is at the limit
+constexpr float OnwardAfter = 4.f;      // seconds without a way before it drives on along the lane
+constexpr float OnwardMetres = 60.f;
+constexpr float CreepAfter = 6.f;  // seconds without a way before it draws ahead
+constexpr float CreepSeconds = 2.f;
+constexpr int MostOnwards = 12;       // drives on along the lane before it gives up
+constexpr float LooseMargin = 0.15f;  // metres to fixed things of a way that only just clears
+constexpr float LimitAhead = 12.f;    // metres before a limited piece it is at the limit
 
 // Where `t` stands in the piece shown around it, and which way it faces there.
 std::string WhereIn(const hw::Transform& t) {
@@ -142,8 +147,9 @@ void Autopilot::driveTo(AutopilotGoal goal) {
     exitRoad_ = nullptr;
     havePlan_ = false;
     tries_ = 0;
-    stillFor_ = blockedFor_ = backingFor_ = waitedFor_ = 0.f;
+    stillFor_ = blockedFor_ = backingFor_ = waitedFor_ = creepFor_ = 0.f;
     noPlanFor_ = 0.f;
+    onwards_ = 0;
     stuckReason_.clear();
     towCheck_ = 0.f;
     keepSeat();
@@ -190,7 +196,7 @@ void Autopilot::Update() {
     bool need = (!havePlan_ && replanIn_ <= 0.f) || (replanSoon_ && replanIn_ <= 0.f);
     if (havePlan_ && !plan_.stops && plan_.lengthFrom(segment_) < 80.f && replanIn_ <= 0.f)
         need = true;
-    if (need && backingFor_ <= 0.f) plan();
+    if (need && backingFor_ <= 0.f && creepFor_ <= 0.f) plan();
 }
 
 const hw::GameObject* Autopilot::exitNode() const {
@@ -304,6 +310,7 @@ void Autopilot::plan() {
     }
     if (!next)
         if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(setting, *node);
+    bool onward = false;
     if (!next && noPlanFor_ >= 2.f) {
         // No way keeps its room: one that only just clears the fixed things and lets the
         // trailer fold as far as its coupling goes.
@@ -313,6 +320,12 @@ void Autopilot::plan() {
         if (goal_.shown() && !goal_.wholeCity) next = LanePlan::ToPlace(tight, goal_.position());
         if (!next)
             if (const hw::GameObject* node = exitNode()) next = LanePlan::ToNode(tight, *node);
+        // Still none (a trailer folded by a back-off, a way in that does not fit from
+        // here): on along the lane through the next crossing, looking again as it goes.
+        if (!next && noPlanFor_ >= OnwardAfter && onwards_ < MostOnwards) {
+            next = LanePlan::Onward(tight, OnwardMetres);
+            onward = next.has_value();
+        }
     }
     if (!next) {
         // Nothing to drive yet (the road still coming out); keep what it had. Standing
@@ -323,10 +336,22 @@ void Autopilot::plan() {
             backingFor_ = 2.5f;
             ++backOffs_;
         }
+        // Still none, even on along the lane (a trailer folded by the back-off): it
+        // draws a few metres straight ahead, where there is room, which straightens the
+        // trailer and shows the lanes from another place.
+        if (!havePlan_ && noPlanFor_ >= CreepAfter && std::fmod(noPlanFor_, 4.f) == 0.f &&
+            vc->speed() < 1.f && roomAhead(*vc) > 6.f)
+            creepFor_ = CreepSeconds;
         if (noPlanFor_ > 20.f) giveUp("no way to " + goal_.name + " from here");
         return;
     }
-    noPlanFor_ = 0.f;
+    if (onward) {
+        ++onwards_;
+        noPlanFor_ = 2.f;  // a way to the goal is looked for again as it drives on
+    } else {
+        noPlanFor_ = 0.f;
+        onwards_ = 0;
+    }
     plan_ = std::move(*next);
     if (plan_.stops) {
         plan_.points.back().limited =
@@ -759,6 +784,16 @@ hw::DrivingInput Autopilot::controls() {
         }
         return in;
     }
+    if (creepFor_ > 0.f) {
+        creepFor_ -= dt;
+        if ((backCheck_ -= dt) <= 0.f) {
+            backCheck_ = 0.25f;
+            if (roomAhead(*vc) < 2.f) creepFor_ = 0.f;
+        }
+        if (vc->speed() < 2.f) in.throttle = 0.4f;
+        if (creepFor_ <= 0.f) in.brake = 1.f;
+        return in;
+    }
     if (!havePlan_ || plan_.points.size() < 2) {
         // No way yet: stand.
         if (vc->speed() > 1.f) in.brake = 0.5f;
@@ -793,6 +828,16 @@ float Autopilot::roomBehind(const hw::VehicleController& vc) {
                                          : 0.f);
     return memory_->obstacles.clearAhead(t.position() + back * std::max(shape.halfLength, length),
                                          back, shape.halfWidth + 0.3f, 12.f);
+}
+
+float Autopilot::roomAhead(const hw::VehicleController& vc) {
+    if (!memory_) memory_ = std::make_unique<PlanMemory>(engine());
+    memory_->obstacles.refresh();
+    const TruckShape shape = TruckShape::Of(engine(), vc);
+    const hw::Transform& t = vc.transform();
+    const hw::Vec3 ahead = Flat(t.forward());
+    return memory_->obstacles.clearAhead(t.position() + ahead * shape.halfLength, ahead,
+                                         shape.halfWidth + 0.3f, 12.f);
 }
 
 float Autopilot::metresLeft() const {

@@ -97,6 +97,8 @@ class Autopilot : public hw::VehicleDriver {
     bool oncoming(const hw::Vec3& at, const hw::Vec3& f, float across) const;
     // Metres the truck (and its trailer) can back straight before it meets a fixed thing.
     float roomBehind(const hw::VehicleController& vc);
+    // Metres the truck can draw straight ahead before it meets a fixed thing.
+    float roomAhead(const hw::VehicleController& vc);
     void watchProgress(const hw::VehicleController& vc, float wanted, float dt);
     void giveUp(std::string reason);
     // Tells the log what the truck crashed into, for whoever looks into it.
@@ -111,6 +113,7 @@ class Autopilot : public hw::VehicleDriver {
     float replanIn_ = 0.f;
     bool replanSoon_ = false;
     float noPlanFor_ = 0.f;
+    int onwards_ = 0;  // plans on along the lane since the last way to the goal
     hw::Handle<hw::VehicleController> vehicle_;
     hw::Handle<hw::VehicleDriver> displaced_;
     float targetSpeed_ = 0.f;
@@ -118,6 +121,7 @@ class Autopilot : public hw::VehicleDriver {
     float blockedFor_ = 0.f;
     float waitedFor_ = 0.f;  // standing behind a car that waits for the truck
     float backingFor_ = 0.f;
+    float creepFor_ = 0.f;  // drawing straight ahead where no way fits
     float backCheck_ = 0.f;
     int backOffs_ = 0;
     int plans_ = 0;

@@ -547,6 +547,28 @@ std::optional<LanePlan> LanePlan::ToNode(const Setting& s, const hw::GameObject&
     return plan;
 }
 
+std::optional<LanePlan> LanePlan::Onward(const Setting& s, float metres) {
+    Graph g(s);
+    const std::vector<Graph::Start> from = g.starts();
+    const Graph::Start* best = nullptr;
+    for (const Graph::Start& st : from)
+        if (!best || st.cost < best->cost) best = &st;
+    if (!best) return std::nullopt;
+    const std::vector<int> way{best->node};
+    LanePlan plan = g.lay(from, way);
+    float more = 0.f;
+    for (int i = way.back(); more < metres;) {
+        const int v = g.straightOn(static_cast<size_t>(i));
+        if (v < 0) break;
+        more += glm::distance(g.at[static_cast<size_t>(i)], g.at[static_cast<size_t>(v)]);
+        plan.points.push_back(g.point(static_cast<size_t>(v)));
+        i = v;
+        if (plan.points.size() > 400) break;
+    }
+    WidenTurns(plan, s.truck, s.memory.obstacles);
+    return plan;
+}
+
 std::optional<LanePlan> LanePlan::ToPlace(const Setting& s, const hw::Vec3& place) {
     Graph g(s, &place);
     const float radius = g.radius;

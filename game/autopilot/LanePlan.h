@@ -83,6 +83,9 @@ class LanePlan {
     // To `node` (a lane waypoint) and on along its lane for `beyond` metres.
     static std::optional<LanePlan> ToNode(const Setting& s, const hw::GameObject& node,
                                           float beyond = 150.f);
+    // Onto the lane nearest ahead (or by a turn round) and straight on along it for
+    // `metres`, whatever the aim: from there a way to it may be found.
+    static std::optional<LanePlan> Onward(const Setting& s, float metres);
     // To stop on `place`, which stands beside the shown lanes.
     static std::optional<LanePlan> ToPlace(const Setting& s, const hw::Vec3& place);
 

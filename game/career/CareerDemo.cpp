@@ -158,10 +158,11 @@ bool CareerDemo::toStation(float metresAhead) {
     const TruckConditionMaster* tc = TruckConditionMaster::instance.get();
     const DataContainer* dc = DataContainer::Of(engine());
     if (!tc || !dc) return false;
-    if (tc->healthCurrent < repairBelow * tc->healthMax && dc->userCash >= tc->repairPrice) {
-        repairing_ = true;
-    } else if (mustRefuel(metresAhead)) {
+    // The fuel first: the tank runs dry by the clock, the truck's health only by crashes.
+    if (mustRefuel(metresAhead)) {
         repairing_ = false;
+    } else if (tc->healthCurrent < repairBelow * tc->healthMax && dc->userCash >= tc->repairPrice) {
+        repairing_ = true;
     } else {
         return false;
     }

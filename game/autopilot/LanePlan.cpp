@@ -485,6 +485,19 @@ struct Graph {
         }
         return best;
     }
+
+    // Adds to `plan` the points most straight on from node `from` for `metres`.
+    void goStraightOn(LanePlan& plan, int from, float metres) const {
+        float more = 0.f;
+        for (int i = from; more < metres;) {
+            const int v = straightOn(static_cast<size_t>(i));
+            if (v < 0) break;
+            more += glm::distance(at[static_cast<size_t>(i)], at[static_cast<size_t>(v)]);
+            plan.points.push_back(point(static_cast<size_t>(v)));
+            i = v;
+            if (plan.points.size() > 400) break;
+        }
+    }
 };
 
 // With a trailer, a sharp right turn of the lanes is begun later, so that the trailer,
@@ -534,15 +547,7 @@ std::optional<LanePlan> LanePlan::ToNode(const Setting& s, const hw::GameObject&
     if (way.empty()) return std::nullopt;
     LanePlan plan = g.lay(from, way);
     // On along the lane, so that the road ahead is seen before the next plan.
-    float more = 0.f;
-    for (int i = way.back(); more < beyond;) {
-        const int v = g.straightOn(static_cast<size_t>(i));
-        if (v < 0) break;
-        more += glm::distance(g.at[static_cast<size_t>(i)], g.at[static_cast<size_t>(v)]);
-        plan.points.push_back(g.point(static_cast<size_t>(v)));
-        i = v;
-        if (plan.points.size() > 400) break;
-    }
+    g.goStraightOn(plan, way.back(), beyond);
     WidenTurns(plan, s.truck, s.memory.obstacles);
     return plan;
 }
@@ -556,15 +561,7 @@ std::optional<LanePlan> LanePlan::Onward(const Setting& s, float metres) {
     if (!best) return std::nullopt;
     const std::vector<int> way{best->node};
     LanePlan plan = g.lay(from, way);
-    float more = 0.f;
-    for (int i = way.back(); more < metres;) {
-        const int v = g.straightOn(static_cast<size_t>(i));
-        if (v < 0) break;
-        more += glm::distance(g.at[static_cast<size_t>(i)], g.at[static_cast<size_t>(v)]);
-        plan.points.push_back(g.point(static_cast<size_t>(v)));
-        i = v;
-        if (plan.points.size() > 400) break;
-    }
+    g.goStraightOn(plan, way.back(), metres);
     WidenTurns(plan, s.truck, s.memory.obstacles);
     return plan;
 }

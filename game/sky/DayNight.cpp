@@ -3,9 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/RenderSettings.h"
+#include "game/base/DriveServices.h"
 #include "game/save/DataContainer.h"
 
 namespace haulway {
+
+bool DayNight::DarkerThan(hw::Engine& engine, float share) {
+    const DriveServices* drive = DriveServices::Of(engine);
+    const DayNight* dn = drive ? drive->dayNight() : nullptr;
+    return dn && dn->colorTimer < share * FullDay;
+}
 
 void DayNight::Start() {
     transform().setParent(nullptr, true);

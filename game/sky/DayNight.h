@@ -9,6 +9,10 @@ namespace hw {
 class RenderSettings;
 }
 
+namespace hw {
+class Engine;
+}
+
 namespace haulway {
 
 // An endless day-night cycle: 300 seconds from full day to full night and back,
@@ -27,6 +31,10 @@ class DayNight : public hw::Behaviour {
 
     void ChangeDayTime(bool day, float timer);
     void SaveDayTime();
+
+    // Whether the drive of `engine` has a day-night cycle whose light has fallen below
+    // `share` of full daylight: where lamps that come on at dusk are lit.
+    static bool DarkerThan(hw::Engine& engine, float share);
 
     static const hw::ExposedType& Exposed();
 

@@ -3,15 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/base/DriveServices.h"
 #include "game/sky/DayNight.h"
 
 namespace haulway {
 
 bool StreetLamps::dark() const {
-    const DriveServices* drive = DriveServices::Of(engine());
-    const DayNight* dn = drive ? drive->dayNight() : nullptr;
-    return dn && dn->colorTimer < DuskShare * DayNight::FullDay;
+    return DayNight::DarkerThan(engine(), DuskShare);
 }
 
 void StreetLamps::Update() {

@@ -2,16 +2,12 @@
 
 #include "engine/scene/LightSource.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/base/DriveServices.h"
 #include "game/sky/DayNight.h"
 
 namespace haulway {
 
-bool CarLamps::dark() {
-    hw::Engine* engine = hw::Engine::current();
-    const DriveServices* drive = engine ? DriveServices::Of(*engine) : nullptr;
-    const DayNight* dn = drive ? drive->dayNight() : nullptr;
-    return dn && dn->colorTimer < DuskShare * DayNight::FullDay;
+bool CarLamps::dark() const {
+    return DayNight::DarkerThan(engine(), DuskShare);
 }
 
 void CarLamps::Update() {

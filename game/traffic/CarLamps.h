@@ -32,7 +32,7 @@ class CarLamps : public hw::Behaviour {
     void Update() override;
 
   private:
-    static bool dark();
+    bool dark() const;
     void show(bool on);
 };
 

@@ -83,14 +83,8 @@ bool BlobShadows::Of(const Engine& engine, const Rigidbody& body, Blob& out) {
 
 BlobShadows::BlobShadows(const ShaderProgram& decals) : program_(decals) {
     const Vec3 quad[6] = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {-1, 0, -1}, {1, 0, 1}, {1, 0, -1}};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &quad_);
+    quad_ = PositionArray(quad);
     glGenBuffers(1, &instances_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     for (GLuint a = 0; a < 4; ++a) {
         glEnableVertexAttribArray(4 + a);
@@ -102,9 +96,7 @@ BlobShadows::BlobShadows(const ShaderProgram& decals) : program_(decals) {
 }
 
 BlobShadows::~BlobShadows() {
-    for (unsigned* b : {&quad_, &instances_})
-        if (*b) glDeleteBuffers(1, b);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (instances_) glDeleteBuffers(1, &instances_);
 }
 
 void BlobShadows::draw(const Engine& engine, GlState& gl, const Mat4& viewProjection,
@@ -132,7 +124,7 @@ void BlobShadows::draw(const Engine& engine, GlState& gl, const Mat4& viewProjec
     glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     glUniform1f(program_.uniform("uMap"), 0.f);
-    gl.bindVertexArray(vao_);
+    gl.bindVertexArray(quad_.vao());
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(GpuInstance)),
                  blobs_.data(), GL_STREAM_DRAW);

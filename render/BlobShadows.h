@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "render/GlState.h"
 #include "render/GpuMesh.h"
+#include "render/PositionArray.h"
 #include "render/ShaderProgram.h"
 
 namespace hw {
@@ -46,7 +47,8 @@ class BlobShadows {
 
   private:
     const ShaderProgram& program_;
-    unsigned vao_ = 0, quad_ = 0, instances_ = 0;
+    PositionArray quad_;
+    unsigned instances_ = 0;
     std::vector<GpuInstance> blobs_;
     int drawn_ = 0;
 };

@@ -40,19 +40,11 @@ LightMap::LightMap(const ShaderProgram& decals) : program_(decals) {
     // A quad over the whole map (x, y from 0 to 1); the scissor keeps each light to its
     // footprint.
     const Vec3 corners[6] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &quad_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    quad_ = PositionArray(corners);
     glBindVertexArray(0);
 }
 
 LightMap::~LightMap() {
-    if (quad_) glDeleteBuffers(1, &quad_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
 }
@@ -94,7 +86,7 @@ int LightMap::draw(GlState& gl, const Vec3& eye, const Vec3& forward, float grou
     glUniform3fv(uOrigin_, 1, glm::value_ptr(corner));
     glUniform3fv(uAxisX_, 1, glm::value_ptr(axisX));
     glUniform3fv(uAxisZ_, 1, glm::value_ptr(axisZ));
-    gl.bindVertexArray(vao_);
+    gl.bindVertexArray(quad_.vao());
     gl.setScissor(true);
     int drawn = 0;
     for (const Light& l : lights) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "render/GlState.h"
+#include "render/PositionArray.h"
 #include "render/ShaderProgram.h"
 
 namespace hw::render {
@@ -54,7 +55,8 @@ class LightMap {
 
   private:
     const ShaderProgram& program_;
-    unsigned framebuffer_ = 0, texture_ = 0, vao_ = 0, quad_ = 0;
+    unsigned framebuffer_ = 0, texture_ = 0;
+    PositionArray quad_;
     Vec3 origin_{0.f}, u_{0.f}, v_{0.f};
     float groundY_ = 0.f;
     std::vector<Vec4> reach_;  // per light drawn: centre and radius of its reach

@@ -48,18 +48,11 @@ SkyDome::SkyDome(bool gles, ProgramCache* cache)
                        {static_cast<uint16_t>(Rings * Sectors + s),
                         static_cast<uint16_t>(Rings * Sectors + (s + 1) % Sectors), nadir});
     domeIndices_ = static_cast<int>(indices.size());
-    glGenVertexArrays(1, &domeVao_);
-    glGenBuffers(1, &domeVbo_);
+    domeArray_ = PositionArray(dirs);
     glGenBuffers(1, &domeIbo_);
-    glBindVertexArray(domeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(Vec3)), dirs.data(),
-                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
                  indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
 
     // The sun's disc: a bright middle ring, fading to the sky at the rim. Each vertex is an
     // offset across the sun's direction (x, y) with the disc's brightness (z).
@@ -76,22 +69,12 @@ SkyDome::SkyDome(bool gles, ProgramCache* cache)
         fan.insert(fan.end(), {ring(i, 0.6f, 1.f), ring(i + 1, 1.f, 0.f), ring(i + 1, 0.6f, 1.f)});
     }
     sunVertices_ = static_cast<int>(fan.size());
-    glGenVertexArrays(1, &sunVao_);
-    glGenBuffers(1, &sunVbo_);
-    glBindVertexArray(sunVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, sunVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fan.size() * sizeof(Vec3)), fan.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    sunArray_ = PositionArray(fan);
     glBindVertexArray(0);
 }
 
 SkyDome::~SkyDome() {
-    for (unsigned* b : {&domeVbo_, &domeIbo_, &sunVbo_})
-        if (*b) glDeleteBuffers(1, b);
-    for (unsigned* a : {&domeVao_, &sunVao_})
-        if (*a) glDeleteVertexArrays(1, a);
+    if (domeIbo_) glDeleteBuffers(1, &domeIbo_);
 }
 
 SkyDome::Look SkyDome::For(const Vec3& sky, const Vec3& fog, const Vec3& sunDirection,
@@ -124,7 +107,7 @@ void SkyDome::draw(GlState& gl, const Mat4& viewProjection, const Vec3& eye, flo
     glUniform3fv(dome_.uniform("uSunColour"), 1, glm::value_ptr(look.sunColour));
     glUniform1f(dome_.uniform("uDistance"), distance);
     glUniform1f(dome_.uniform("uDisc"), 0.f);
-    gl.bindVertexArray(domeVao_);
+    gl.bindVertexArray(domeArray_.vao());
     gl.drawTriangles(domeIndices_, nullptr, 1, true);
 
     // The sun's disc, by day, where the sky shows.
@@ -136,7 +119,7 @@ void SkyDome::draw(GlState& gl, const Mat4& viewProjection, const Vec3& eye, flo
     glUniform1f(dome_.uniform("uDisc"), 1.f);
     glUniform3fv(dome_.uniform("uDiscRight"), 1, glm::value_ptr(right * Radius));
     glUniform3fv(dome_.uniform("uDiscUp"), 1, glm::value_ptr(up * Radius));
-    gl.bindVertexArray(sunVao_);
+    gl.bindVertexArray(sunArray_.vao());
     gl.drawArrays(0, sunVertices_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "render/GlState.h"
+#include "render/PositionArray.h"
 #include "render/ShaderProgram.h"
 
 namespace hw::render {
@@ -33,7 +34,8 @@ class SkyDome {
 
   private:
     ShaderProgram dome_;
-    unsigned domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0, sunVbo_ = 0;
+    PositionArray domeArray_, sunArray_;
+    unsigned domeIbo_ = 0;
     int domeIndices_ = 0, sunVertices_ = 0;
 };
 
